@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+/// The score shown in a new window: scales and a chromatic run.
+QStringList sampleScoreLines();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/UMidi.h"
+
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+
+/// Converts decimal or hexadecimal text ("$1F", "x1F", "0x1F") to a signed
+/// 32-bit integer; returns `fallback` where the text does not convert.
+std::int32_t toIntDef(QStringView text, std::int32_t fallback);
+
+/// Appends one entry to `score` for every line that holds exactly two pieces
+/// ("pitch,length"); every other line is skipped.
+void parseScore(const QStringList &lines, TaOnp &score);

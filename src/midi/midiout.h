@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+/// One open MIDI output. Every member may be called from any thread at any
+/// time; implementations serialise internally. Destroying it closes it.
+class MidiOutput
+{
+public:
+    virtual ~MidiOutput() = default;
+
+    /// Sends one packed short message: status in the low byte, data bytes in
+    /// the next two. A word whose status byte lacks its top bit, or whose data
+    /// bytes have it, is not a MIDI message and is dropped.
+    void shortMsg(std::uint32_t word)
+    {
+        if (isWellFormed(word))
+            send(word);
+    }
+
+    /// Silences every sounding note on every channel at once.
+    virtual void reset() = 0;
+
+    /// Blocks until the output can sound or `cancelled()` turns true. Words
+    /// sent before that are kept and delivered in order once it can.
+    virtual void waitReady(const std::function<bool()> &cancelled) { (void)cancelled; }
+
+    static bool isWellFormed(std::uint32_t word)
+    {
+        return (word & 0x80u) != 0 && (word & 0x8080'00u) == 0 && (word >> 24) == 0;
+    }
+
+protected:
+    virtual void send(std::uint32_t word) = 0;
+};
+
+using MidiOutputOpener = std::function<std::unique_ptr<MidiOutput>()>;
+
+/// Opens the program's default output; never returns null (an output that
+/// discards everything stands in when there is no device).
+std::unique_ptr<MidiOutput> openDefaultMidiOutput();
+
+/// Chooses what openDefaultMidiOutput() opens from now on.
+void setDefaultMidiOutput(MidiOutputOpener opener);
