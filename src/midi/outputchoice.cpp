@@ -1,0 +1,60 @@
+#include "midi/outputchoice.h"
+#include "midi/midiout.h"
+#include "midi/nullout.h"
+#include "midi/portout.h"
+#include "midi/synthengine.h"
+#include "midi/synthout.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+MidiOutputOpener openerFor(const MidiOutputChoice &choice)
+{
+    switch (choice.kind) {
+    case MidiOutputChoice::Kind::Builtin: {
+        auto engine = std::make_shared<SynthEngine>(SynthEngine::Audio::Driver);
+        engine->startLoading();
+        return [engine] { return std::make_unique<SynthOutput>(engine); };
+    }
+    case MidiOutputChoice::Kind::AlsaPort:
+    case MidiOutputChoice::Kind::JackPort: {
+        const auto backend = choice.kind == MidiOutputChoice::Kind::AlsaPort ? PortOutput::Backend::Alsa
+                                                                              : PortOutput::Backend::Jack;
+        return [backend, text = choice.portText] { return PortOutput::open(backend, text); };
+    }
+    case MidiOutputChoice::Kind::None:
+        break;
+    }
+    return [] { return std::make_unique<NullOutput>(); };
+}
+
+} // namespace
+
+std::optional<MidiOutputChoice> parseMidiOutputChoice(std::string_view value)
+{
+    using Kind = MidiOutputChoice::Kind;
+    if (value.empty() || value == "builtin")
+        return MidiOutputChoice{Kind::Builtin, {}};
+    if (value == "none")
+        return MidiOutputChoice{Kind::None, {}};
+    for (const auto &[prefix, kind] : {std::pair{std::string_view("alsa:"), Kind::AlsaPort},
+                                       std::pair{std::string_view("jack:"), Kind::JackPort}}) {
+        if (value.substr(0, prefix.size()) == prefix)
+            return MidiOutputChoice{kind, std::string(value.substr(prefix.size()))};
+    }
+    return std::nullopt;
+}
+
+void useMidiOutputFromEnvironment()
+{
+    const char *value = std::getenv("VELMORA_MIDI_OUT");
+    const auto choice = parseMidiOutputChoice(value ? value : "");
+    if (!choice)
+        std::fprintf(stderr,
+                     "Velmora: VELMORA_MIDI_OUT=%s is not one of builtin, none, alsa:TEXT, jack:TEXT; "
+                     "playing silently.\n",
+                     value);
+    setDefaultMidiOutput(openerFor(choice.value_or(MidiOutputChoice{MidiOutputChoice::Kind::None, {}})));
+}

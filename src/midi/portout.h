@@ -1,0 +1,35 @@
+#pragma once
+
+#include "midi/midiout.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+class RtMidiOut;
+
+/// An external MIDI port through RtMidi: a hardware synth or another program.
+class PortOutput : public MidiOutput
+{
+public:
+    enum class Backend { Alsa, Jack };
+
+    /// Opens the first port of `backend` whose name contains `text`. When there
+    /// is none, says so on standard error with the ports that exist and
+    /// returns an output that stays silent.
+    static std::unique_ptr<MidiOutput> open(Backend backend, const std::string &text);
+
+    ~PortOutput() override;
+
+    /// All Sound Off and All Notes Off on every channel.
+    void reset() override;
+
+protected:
+    void send(std::uint32_t word) override;
+
+private:
+    explicit PortOutput(std::unique_ptr<RtMidiOut> port);
+
+    std::mutex mutex_;
+    std::unique_ptr<RtMidiOut> port_;
+};

@@ -1,0 +1,240 @@
+#include "midi/synthengine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+// Small periods keep the time from a word to its sound short: 2 x 64 frames
+// at 48 kHz buffer 2.7 ms; FluidSynth itself works in 64-frame blocks.
+constexpr int periodSize = 64;
+constexpr int periodCount = 2;
+
+constexpr auto pollInterval = std::chrono::milliseconds(5);
+
+// FluidSynth reports through a global log; keep its last error to quote in
+// our own message instead of letting every failed attempt reach stderr.
+std::mutex logMutex;
+std::string lastFluidError;
+
+void keepFluidError(int, const char *message, void *)
+{
+    std::lock_guard lock(logMutex);
+    lastFluidError = message;
+}
+
+void quietFluidLog(int, const char *, void *) {}
+
+std::string takeFluidError()
+{
+    std::lock_guard lock(logMutex);
+    return std::exchange(lastFluidError, {});
+}
+
+void routeFluidLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_set_log_function(FLUID_PANIC, keepFluidError, nullptr);
+        fluid_set_log_function(FLUID_ERR, keepFluidError, nullptr);
+        fluid_set_log_function(FLUID_WARN, quietFluidLog, nullptr);
+        fluid_set_log_function(FLUID_INFO, quietFluidLog, nullptr);
+        fluid_set_log_function(FLUID_DBG, quietFluidLog, nullptr);
+    });
+}
+
+void dispatch(fluid_synth_t *synth, std::uint32_t word)
+{
+    const int status = word & 0xFF;
+    const int channel = status & 0x0F;
+    const int data1 = (word >> 8) & 0x7F;
+    const int data2 = (word >> 16) & 0x7F;
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
+    case 0x90: fluid_synth_noteon(synth, channel, data1, data2); break; // velocity 0 stops the note
+    case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7); break;
+    default: break; // system messages mean nothing to the synthesizer
+    }
+}
+
+} // namespace
+
+SynthEngine::SynthEngine(Audio audio, std::string soundFont)
+    : audio_(audio)
+    , soundFont_(std::move(soundFont))
+{
+}
+
+SynthEngine::~SynthEngine()
+{
+    if (loader_.joinable())
+        loader_.join();
+    freeHandles();
+}
+
+void SynthEngine::startLoading()
+{
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Idle)
+        return;
+    state_ = State::Loading;
+    loader_ = std::thread([this] { loadNow(); });
+}
+
+void SynthEngine::load()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Idle)
+            return;
+        state_ = State::Loading;
+    }
+    loadNow();
+}
+
+void SynthEngine::loadNow()
+{
+    routeFluidLog();
+    if (soundFont_.empty()) {
+        becomeSilent("no General MIDI SoundFont found in /usr/share/sounds/sf2 "
+                     "(install fluid-soundfont-gm)");
+        return;
+    }
+    if (!createSynth()) {
+        becomeSilent("cannot load the SoundFont " + soundFont_ + " (" + takeFluidError() + ")");
+        return;
+    }
+    if (audio_ == Audio::Driver && !startAudio()) {
+        becomeSilent("no audio output through PulseAudio or ALSA (" + takeFluidError() + ")");
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    for (const Pending &event : pending_)
+        deliver(event);
+    pending_.clear();
+    state_ = State::Ready;
+    stateChanged_.notify_all();
+}
+
+bool SynthEngine::createSynth()
+{
+    settings_ = new_fluid_settings();
+    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    fluid_settings_setint(settings_, "audio.period-size", periodSize);
+    fluid_settings_setint(settings_, "audio.periods", periodCount);
+    fluid_settings_setint(settings_, "audio.pulseaudio.adjust-latency", 1);
+    fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
+    fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
+    synth_ = new_fluid_synth(settings_);
+    return synth_ && fluid_synth_sfload(synth_, soundFont_.c_str(), 1) != FLUID_FAILED;
+}
+
+bool SynthEngine::startAudio()
+{
+    for (const char *driver : {"pulseaudio", "alsa"}) {
+        fluid_settings_setstr(settings_, "audio.driver", driver);
+        driver_ = new_fluid_audio_driver(settings_, synth_);
+        if (driver_)
+            return true;
+    }
+    return false;
+}
+
+void SynthEngine::becomeSilent(const std::string &why)
+{
+    std::fprintf(stderr, "Velmora: the built-in synthesizer stays silent: %s.\n", why.c_str());
+    freeHandles();
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+    state_ = State::Silent;
+    stateChanged_.notify_all();
+}
+
+void SynthEngine::freeHandles()
+{
+    if (driver_)
+        delete_fluid_audio_driver(std::exchange(driver_, nullptr));
+    if (synth_)
+        delete_fluid_synth(std::exchange(synth_, nullptr));
+    if (settings_)
+        delete_fluid_settings(std::exchange(settings_, nullptr));
+}
+
+void SynthEngine::deliver(const Pending &event)
+{
+    if (event.soundsOff)
+        fluid_synth_all_sounds_off(synth_, -1);
+    else
+        dispatch(synth_, event.word);
+}
+
+void SynthEngine::send(std::uint32_t word)
+{
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Ready)
+        dispatch(synth_, word);
+    else if (state_ != State::Silent)
+        pending_.push_back({false, word});
+}
+
+void SynthEngine::allSoundsOff()
+{
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Ready)
+        fluid_synth_all_sounds_off(synth_, -1);
+    else if (state_ != State::Silent)
+        pending_.push_back({true, 0});
+}
+
+void SynthEngine::waitReady(const std::function<bool()> &cancelled)
+{
+    std::unique_lock lock(mutex_);
+    while (state_ != State::Ready && state_ != State::Silent && !cancelled())
+        stateChanged_.wait_for(lock, pollInterval);
+}
+
+bool SynthEngine::isReady() const
+{
+    std::lock_guard lock(mutex_);
+    return state_ == State::Ready;
+}
+
+int SynthEngine::activeVoiceCount() const
+{
+    std::lock_guard lock(mutex_);
+    return state_ == State::Ready ? fluid_synth_get_active_voice_count(synth_) : 0;
+}
+
+void SynthEngine::renderOffline(float *left, float *right, int frames)
+{
+    std::lock_guard lock(mutex_);
+    if (audio_ == Audio::Offline && state_ == State::Ready) {
+        fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
+        return;
+    }
+    std::fill_n(left, frames, 0.0f);
+    std::fill_n(right, frames, 0.0f);
+}
+
+double SynthEngine::configuredLatencyMs()
+{
+    return 1000.0 * periodSize * periodCount / sampleRate;
+}
+
+std::string SynthEngine::findSoundFont()
+{
+    const std::filesystem::path folder = "/usr/share/sounds/sf2";
+    for (const char *name : {"default-GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(folder / name, error))
+            return (folder / name).string();
+    }
+    return {};
+}

@@ -1,0 +1,22 @@
+#include "midi/synthout.h"
+#include "midi/synthengine.h"
+
+SynthOutput::SynthOutput(std::shared_ptr<SynthEngine> engine)
+    : engine_(std::move(engine))
+{
+}
+
+void SynthOutput::reset()
+{
+    engine_->allSoundsOff();
+}
+
+void SynthOutput::waitReady(const std::function<bool()> &cancelled)
+{
+    engine_->waitReady(cancelled);
+}
+
+void SynthOutput::send(std::uint32_t word)
+{
+    engine_->send(word);
+}

@@ -1,0 +1,209 @@
+#include "audioanalysis.h"
+#include "stderrcapture.h"
+#include "midi/synthengine.h"
+#include "midi/synthout.h"
+
+#include <QtTest>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int rate = SynthEngine::sampleRate;
+constexpr int block = 64;
+constexpr std::uint32_t programTenorSax = 0x000042C0; // program 66
+constexpr std::uint32_t noteOn48 = 0x007F3090;
+constexpr std::uint32_t noteStop48 = 0x00003090;
+
+std::vector<float> render(SynthEngine &engine, int frames)
+{
+    std::vector<float> left(frames), right(frames), mono(frames);
+    engine.renderOffline(left.data(), right.data(), frames);
+    for (int i = 0; i < frames; ++i)
+        mono[i] = 0.5f * (left[i] + right[i]);
+    return mono;
+}
+
+double level(const std::vector<float> &samples)
+{
+    return audio::rms(samples, 0, samples.size());
+}
+
+int msFrames(int ms)
+{
+    return ms * rate / 1000;
+}
+
+} // namespace
+
+class TestSynthOut : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void pitch_data();
+    void pitch();
+    void noteStopDiesAway();
+    void resetSilencesWithinOneBlock();
+    void wordsBeforeReadyWait_data();
+    void wordsBeforeReadyWait();
+    void waitReadyStopsWhenCancelled();
+    void withoutSoundFontSilent_data();
+    void withoutSoundFontSilent();
+
+private:
+    std::shared_ptr<SynthEngine> engine_;
+    std::unique_ptr<SynthOutput> output_;
+};
+
+void TestSynthOut::initTestCase()
+{
+    if (SynthEngine::findSoundFont().empty())
+        QFAIL("no General MIDI SoundFont installed (fluid-soundfont-gm)");
+    engine_ = std::make_shared<SynthEngine>(SynthEngine::Audio::Offline);
+    engine_->load();
+    QVERIFY(engine_->isReady());
+    output_ = std::make_unique<SynthOutput>(engine_);
+}
+
+void TestSynthOut::init()
+{
+    output_->reset();
+    render(*engine_, rate); // lets the effects' tails die out
+}
+
+void TestSynthOut::pitch_data()
+{
+    QTest::addColumn<std::uint32_t>("program");
+    QTest::addColumn<std::uint32_t>("noteOn");
+    QTest::addColumn<double>("hertz");
+
+    QTest::newRow("tenor sax 48") << programTenorSax << noteOn48 << 130.81;
+    QTest::newRow("tenor sax 60") << programTenorSax << 0x007F3C90u << 261.63;
+    QTest::newRow("piano 69") << 0x000000C0u << 0x00644590u << 440.0;
+    QTest::newRow("channel 3 flute 72") << 0x000049C3u << 0x007F4893u << 523.25;
+}
+
+void TestSynthOut::pitch()
+{
+    QFETCH(std::uint32_t, program);
+    QFETCH(std::uint32_t, noteOn);
+    QFETCH(double, hertz);
+
+    output_->shortMsg(program);
+    output_->shortMsg(noteOn);
+    const std::vector<float> sound = render(*engine_, msFrames(300));
+
+    const double measured = audio::fundamentalHz(sound, msFrames(100), msFrames(100), rate);
+    QVERIFY2(std::abs(measured - hertz) <= 0.02 * hertz, qPrintable(QString::number(measured)));
+}
+
+void TestSynthOut::noteStopDiesAway()
+{
+    output_->shortMsg(programTenorSax);
+    output_->shortMsg(noteOn48);
+    const double sounding = level(render(*engine_, msFrames(300)));
+    QVERIFY(sounding > 0.01);
+
+    output_->shortMsg(noteStop48);
+    render(*engine_, msFrames(1500));
+    const double after = level(render(*engine_, msFrames(100)));
+    QVERIFY2(after < sounding / 1000, qPrintable(QString::number(after)));
+}
+
+void TestSynthOut::resetSilencesWithinOneBlock()
+{
+    output_->shortMsg(programTenorSax);
+    output_->shortMsg(noteOn48);
+    output_->shortMsg(0x007F3C91); // a second channel sounding too
+    const double sounding = level(render(*engine_, msFrames(300)));
+    QVERIFY(engine_->activeVoiceCount() > 0);
+
+    output_->reset();
+    const double firstBlock = level(render(*engine_, block));
+    QCOMPARE(engine_->activeVoiceCount(), 0);
+    // Every voice stops at once; what is left is the reverb's fading room
+    // tail, about 20 dB down, as after any real stop.
+    QVERIFY2(firstBlock < sounding / 5, qPrintable(QString::number(firstBlock)));
+    render(*engine_, msFrames(900));
+    const double later = level(render(*engine_, msFrames(100)));
+    QVERIFY2(later < sounding / 1000, qPrintable(QString::number(later)));
+}
+
+void TestSynthOut::wordsBeforeReadyWait_data()
+{
+    QTest::addColumn<bool>("resetAfterNote");
+    QTest::addColumn<bool>("sounds");
+
+    QTest::newRow("note waits for the load") << false << true;
+    QTest::newRow("reset after it still silences it") << true << false;
+}
+
+void TestSynthOut::wordsBeforeReadyWait()
+{
+    QFETCH(bool, resetAfterNote);
+    QFETCH(bool, sounds);
+
+    auto engine = std::make_shared<SynthEngine>(SynthEngine::Audio::Offline);
+    SynthOutput output(engine);
+    output.shortMsg(programTenorSax);
+    output.shortMsg(noteOn48);
+    if (resetAfterNote)
+        output.reset();
+    QCOMPARE(level(render(*engine, block)), 0.0);
+
+    engine->load();
+    const std::vector<float> sound = render(*engine, msFrames(300));
+    QCOMPARE(level(sound) > 0.01, sounds);
+    if (sounds)
+        QVERIFY(std::abs(audio::fundamentalHz(sound, msFrames(100), msFrames(100), rate) - 130.81) < 2.6);
+}
+
+void TestSynthOut::waitReadyStopsWhenCancelled()
+{
+    using namespace std::chrono;
+    auto engine = std::make_shared<SynthEngine>(SynthEngine::Audio::Offline);
+    SynthOutput output(engine);
+
+    const auto start = steady_clock::now();
+    engine->startLoading();
+    output.waitReady([&] { return steady_clock::now() - start > milliseconds(20); });
+    const auto cancelledAfter = steady_clock::now() - start;
+    QVERIFY(!engine->isReady()); // the SoundFont takes far longer than 20 ms
+    QVERIFY2(cancelledAfter < milliseconds(200),
+             qPrintable(QString::number(duration_cast<milliseconds>(cancelledAfter).count())));
+
+    output.waitReady([] { return false; });
+    QVERIFY(engine->isReady());
+}
+
+void TestSynthOut::withoutSoundFontSilent_data()
+{
+    QTest::addColumn<QString>("soundFont");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("none installed") << "" << "no General MIDI SoundFont found";
+    QTest::newRow("unreadable") << "/nonexistent/velmora.sf2" << "cannot load the SoundFont /nonexistent/velmora.sf2";
+}
+
+void TestSynthOut::withoutSoundFontSilent()
+{
+    QFETCH(QString, soundFont);
+    QFETCH(QString, message);
+
+    StderrCapture capture;
+    auto engine = std::make_shared<SynthEngine>(SynthEngine::Audio::Offline, soundFont.toStdString());
+    SynthOutput output(engine);
+    output.shortMsg(noteOn48);
+    engine->load();
+    output.waitReady([] { return false; }); // returns: silence is ready too
+    output.shortMsg(noteOn48);
+    output.reset();
+    QCOMPARE(level(render(*engine, msFrames(100))), 0.0);
+    QVERIFY2(QString::fromStdString(capture.text()).contains(message), qPrintable(message));
+}
+
+QTEST_GUILESS_MAIN(TestSynthOut)
+#include "test_synthout.moc"
