@@ -1,0 +1,401 @@
+#include "core/UMidi.h"
+#include "core/samplescore.h"
+#include "core/scoretext.h"
+#include "midi/recordout.h"
+
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+Q_DECLARE_METATYPE(TaOnp)
+Q_DECLARE_METATYPE(std::vector<std::uint32_t>)
+
+namespace {
+
+using Kind = MidiRecord::Kind;
+using Swing = QPair<double, float>;
+using Millis = std::chrono::duration<double, std::milli>;
+
+constexpr int kProgram = 66;
+constexpr std::uint32_t kProgram66 = 0x000042C0;
+constexpr int kTimeoutMs = 20000;
+
+// What the window does at the first beat request, on the main thread.
+enum class AtFirstSwing { Nothing, Terminate, Tempo300, Neiro200, Neiro127 };
+
+std::shared_ptr<MidiRecord> recordDefaultOutput()
+{
+    auto record = std::make_shared<MidiRecord>();
+    setDefaultMidiOutput(RecordOutput::opener(record));
+    return record;
+}
+
+QStringList hex(const std::vector<std::uint32_t> &words)
+{
+    QStringList result;
+    for (std::uint32_t word : words)
+        result << QStringLiteral("0x%1").arg(word, 8, 16, QLatin1Char('0'));
+    return result;
+}
+
+std::vector<Kind> kinds(const std::vector<MidiRecord::Event> &events)
+{
+    std::vector<Kind> result;
+    for (const MidiRecord::Event &event : events)
+        result.push_back(event.kind);
+    return result;
+}
+
+// A player as the window drives it: swings and the end served by this
+// thread's event loop.
+struct Run {
+    QList<Swing> swings;
+    int terminations = 0;
+    QPointer<TThMidi> player;
+
+    Run(const TaOnp &score, int tempo, AtFirstSwing action = AtFirstSwing::Nothing)
+    {
+        auto *created = new TThMidi(kProgram, tempo);
+        player = created;
+        created->onp = score;
+        created->OnTerminate = [this](TThMidi *) { ++terminations; };
+        created->OnSwing = [this, created, action](double angle, float seconds) {
+            swings << Swing(angle, seconds);
+            if (swings.size() == 1)
+                act(created, action);
+        };
+        created->Start();
+    }
+
+    static void act(TThMidi *player, AtFirstSwing action)
+    {
+        switch (action) {
+        case AtFirstSwing::Nothing: break;
+        case AtFirstSwing::Terminate: player->Terminate(); break;
+        case AtFirstSwing::Tempo300: player->setTmp(300); break;
+        case AtFirstSwing::Neiro200: player->pfNeiro(200); break;
+        case AtFirstSwing::Neiro127: player->pfNeiro(127); break;
+        }
+    }
+
+    bool finished() const { return player.isNull(); }
+};
+
+// Fails on one word, as a device that vanishes mid-run would.
+class FailingOutput : public RecordOutput
+{
+public:
+    FailingOutput(std::shared_ptr<MidiRecord> record, std::uint32_t failWord)
+        : RecordOutput(std::move(record)), failWord_(failWord)
+    {
+    }
+
+protected:
+    void send(std::uint32_t word) override
+    {
+        if (word == failWord_)
+            throw std::runtime_error("device gone");
+        RecordOutput::send(word);
+    }
+
+private:
+    std::uint32_t failWord_;
+};
+
+// Never ready, like a synth whose SoundFont is still loading.
+class LoadingOutput : public RecordOutput
+{
+public:
+    using RecordOutput::RecordOutput;
+
+    void waitReady(const std::function<bool()> &cancelled) override
+    {
+        while (!cancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(AtFirstSwing)
+
+class TestPlayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void shortMessages_data();
+    void shortMessages();
+    void scenarios_data();
+    void scenarios();
+    void sampleScore();
+    void lifecycle();
+    void errorEndsRun();
+    void stopWhileOutputLoads();
+    void startStopRapidly();
+};
+
+void TestPlayer::shortMessages_data()
+{
+    QTest::addColumn<int>("cmd");
+    QTest::addColumn<int>("ch");
+    QTest::addColumn<int>("d1");
+    QTest::addColumn<int>("d2");
+    QTest::addColumn<uint>("word");
+
+    QTest::newRow("program change 66") << 12 << 0 << 66 << 0 << 0x000042C0u;
+    QTest::newRow("program change 127") << 12 << 0 << 127 << 0 << 0x00007FC0u;
+    QTest::newRow("note start 48") << 9 << 0 << 48 << 127 << 0x007F3090u;
+    QTest::newRow("note stop 48") << 9 << 0 << 48 << 0 << 0x00003090u;
+    QTest::newRow("note stop after a rest") << 9 << 0 << 0 << 0 << 0x00000090u;
+    QTest::newRow("channel 15") << 9 << 15 << 60 << 100 << 0x00643C9Fu;
+    QTest::newRow("pitch above 127 unmasked") << 9 << 0 << 200 << 127 << 0x007FC890u;
+    // Packed by arithmetic, as given: a command above 15 carries upwards.
+    QTest::newRow("all ones carry") << 255 << 255 << 255 << 255 << 0x01000FEFu;
+}
+
+void TestPlayer::shortMessages()
+{
+    QFETCH(int, cmd);
+    QFETCH(int, ch);
+    QFETCH(int, d1);
+    QFETCH(int, d2);
+    QFETCH(uint, word);
+    QCOMPARE(MakeShortMsg(std::uint8_t(cmd), std::uint8_t(ch), std::uint8_t(d1), std::uint8_t(d2)), word);
+}
+
+void TestPlayer::scenarios_data()
+{
+    QTest::addColumn<TaOnp>("score");
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<AtFirstSwing>("action");
+    QTest::addColumn<std::vector<std::uint32_t>>("words");
+    QTest::addColumn<QList<Swing>>("swings");
+    QTest::addColumn<int>("firstNoteMs"); // nominal, to the next word or the reset; -1: not timed
+
+    const int fast = 1500; // 3 ms ticks
+    QTest::newRow("empty score") << TaOnp{} << 120 << AtFirstSwing::Nothing
+                                 << std::vector<std::uint32_t>{kProgram66} << QList<Swing>{} << -1;
+    QTest::newRow("length 0") << TaOnp{{60, 0}, {62, 1}} << fast << AtFirstSwing::Nothing
+                              << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90}
+                              << QList<Swing>{} << 0;
+    QTest::newRow("rest between notes")
+        << TaOnp{{60, 1}, {0, 2}, {62, 1}} << fast << AtFirstSwing::Nothing
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00003C90, 0x00000090, 0x007F3E90}
+        << QList<Swing>{} << 3;
+    QTest::newRow("equal pitches re-struck")
+        << TaOnp{{60, 1}, {60, 1}} << fast << AtFirstSwing::Nothing
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3C90} << QList<Swing>{} << 3;
+    QTest::newRow("24 ticks at 120 swing twice")
+        << TaOnp{{60, 12}, {62, 12}} << 120 << AtFirstSwing::Nothing
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90}
+        << QList<Swing>{{-25.0, 0.492f}, {25.0, 0.492f}} << 492;
+    QTest::newRow("swing phase runs on across entries")
+        << TaOnp{{60, 5}, {62, 0}, {64, 7}, {0, 12}} << 120 << AtFirstSwing::Nothing
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90, 0x00003E90,
+                                      0x007F4090, 0x00004090}
+        << QList<Swing>{{-25.0, 0.492f}, {25.0, 0.492f}} << 205;
+    // Terminate at tick 12 of 48: the run ends after that tick, without a Note stop.
+    QTest::newRow("terminate during a long note")
+        << TaOnp{{60, 48}, {62, 12}} << 120 << AtFirstSwing::Terminate
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90} << QList<Swing>{{-25.0, 0.492f}} << 492;
+    QTest::newRow("tempo written mid-note")
+        << TaOnp{{60, 24}, {62, 1}} << 120 << AtFirstSwing::Tempo300
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90}
+        << QList<Swing>{{-25.0, 0.492f}, {25.0, 0.192f}} << 12 * 41 + 12 * 16;
+    QTest::newRow("neiro 200 sends 66")
+        << TaOnp{{60, 12}, {62, 1}} << fast << AtFirstSwing::Neiro200
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, kProgram66, 0x00003C90, 0x007F3E90}
+        << QList<Swing>{{-25.0, 0.036f}} << -1;
+    QTest::newRow("neiro 127 sends 127")
+        << TaOnp{{60, 12}, {62, 1}} << fast << AtFirstSwing::Neiro127
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00007FC0, 0x00003C90, 0x007F3E90}
+        << QList<Swing>{{-25.0, 0.036f}} << -1;
+    // The words for pitch 200 carry a data byte with its top bit set: dropped.
+    QTest::newRow("pitch above 127")
+        << TaOnp{{200, 1}, {60, 1}} << fast << AtFirstSwing::Nothing
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90} << QList<Swing>{} << -1;
+}
+
+void TestPlayer::scenarios()
+{
+    QFETCH(TaOnp, score);
+    QFETCH(int, tempo);
+    QFETCH(AtFirstSwing, action);
+    QFETCH(std::vector<std::uint32_t>, words);
+    QFETCH(QList<Swing>, swings);
+    QFETCH(int, firstNoteMs);
+
+    const auto record = recordDefaultOutput();
+    Run run(score, tempo, action);
+    QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
+
+    QCOMPARE(hex(record->words()), hex(words));
+    QCOMPARE(run.swings, swings);
+    QCOMPARE(run.terminations, 1);
+
+    const std::vector<MidiRecord::Event> events = record->events();
+    const std::vector<Kind> order = kinds(events);
+    QCOMPARE(order.front(), Kind::Open);
+    QCOMPARE(std::vector<Kind>(order.end() - 2, order.end()), (std::vector<Kind>{Kind::Reset, Kind::Close}));
+    QCOMPARE(std::count(order.begin(), order.end(), Kind::Word), std::ptrdiff_t(words.size()));
+
+    if (firstNoteMs >= 0) {
+        // events: Open, Program Change, first Note On, then the next word or the reset.
+        const double took = Millis(events[3].time - events[2].time).count();
+        QVERIFY2(took >= firstNoteMs - 1.0 && took <= firstNoteMs + 100.0,
+                 qPrintable(QStringLiteral("first note lasted %1 ms").arg(took)));
+    }
+}
+
+void TestPlayer::sampleScore()
+{
+    TaOnp score;
+    parseScore(sampleScoreLines(), score);
+    QCOMPARE(score.size(), std::size_t(122));
+    const auto rests = std::count_if(score.begin(), score.end(), [](const TOnp &e) { return e.g == 0; });
+
+    const auto record = recordDefaultOutput();
+    const int tempo = 1500; // 3 ms ticks
+    const int sp = 3;
+    Run run(score, tempo);
+    QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
+
+    const std::vector<std::uint32_t> words = record->words();
+    QCOMPARE(hex({words.begin(), words.begin() + 4}), hex({0x000042C0, 0x007F3090, 0x00003090, 0x007F3290}));
+    const auto starts = std::count_if(words.begin(), words.end(), [](std::uint32_t w) { return w >> 16 == 127; });
+    const auto stops = std::count_if(words.begin() + 1, words.end(), [](std::uint32_t w) { return w >> 16 == 0; });
+    QCOMPARE(starts, std::ptrdiff_t(122 - rests));
+    QCOMPARE(stops, std::ptrdiff_t(121));
+
+    // Every entry's first word comes when the ticks before it are over, never
+    // early; lateness is loose because the machine may be busy. An entry
+    // begins with the Note stop of the previous one, the first with its start.
+    const std::vector<MidiRecord::Event> events = record->events();
+    std::vector<MidiRecord::Event> entryStarts{events[2]};
+    std::copy_if(events.begin() + 3, events.end(), std::back_inserter(entryStarts),
+                 [](const MidiRecord::Event &e) { return e.kind == Kind::Word && e.word >> 16 == 0; });
+    QCOMPARE(entryStarts.size(), score.size());
+    int ticks = 0;
+    for (std::size_t k = 0; k < score.size(); ++k) {
+        const double at = Millis(entryStarts[k].time - entryStarts[0].time).count();
+        QVERIFY2(at >= ticks * sp - 1.0, qPrintable(QStringLiteral("entry %1 at %2 ms").arg(k).arg(at)));
+        if (k > 0) {
+            const double gap = Millis(entryStarts[k].time - entryStarts[k - 1].time).count();
+            QVERIFY2(gap <= score[k - 1].n * sp + 100.0, qPrintable(QStringLiteral("entry %1 gap %2").arg(k).arg(gap)));
+        }
+        ticks += score[k].n;
+    }
+    QCOMPARE(ticks, 691);
+
+    QCOMPARE(run.swings.size(), 691 / 12);
+    for (int i = 0; i < run.swings.size(); ++i)
+        QCOMPARE(run.swings[i], Swing(i % 2 == 0 ? -25.0 : 25.0, 0.036f));
+}
+
+void TestPlayer::lifecycle()
+{
+    const auto record = recordDefaultOutput();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    auto *player = new TThMidi(kProgram, 1500);
+    QPointer<TThMidi> alive(player);
+    player->onp = {{60, 2}};
+
+    bool ranOnMain = false;
+    bool playerAlive = false;
+    bool outputOpen = false;
+    TThMidi *sender = nullptr;
+    player->OnTerminate = [&](TThMidi *who) {
+        ranOnMain = std::this_thread::get_id() == mainThread;
+        playerAlive = !alive.isNull();
+        const std::vector<Kind> order = kinds(record->events());
+        outputOpen = std::find(order.begin(), order.end(), Kind::Reset) == order.end()
+            && std::find(order.begin(), order.end(), Kind::Close) == order.end();
+        sender = who;
+    };
+    player->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
+
+    QVERIFY(ranOnMain);
+    QVERIFY(playerAlive);
+    QVERIFY(outputOpen);
+    QCOMPARE(sender, player);
+
+    const std::vector<MidiRecord::Event> events = record->events();
+    QCOMPARE(kinds(events), (std::vector<Kind>{Kind::Open, Kind::Word, Kind::Word, Kind::Reset, Kind::Close}));
+    QCOMPARE(events[0].thread, mainThread); // opened and instrument sent on creation
+    QCOMPARE(events[1].thread, mainThread);
+    const std::thread::id playerThread = events[2].thread;
+    QVERIFY(playerThread != mainThread);
+    QCOMPARE(events[3].thread, playerThread);
+    QCOMPARE(events[4].thread, playerThread);
+}
+
+void TestPlayer::errorEndsRun()
+{
+    const auto record = std::make_shared<MidiRecord>();
+    setDefaultMidiOutput([record] { return std::make_unique<FailingOutput>(record, 0x007F3E90); });
+    Run run({{60, 1}, {62, 1}, {64, 1}}, 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
+
+    QCOMPARE(run.terminations, 1);
+    QCOMPARE(hex(record->words()), hex({kProgram66, 0x007F3C90, 0x00003C90}));
+    QCOMPARE(kinds(record->events()).back(), Kind::Close);
+    QCOMPARE(kinds(record->events()).end()[-2], Kind::Reset);
+}
+
+void TestPlayer::stopWhileOutputLoads()
+{
+    const auto record = std::make_shared<MidiRecord>();
+    setDefaultMidiOutput([record] { return std::make_unique<LoadingOutput>(record); });
+    Run run({{60, 12}}, 120);
+    QTest::qWait(50);
+    QVERIFY(!run.finished());
+    run.player->Terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
+
+    QCOMPARE(run.terminations, 1);
+    QCOMPARE(kinds(record->events()),
+             (std::vector<Kind>{Kind::Open, Kind::Word, Kind::Reset, Kind::Close}));
+}
+
+// Run under ThreadSanitizer by run-tsan.sh: the window's traffic at its
+// fastest, with each new player started as soon as the last one has ended.
+void TestPlayer::startStopRapidly()
+{
+    const auto record = recordDefaultOutput();
+    QRandomGenerator random(7);
+    QList<QPointer<TThMidi>> players;
+    int swings = 0;
+    for (int i = 0; i < 60; ++i) {
+        auto *player = new TThMidi(std::uint8_t(random.bounded(256)), 2000 + int(random.bounded(4000)));
+        players << player;
+        for (int k = 0; k < 40; ++k)
+            player->onp.push_back({std::uint8_t(random.bounded(256)), std::uint8_t(random.bounded(8))});
+        bool ended = false;
+        player->OnTerminate = [&ended](TThMidi *) { ended = true; };
+        player->OnSwing = [&swings](double, float) { ++swings; };
+        player->Start();
+        const int stopAfter = int(random.bounded(30));
+        for (int step = 0; !ended; ++step) {
+            if (step < stopAfter) {
+                player->setTmp(2000 + int(random.bounded(4000)));
+                player->pfNeiro(std::uint8_t(random.bounded(256)));
+            } else if (step == stopAfter) {
+                player->Terminate();
+            }
+            QTest::qWait(1);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(players.begin(), players.end(), [](const auto &p) { return p.isNull(); }),
+                             kTimeoutMs);
+    QVERIFY(swings > 0);
+    QVERIFY(!record->words().empty());
+}
+
+QTEST_GUILESS_MAIN(TestPlayer)
+#include "test_player.moc"
