@@ -1,0 +1,197 @@
+#include "core/scorefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+constexpr auto cp932Name = "windows-31j";
+
+QByteArray markOf(ScoreEncoding encoding)
+{
+    switch (encoding) {
+    case ScoreEncoding::Utf8:
+        return QByteArrayLiteral("\xEF\xBB\xBF");
+    case ScoreEncoding::Utf16LE:
+        return QByteArrayLiteral("\xFF\xFE");
+    case ScoreEncoding::Utf16BE:
+        return QByteArrayLiteral("\xFE\xFF");
+    case ScoreEncoding::Cp932:
+        break;
+    }
+    return {};
+}
+
+ScoreEncoding encodingByMark(const QByteArray &bytes)
+{
+    for (const ScoreEncoding encoding :
+         {ScoreEncoding::Utf8, ScoreEncoding::Utf16LE, ScoreEncoding::Utf16BE}) {
+        if (bytes.startsWith(markOf(encoding)))
+            return encoding;
+    }
+    return ScoreEncoding::Cp932;
+}
+
+QStringConverter::Encoding qtEncoding(ScoreEncoding encoding)
+{
+    switch (encoding) {
+    case ScoreEncoding::Utf16LE:
+        return QStringConverter::Utf16LE;
+    case ScoreEncoding::Utf16BE:
+        return QStringConverter::Utf16BE;
+    case ScoreEncoding::Utf8:
+    case ScoreEncoding::Cp932:
+        break;
+    }
+    return QStringConverter::Utf8;
+}
+
+// Stateless: a sequence cut off at the end is an error, not held back.
+// ConvertInitialBom: a U+FEFF after our own mark is text, not a second mark.
+constexpr auto decoderFlags =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+QString decodeCp932(const QByteArray &bytes)
+{
+    return QStringDecoder(cp932Name, decoderFlags).decode(bytes);
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    if (text.endsWith(QLatin1String("\r\n")))
+        lines << QString();
+    return lines;
+}
+
+} // namespace
+
+DecodedScore decodeScore(const QByteArray &bytes)
+{
+    DecodedScore result;
+    result.encoding = encodingByMark(bytes);
+    const QByteArray body = bytes.mid(markOf(result.encoding).size());
+
+    QString text;
+    switch (result.encoding) {
+    case ScoreEncoding::Cp932:
+        text = decodeCp932(body);
+        break;
+    case ScoreEncoding::Utf8: {
+        QStringDecoder decoder(QStringConverter::Utf8, decoderFlags);
+        text = decoder.decode(body);
+        if (decoder.hasError()) {
+            result.error = QStringLiteral("the text after the UTF-8 mark is not valid UTF-8");
+            return result;
+        }
+        break;
+    }
+    case ScoreEncoding::Utf16LE:
+    case ScoreEncoding::Utf16BE:
+        if (body.size() % 2 != 0) {
+            result.error = QStringLiteral("the text after the UTF-16 mark ends in a single byte");
+            return result;
+        }
+        text = QStringDecoder(qtEncoding(result.encoding), decoderFlags).decode(body);
+        break;
+    }
+    text.remove(QChar(u'\0'));
+    result.lines = splitLines(text);
+    return result;
+}
+
+EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding)
+{
+    const QString text = lines.join(QLatin1String("\r\n"));
+    if (encoding == ScoreEncoding::Cp932) {
+        QStringEncoder encoder(cp932Name, QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(text);
+        // hasError() misses one-way mappings (U+F86F is written as the
+        // bytes of №), so the text must also read back the same.
+        if (!encoder.hasError() && decodeCp932(bytes) == text)
+            return {bytes, ScoreEncoding::Cp932};
+        encoding = ScoreEncoding::Utf8;
+    }
+    QStringEncoder encoder(qtEncoding(encoding), QStringConverter::Flag::Stateless);
+    return {markOf(encoding) + QByteArray(encoder.encode(text)), encoding};
+}
+
+QString ScoreFile::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/velmora/Velmora.txt");
+}
+
+ScoreFile::ScoreFile(QString path) : m_path(std::move(path)) {}
+
+bool ScoreFile::exists() const
+{
+    const QFileInfo info(m_path);
+    return info.exists() && !info.isDir();
+}
+
+bool ScoreFile::load(QStringList &lines, QString &error)
+{
+    const auto fail = [&](const QString &reason) {
+        error = QStringLiteral("Cannot read the score file \"%1\": %2").arg(m_path, reason);
+        return false;
+    };
+    // Checked first: opening a pipe or a device could block or never end.
+    if (!QFileInfo(m_path).isFile())
+        return fail(QStringLiteral("it is not a regular file"));
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+
+    DecodedScore decoded = decodeScore(bytes);
+    if (!decoded.error.isEmpty())
+        return fail(decoded.error);
+    m_encoding = decoded.encoding;
+    lines = std::move(decoded.lines);
+    return true;
+}
+
+bool ScoreFile::save(const QStringList &lines, QString &error)
+{
+    const auto fail = [&](QString reason) {
+        if (reason.isEmpty())
+            reason = QStringLiteral("the file could not be replaced");
+        error = QStringLiteral("Cannot save the score file \"%1\": %2").arg(m_path, reason);
+        return false;
+    };
+    const EncodedScore encoded = encodeScore(lines, m_encoding);
+
+    // Not examined: when the folder cannot be made, open() below says why.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    file.setDirectWriteFallback(false);
+    // Unbuffered, so that write() itself meets a full disk and reports it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    if (file.write(encoded.bytes) != encoded.bytes.size())
+        return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    m_encoding = encoded.encoding;
+    return true;
+}

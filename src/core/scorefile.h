@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+/// The encodings a score file can be in.
+enum class ScoreEncoding { Cp932, Utf8, Utf16LE, Utf16BE };
+
+/// A score file's bytes decoded into lines, or why they could not be.
+struct DecodedScore
+{
+    QStringList lines;
+    ScoreEncoding encoding = ScoreEncoding::Cp932;
+    QString error; ///< empty when the bytes decoded
+};
+
+/// Lines encoded for writing, and the encoding actually used.
+struct EncodedScore
+{
+    QByteArray bytes;
+    ScoreEncoding encoding = ScoreEncoding::Cp932;
+};
+
+/// A leading mark picks UTF-8 or UTF-16; without one the bytes are
+/// Windows-31J, never UTF-8. U+0000 is dropped; lines end at CR LF, CR or LF,
+/// and a text ending in CR LF gets one more, empty, line.
+DecodedScore decodeScore(const QByteArray &bytes);
+
+/// Joins the lines by CR LF; UTF-8 and UTF-16 get their mark. Windows-31J
+/// text that would not read back unchanged is written as UTF-8 instead.
+EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding);
+
+/// The file that keeps the score text between runs. It remembers the
+/// encoding it was read in and writes back in it.
+class ScoreFile
+{
+public:
+    /// <XDG data home>/velmora/Velmora.txt
+    static QString defaultPath();
+
+    explicit ScoreFile(QString path);
+
+    const QString &path() const { return m_path; }
+    ScoreEncoding encoding() const { return m_encoding; }
+
+    /// Whether there is a file to load; a directory is not one.
+    bool exists() const;
+
+    /// Reads the whole file; on failure `error` names the path and the reason.
+    bool load(QStringList &lines, QString &error);
+
+    /// Replaces the file atomically, creating its folder. On failure the
+    /// previous file stays as it was and `error` names the path and the reason.
+    bool save(const QStringList &lines, QString &error);
+
+private:
+    QString m_path;
+    ScoreEncoding m_encoding = ScoreEncoding::Cp932;
+};

@@ -1,0 +1,309 @@
+#include "core/scorefile.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(ScoreEncoding)
+
+namespace {
+
+QByteArray utf16(const QString &text, QSysInfo::Endian endian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += endian == QSysInfo::LittleEndian ? QByteArray{&low, 1} + high
+                                                  : QByteArray{&high, 1} + low;
+    }
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+} // namespace
+
+class TestScoreFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void encoding_data();
+    void encoding();
+    void decodeErrors_data();
+    void decodeErrors();
+
+    void pathUnderDataHome();
+    void savedFileLoadsInItsEncoding();
+    void directoryIsNotTheFile();
+    void loadFailureNamesPathAndReason_data();
+    void loadFailureNamesPathAndReason();
+    void failedSaveKeepsPreviousFile_data();
+    void failedSaveKeepsPreviousFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A file is read, and the lines read are written back.
+void TestScoreFile::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<ScoreEncoding>("encoding");
+    QTest::addColumn<QByteArray>("written");
+
+    // ｻﾝﾌﾟﾙ, then the NEC specials ①Ⅰ㈱, the IBM extensions 纊ⅰ, ≒￢.
+    const QByteArray cp932 = QByteArray::fromHex("bbddccdfd92c3132") + "\r\n"
+                             + QByteArray::fromHex("87408754878afa5cfa4081e081ca");
+    const QStringList cp932Lines{QStringLiteral("ｻﾝﾌﾟﾙ,12"), QStringLiteral("①Ⅰ㈱纊ⅰ≒￢")};
+    QTest::newRow("cp932 half-width kana and extensions")
+        << cp932 << cp932Lines << ScoreEncoding::Cp932 << cp932;
+    // The NEC-selected row ED reads the same characters, written in the IBM row.
+    QTest::newRow("cp932 NEC-selected IBM extension")
+        << QByteArray::fromHex("ed40") << QStringList{QStringLiteral("纊")} << ScoreEncoding::Cp932
+        << QByteArray::fromHex("fa5c");
+
+    const QString text = QStringLiteral("音程,長さ\r\n48,12\r\n😀");
+    const QStringList lines{QStringLiteral("音程,長さ"), "48,12", QStringLiteral("😀")};
+    QTest::newRow("utf-8 with mark") << utf8Mark + text.toUtf8() << lines << ScoreEncoding::Utf8
+                                     << utf8Mark + text.toUtf8();
+    const QByteArray le = "\xFF\xFE" + utf16(text, QSysInfo::LittleEndian);
+    QTest::newRow("utf-16 le with mark") << le << lines << ScoreEncoding::Utf16LE << le;
+    const QByteArray be = "\xFE\xFF" + utf16(text, QSysInfo::BigEndian);
+    QTest::newRow("utf-16 be with mark") << be << lines << ScoreEncoding::Utf16BE << be;
+    QTest::newRow("second utf-8 mark is text")
+        << utf8Mark + utf8Mark + "A" << QStringList{QStringLiteral("\uFEFFA")} << ScoreEncoding::Utf8
+        << utf8Mark + utf8Mark + "A";
+
+    QTest::newRow("only a utf-8 mark") << utf8Mark << QStringList{} << ScoreEncoding::Utf8 << utf8Mark;
+    QTest::newRow("only a utf-16 le mark")
+        << QByteArray("\xFF\xFE") << QStringList{} << ScoreEncoding::Utf16LE << QByteArray("\xFF\xFE");
+    QTest::newRow("only a utf-16 be mark")
+        << QByteArray("\xFE\xFF") << QStringList{} << ScoreEncoding::Utf16BE << QByteArray("\xFE\xFF");
+    QTest::newRow("empty") << QByteArray() << QStringList{} << ScoreEncoding::Cp932 << QByteArray();
+    QTest::newRow("part of a utf-8 mark is cp932")
+        << QByteArray("\xEF\xBB") << QStringList{QStringLiteral("\uFFFD")} << ScoreEncoding::Utf8
+        << utf8Mark + QStringLiteral("\uFFFD").toUtf8();
+
+    QTest::newRow("lf only, final break dropped")
+        << QByteArray("48,12\n50,12\n") << QStringList{"48,12", "50,12"} << ScoreEncoding::Cp932
+        << QByteArray("48,12\r\n50,12");
+    QTest::newRow("ends in cr lf") << QByteArray("48,12\r\n50,12\r\n")
+                                   << QStringList{"48,12", "50,12", ""} << ScoreEncoding::Cp932
+                                   << QByteArray("48,12\r\n50,12\r\n");
+    QTest::newRow("only cr lf") << QByteArray("\r\n") << QStringList{"", ""} << ScoreEncoding::Cp932
+                                << QByteArray("\r\n");
+    QTest::newRow("lone cr, lf cr is two breaks")
+        << QByteArray("a\rb\n\rc\r") << QStringList{"a", "b", "", "c"} << ScoreEncoding::Cp932
+        << QByteArray("a\r\nb\r\n\r\nc");
+    QTest::newRow("utf-8 without mark garbles as cp932")
+        << QByteArray("長,音") << QStringList{QStringLiteral("髟ｷ,髻ｳ")} << ScoreEncoding::Cp932
+        << QByteArray("長,音");
+    QTest::newRow("nul bytes dropped")
+        << QByteArray("4\0008,12\r\0\n", 10) << QStringList{"48,12", ""} << ScoreEncoding::Cp932
+        << QByteArray("48,12\r\n");
+    QTest::newRow("nul dropped before line breaks")
+        << "\xFF\xFE" + utf16(QStringLiteral("a\r\u0000\nb"), QSysInfo::LittleEndian)
+        << QStringList{"a", "b"} << ScoreEncoding::Utf16LE
+        << "\xFF\xFE" + utf16(QStringLiteral("a\r\nb"), QSysInfo::LittleEndian);
+    // Bytes CP932 lacks read as replacement characters, kept by writing UTF-8.
+    QTest::newRow("utf-8 text that garbles beyond cp932")
+        << QByteArray("テス") << QStringList{QStringLiteral("繝\uFFFDせ")} << ScoreEncoding::Utf8
+        << utf8Mark + QStringLiteral("繝\uFFFDせ").toUtf8();
+}
+
+void TestScoreFile::roundTrip()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, lines);
+    QFETCH(ScoreEncoding, encoding);
+    QFETCH(QByteArray, written);
+
+    const DecodedScore decoded = decodeScore(file);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.lines, lines);
+    const EncodedScore encoded = encodeScore(decoded.lines, decoded.encoding);
+    QCOMPARE(encoded.encoding, encoding);
+    QCOMPARE(encoded.bytes.toHex(' '), written.toHex(' '));
+    QCOMPARE(decodeScore(encoded.bytes).lines, lines);
+}
+
+// The encoding a text is written in, and the lossless fallback to UTF-8.
+void TestScoreFile::encoding_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<ScoreEncoding>("remembered");
+    QTest::addColumn<ScoreEncoding>("written");
+
+    QTest::newRow("cp932 stays") << QStringList{QStringLiteral("ｻﾝﾌﾟﾙのﾃﾞｰﾀです。")}
+                                 << ScoreEncoding::Cp932 << ScoreEncoding::Cp932;
+    QTest::newRow("euro sign") << QStringList{"48,12", QStringLiteral("€")} << ScoreEncoding::Cp932
+                               << ScoreEncoding::Utf8;
+    QTest::newRow("yen sign, whose byte reads as backslash")
+        << QStringList{QStringLiteral("¥")} << ScoreEncoding::Cp932 << ScoreEncoding::Utf8;
+    QTest::newRow("emoji") << QStringList{QStringLiteral("😀")} << ScoreEncoding::Cp932
+                           << ScoreEncoding::Utf8;
+    QTest::newRow("leading U+FEFF") << QStringList{QStringLiteral("\uFEFF48,12")}
+                                    << ScoreEncoding::Cp932 << ScoreEncoding::Utf8;
+    // Encoded as the byte pair of № without an error, so it would read back as №.
+    QTest::newRow("one-way mapping")
+        << QStringList{QStringLiteral("\uF86F")} << ScoreEncoding::Cp932 << ScoreEncoding::Utf8;
+    QTest::newRow("utf-16 keeps a euro") << QStringList{QStringLiteral("€")} << ScoreEncoding::Utf16BE
+                                         << ScoreEncoding::Utf16BE;
+}
+
+void TestScoreFile::encoding()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(ScoreEncoding, remembered);
+    QFETCH(ScoreEncoding, written);
+
+    const EncodedScore encoded = encodeScore(lines, remembered);
+    QCOMPARE(encoded.encoding, written);
+    const DecodedScore back = decodeScore(encoded.bytes);
+    QCOMPARE(back.encoding, written);
+    QCOMPARE(back.lines, lines);
+}
+
+void TestScoreFile::decodeErrors_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("reason");
+
+    const QString badUtf8 = "not valid UTF-8";
+    const QString oddUtf16 = "ends in a single byte";
+    QTest::newRow("invalid byte after utf-8 mark") << utf8Mark + "48,\xFF" << badUtf8;
+    QTest::newRow("cut sequence after utf-8 mark") << utf8Mark + "48\xE3\x81" << badUtf8;
+    QTest::newRow("encoded surrogate after utf-8 mark") << utf8Mark + "\xED\xA0\x80" << badUtf8;
+    QTest::newRow("overlong after utf-8 mark") << utf8Mark + "\xC0\xAF" << badUtf8;
+    QTest::newRow("single byte after utf-16 le mark") << QByteArray("\xFF\xFE" "A") << oddUtf16;
+    QTest::newRow("odd byte after utf-16 be mark") << QByteArray("\xFE\xFF\0A\0", 5) << oddUtf16;
+}
+
+void TestScoreFile::decodeErrors()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    QVERIFY2(decodeScore(file).error.contains(reason), qPrintable(decodeScore(file).error));
+}
+
+void TestScoreFile::pathUnderDataHome()
+{
+    qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+    QCOMPARE(ScoreFile::defaultPath(), m_dir.filePath("data/velmora/Velmora.txt"));
+}
+
+void TestScoreFile::savedFileLoadsInItsEncoding()
+{
+    const QString path = m_dir.filePath("new/folder/Velmora.txt");
+    QString error;
+    ScoreFile first(path);
+    QVERIFY(!first.exists());
+    QVERIFY2(first.save({"48,12", ""}, error), qPrintable(error));
+    QCOMPARE(readAll(path), QByteArray("48,12\r\n"));
+
+    writeAll(path, "\xFE\xFF" + utf16("60,3", QSysInfo::BigEndian));
+    ScoreFile second(path);
+    QVERIFY(second.exists());
+    QStringList lines{"replaced"};
+    QVERIFY2(second.load(lines, error), qPrintable(error));
+    QCOMPARE(lines, QStringList{"60,3"});
+    QCOMPARE(second.encoding(), ScoreEncoding::Utf16BE);
+    QVERIFY2(second.save({"72,6"}, error), qPrintable(error));
+    QCOMPARE(readAll(path), "\xFE\xFF" + utf16("72,6", QSysInfo::BigEndian));
+}
+
+void TestScoreFile::directoryIsNotTheFile()
+{
+    const QString path = m_dir.filePath("dir-at-path/Velmora.txt");
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(!ScoreFile(path).exists());
+}
+
+void TestScoreFile::loadFailureNamesPathAndReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("invalid utf-8") << "bad-utf8" << "not valid UTF-8";
+    QTest::newRow("pipe") << "pipe" << "not a regular file";
+}
+
+void TestScoreFile::loadFailureNamesPathAndReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    const QString path = m_dir.filePath(name + "/Velmora.txt");
+    QVERIFY(QDir().mkpath(m_dir.filePath(name)));
+    if (name == "pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        writeAll(path, utf8Mark + "\xFF");
+
+    ScoreFile file(path);
+    QVERIFY(file.exists());
+    QStringList lines{"kept"};
+    QString error;
+    QVERIFY(!file.load(lines, error));
+    QCOMPARE(lines, QStringList{"kept"});
+    QVERIFY2(error.contains('"' + path + '"'), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+// Failures that bind root too; the full disk is tried against the program.
+void TestScoreFile::failedSaveKeepsPreviousFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("directory at the path") << "dir" << "directory";
+    QTest::newRow("folder path through a file") << "file" << "Not a directory";
+}
+
+void TestScoreFile::failedSaveKeepsPreviousFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    const QString base = m_dir.filePath("save-" + name);
+    QVERIFY(QDir().mkpath(base));
+    QString path;
+    QString kept;
+    if (name == "dir") {
+        path = base + "/Velmora.txt";
+        kept = path + "/inside";
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        kept = base + "/velmora";
+        path = kept + "/Velmora.txt";
+    }
+    writeAll(kept, "previous");
+
+    QString error;
+    QVERIFY(!ScoreFile(path).save({"48,12"}, error));
+    QVERIFY2(error.contains('"' + path + '"'), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(readAll(kept), QByteArray("previous"));
+    QCOMPARE(QDir(QFileInfo(kept).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QFileInfo(kept).fileName()});
+}
+
+QTEST_GUILESS_MAIN(TestScoreFile)
+#include "test_scorefile.moc"
