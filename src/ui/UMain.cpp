@@ -1,0 +1,159 @@
+#include "ui/UMain.h"
+
+#include "core/UMidi.h"
+#include "core/samplescore.h"
+#include "core/scoretext.h"
+#include "ui/instrumentnames.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTextBlock>
+
+#include <exception>
+#include <memory>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+constexpr int kDefaultInstrument = 66;
+constexpr std::int32_t kFallbackTempo = 100;
+
+QString themeStyleSheet()
+{
+    QFile file(QStringLiteral(":/theme.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// One entry per text block, so only CR, LF and CR LF split the text.
+QStringList linesOf(const QPlainTextEdit &memo)
+{
+    QStringList lines;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    return lines;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    setStyleSheet(themeStyleSheet());
+    Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
+
+    connect(B_Play, &QPushButton::clicked, this, guarded(&TForm1::B_PlayClick));
+    connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
+    connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    stopPlayerAndWait();
+    FormDestroy();
+}
+
+void TForm1::FormCreate()
+{
+    fillInstrumentList();
+}
+
+void TForm1::FormDestroy()
+{
+}
+
+void TForm1::SwingPendulum(double, float)
+{
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    stopPlayerAndWait();
+    QWidget::closeEvent(event);
+}
+
+void TForm1::B_PlayClick()
+{
+    if (th) {
+        th->Terminate();
+        return;
+    }
+    const std::int32_t tempo = toIntDef(lb_tempo->text(), kFallbackTempo);
+    // Owned here until it starts, so an error on the way leaves no player behind.
+    auto player = std::make_unique<TThMidi>(std::uint8_t(cb_sou->currentIndex()), tempo);
+    player->OnTerminate = [this](TThMidi *sender) { onterm(sender); };
+    player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
+    parseScore(linesOf(*Memo1), player->onp);
+    th = player.release();
+    th->Start();
+}
+
+void TForm1::sb_tempoChange()
+{
+    // The label shows the integer part, so a start plays at the tempo shown.
+    const auto tempo = std::int32_t(sb_tempo->value());
+    lb_tempo->setText(QString::number(tempo));
+    if (th)
+        th->setTmp(tempo);
+}
+
+void TForm1::cb_souChange()
+{
+    if (th)
+        th->pfNeiro(std::uint8_t(cb_sou->currentIndex()));
+}
+
+void TForm1::onterm(TThMidi *)
+{
+    th = nullptr;
+}
+
+void TForm1::fillInstrumentList()
+{
+    for (std::size_t i = 0; i < sou.size(); ++i)
+        sou[i] = instrumentNames[i].toString();
+    {
+        // Adding to an empty list selects its first entry; the selection
+        // should change once, from none to the default.
+        const QSignalBlocker blocker(cb_sou);
+        for (const QString &name : sou)
+            cb_sou->addItem(name);
+        cb_sou->setCurrentIndex(-1);
+    }
+    cb_sou->setCurrentIndex(kDefaultInstrument);
+}
+
+void TForm1::stopPlayerAndWait()
+{
+    if (!th)
+        return;
+    const QPointer<TThMidi> player = th;
+    QEventLoop loop;
+    connect(player, &QThread::finished, &loop, &QEventLoop::quit);
+    connect(player, &QObject::destroyed, &loop, &QEventLoop::quit);
+    player->Terminate();
+    // The player may be waiting for the main thread (a beat, its OnTerminate),
+    // so serve it rather than block; user input waits until the run has ended.
+    if (player && !player->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::function<void()> TForm1::guarded(void (TForm1::*handler)())
+{
+    return [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (const std::exception &error) {
+            QMessageBox::critical(this, windowTitle(), QString::fromUtf8(error.what()));
+        }
+    };
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui_UMain.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class TThMidi;
+
+/// The main window: score area, instrument list, tempo bar, play/stop and
+/// the metronome panel. Controls carry their names from resources/UMain.ui.
+class TForm1 : public QWidget, private Ui::TForm1
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    /// Runs once from the constructor: fills the instrument list.
+    void FormCreate();
+    /// Runs once from the destructor, after any run has ended.
+    void FormDestroy();
+
+    /// A beat of the running player: swing the pendulum to `angle` degrees
+    /// over `duration` seconds. Returns as soon as the swing has started.
+    void SwingPendulum(double angle, float duration);
+
+    /// The running player, or null when nothing plays. Valid only until
+    /// control returns to the event loop.
+    const TThMidi *player() const { return th; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void B_PlayClick();
+    void sb_tempoChange();
+    void cb_souChange();
+    void onterm(TThMidi *Sender);
+
+    void fillInstrumentList();
+    /// Stops the player and serves the main thread until its run has ended.
+    void stopPlayerAndWait();
+    /// Wraps a handler so that an error it raises is shown, not propagated.
+    std::function<void()> guarded(void (TForm1::*handler)());
+
+    std::array<QString, 128> sou;
+    TThMidi *th = nullptr;
+};
+
+/// The application's main window while it exists.
+extern TForm1 *Form1;
