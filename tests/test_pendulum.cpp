@@ -1,3 +1,6 @@
+#include "core/UMidi.h"
+#include "midi/recordout.h"
+#include "ui/UMain.h"
 #include "ui/pendulum.h"
 #include "ui/shapes.h"
 
@@ -27,8 +30,9 @@ class TestPendulum : public QObject
 {
     Q_OBJECT
 private slots:
-    void init();
+    void initTestCase();
 
+    void panelAtDesignSize();
     void outline_data();
     void outline();
     void pixels_data();
@@ -37,32 +41,54 @@ private slots:
     void onlyLineAcrossBodyIsBaseTop();
     void rodTop_data();
     void rodTop();
+    void anyThemeKeepsTheLook();
+    void keepsPlacesOnResize();
 
     void swingRule_data();
     void swingRule();
     void timerDrivesSwingThenStops();
+    void firstSwingsOfRun();
+    void rodRestsWhereRunLeftIt();
 
 private:
     QImage render(double rodAngle = 0);
     Look lookAt(const QImage &image, QPointF point) const;
+    Shape *rod() const { return panel_->findChild<Shape *>(QStringLiteral("SP_Metro")); }
 
-    std::unique_ptr<QWidget> panel_;
-    MetronomeShapes shapes_{};
+    QTemporaryDir dataHome_;
+    std::shared_ptr<MidiRecord> record_ = std::make_shared<MidiRecord>();
+    std::unique_ptr<TForm1> window_;
+    QWidget *panel_ = nullptr;
 };
 
-void TestPendulum::init()
+void TestPendulum::initTestCase()
 {
-    panel_ = std::make_unique<QWidget>();
-    panel_->resize(289, 527);
-    // A hostile theme: the shapes must keep their own look under it.
-    panel_->setStyleSheet(QStringLiteral("* { background-color: #3050c0; border: 3px solid #ff0000; }"));
-    shapes_ = addMetronomeShapes(panel_.get());
+    QVERIFY(dataHome_.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
+    setDefaultMidiOutput(RecordOutput::opener(record_));
+
+    window_ = std::make_unique<TForm1>();
+    window_->resize(998, 592);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    panel_ = window_->findChild<QWidget *>(QStringLiteral("Panel7"));
+    QVERIFY(panel_);
 }
 
 QImage TestPendulum::render(double rodAngle)
 {
-    shapes_.rod->setRotation(rodAngle);
+    rod()->setRotation(rodAngle);
     return panel_->grab().toImage();
+}
+
+void TestPendulum::panelAtDesignSize()
+{
+    QCOMPARE(panel_->size(), QSize(289, 527));
+    QStringList children;
+    for (const QObject *child : panel_->children())
+        children << child->objectName();
+    QCOMPARE(children, (QStringList{"RadiantTriangle1", "SP_Metro", "RadiantTrapezoid1"}));
+    QCOMPARE(rod()->rotation(), 0.0);
 }
 
 Look TestPendulum::lookAt(const QImage &image, QPointF point) const
@@ -182,7 +208,47 @@ void TestPendulum::rodTop()
     QCOMPARE(lookAt(image, topCentre + towardsPivot * 0.5), Look::Line);
     QCOMPARE(lookAt(image, topCentre + towardsPivot * 4), Look::Fill);
     QCOMPARE(lookAt(image, topCentre - towardsPivot * 2), beyondTop);
-    QVERIFY(image.rect().contains(shapes_.rod->geometry()));
+    QVERIFY(image.rect().contains(rod()->geometry()));
+}
+
+void TestPendulum::anyThemeKeepsTheLook()
+{
+    const QImage themed = render();
+    const QString theme = window_->styleSheet();
+    window_->setStyleSheet(theme + QStringLiteral("* { background-color: #3050c0; border: 3px solid #ff0000; }"));
+    const QImage hostile = render();
+    window_->setStyleSheet(theme);
+
+    int shapePixels = 0;
+    QList<QPoint> changed;
+    for (int y = 0; y < themed.height(); ++y) {
+        for (int x = 0; x < themed.width(); ++x) {
+            const Look look = lookAt(themed, QPointF(x, y));
+            if (look == Look::Background)
+                continue;
+            ++shapePixels;
+            if (lookAt(hostile, QPointF(x, y)) != look)
+                changed << QPoint(x, y);
+        }
+    }
+    QVERIFY(shapePixels > 40000);
+    QCOMPARE(changed, QList<QPoint>{});
+}
+
+void TestPendulum::keepsPlacesOnResize()
+{
+    const auto shapes = panel_->findChildren<Shape *>();
+    QList<QRect> places;
+    for (const Shape *shape : shapes)
+        places << shape->geometry();
+
+    for (const QSize size : {QSize(1400, 900), QSize(998, 420), QSize(998, 592)}) {
+        window_->resize(size);
+        QTRY_COMPARE(panel_->height(), size.height() - 65);
+        QCOMPARE(panel_->width(), 289);
+        for (int i = 0; i < shapes.size(); ++i)
+            QCOMPARE(shapes[i]->geometry(), places[i]);
+    }
 }
 
 void TestPendulum::swingRule_data()
@@ -263,6 +329,79 @@ void TestPendulum::timerDrivesSwingThenStops()
     QVERIFY2(angles.size() >= 3, "no steps between start and end");
     QVERIFY(std::is_sorted(angles.cbegin(), angles.cend()));
     QCOMPARE(angles.last(), 25.0);
+}
+
+// The player's beat requests reach the pendulum as the window wires them.
+void TestPendulum::firstSwingsOfRun()
+{
+    struct Swing {
+        double angle;
+        float seconds;
+        std::size_t wordsBefore;
+        std::uint32_t lastWord;
+        double angleOnReturn;
+        bool swinging;
+    };
+    QList<Swing> swings;
+    Pendulum pendulum;
+    record_->clear();
+
+    auto *player = new TThMidi(66, 120);
+    for (std::uint8_t tick = 0; tick < 24; ++tick)
+        player->onp.push_back({std::uint8_t(60 + tick), 1});
+    bool ended = false;
+    player->OnTerminate = [&ended](TThMidi *) { ended = true; };
+    player->OnSwing = [&](double angle, float seconds) {
+        const auto words = record_->words();
+        pendulum.swing(angle, seconds);
+        swings << Swing{angle, seconds, words.size(), words.back(), pendulum.angle(), pendulum.isSwinging()};
+    };
+    QPointer<TThMidi> alive(player);
+    player->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+    QTRY_VERIFY(alive.isNull());
+
+    // One tick per entry: the program change, then a note on, then an off
+    // and an on for each further tick.
+    QCOMPARE(swings.size(), 2);
+    QCOMPARE(swings[0].angle, -25.0);
+    QCOMPARE(swings[0].seconds, 0.492f);
+    QCOMPARE(swings[0].wordsBefore, std::size_t(24));
+    QCOMPARE(swings[0].lastWord, MakeShortMsg(9, 0, 60 + 11, 127));
+    QCOMPARE(swings[0].angleOnReturn, 0.0);
+    QVERIFY(swings[0].swinging);
+
+    QCOMPARE(swings[1].angle, 25.0);
+    QCOMPARE(swings[1].seconds, 0.492f);
+    QCOMPARE(swings[1].wordsBefore, std::size_t(48));
+    QCOMPARE(swings[1].lastWord, MakeShortMsg(9, 0, 60 + 23, 127));
+    QCOMPARE(swings[1].angleOnReturn, -25.0);
+    QVERIFY(swings[1].swinging);
+
+    QTRY_VERIFY(!pendulum.isSwinging());
+    QCOMPARE(pendulum.angle(), 25.0);
+}
+
+void TestPendulum::rodRestsWhereRunLeftIt()
+{
+    TForm1 window;
+    auto *rod = window.findChild<Shape *>(QStringLiteral("SP_Metro"));
+    auto *play = window.findChild<QPushButton *>(QStringLiteral("B_Play"));
+    auto *score = window.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QVERIFY(rod && play && score);
+
+    // Two beats, then one: the rod ends at +25, then at -25.
+    for (const auto &[ticks, restingAngle] : {std::pair{24, 25.0}, std::pair{13, -25.0}}) {
+        const double angleBefore = rod->rotation();
+        score->setPlainText(QStringLiteral("60,%1").arg(ticks));
+        play->click();
+        QVERIFY(window.player());
+        QCOMPARE(rod->rotation(), angleBefore);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.player(), 10000);
+        QTRY_COMPARE(rod->rotation(), restingAngle);
+        QTest::qWait(50);
+        QCOMPARE(rod->rotation(), restingAngle);
+    }
 }
 
 QTEST_MAIN(TestPendulum)

@@ -4,6 +4,7 @@
 #include "core/samplescore.h"
 #include "core/scoretext.h"
 #include "ui/instrumentnames.h"
+#include "ui/shapes.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -46,6 +47,8 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
 {
     setupUi(this);
+    const MetronomeShapes metronome = addMetronomeShapes(Panel7);
+    connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
     setStyleSheet(themeStyleSheet());
     Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
 
@@ -71,8 +74,9 @@ void TForm1::FormDestroy()
 {
 }
 
-void TForm1::SwingPendulum(double, float)
+void TForm1::SwingPendulum(double angle, float duration)
 {
+    pendulum.swing(angle, duration);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_UMain.h"
+#include "ui/pendulum.h"
 
 #include <QString>
 #include <QWidget>
@@ -49,6 +50,7 @@ private:
 
     std::array<QString, 128> sou;
     TThMidi *th = nullptr;
+    Pendulum pendulum;
 };
 
 /// The application's main window while it exists.
