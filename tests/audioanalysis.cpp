@@ -7,7 +7,6 @@ namespace audio {
 
 namespace {
 
-constexpr double floorLevel = 0.00316; // -50 dBFS
 constexpr double riseFactor = 2.0;
 constexpr int referenceMs = 10;
 constexpr int refractoryMs = 60;
@@ -41,6 +40,13 @@ std::size_t firstSoundingSample(const std::vector<float> &samples, float thresho
     const auto it = std::find_if(samples.begin(), samples.end(),
                                  [threshold](float s) { return std::abs(s) >= threshold; });
     return std::size_t(it - samples.begin());
+}
+
+std::size_t lastSoundingSample(const std::vector<float> &samples, float threshold)
+{
+    const auto it = std::find_if(samples.rbegin(), samples.rend(),
+                                 [threshold](float s) { return std::abs(s) >= threshold; });
+    return it == samples.rend() ? 0 : std::size_t(samples.rend() - it - 1);
 }
 
 double fundamentalHz(const std::vector<float> &samples, std::size_t first, std::size_t count, int rate)
@@ -93,7 +99,7 @@ std::vector<Note> findNotes(const std::vector<float> &samples, int rate)
     std::vector<Note> notes;
     std::size_t quietUntil = referenceMs;
     for (std::size_t k = quietUntil; k < level.size(); ++k) {
-        if (k < quietUntil || level[k] < floorLevel)
+        if (k < quietUntil || level[k] < silenceFloor)
             continue;
         double reference = 0;
         for (std::size_t r = k - referenceMs; r < k; ++r)

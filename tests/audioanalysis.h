@@ -7,6 +7,9 @@
 /// Onsets and pitches in captured or rendered audio, for tests and benchmarks.
 namespace audio {
 
+/// Below this level (-50 dBFS) audio counts as silent.
+constexpr float silenceFloor = 0.00316f;
+
 struct Note {
     double onsetMs;
     double fundamentalHz; // 0 when no steady pitch follows the onset
@@ -20,6 +23,9 @@ double rms(const std::vector<float> &samples, std::size_t first, std::size_t cou
 
 /// The first sample whose magnitude reaches `threshold`, or samples.size().
 std::size_t firstSoundingSample(const std::vector<float> &samples, float threshold);
+
+/// The last sample whose magnitude reaches `threshold`, or 0 in silence.
+std::size_t lastSoundingSample(const std::vector<float> &samples, float threshold);
 
 /// The fundamental of `count` samples from `first`, by the YIN difference
 /// method between 40 and 2000 Hz; 0 when the stretch has no clear pitch.

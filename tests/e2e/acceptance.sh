@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Velmora as a person uses it: the real binary in a window under Xvfb with a
+# window manager, its sound through a private PulseAudio null sink, an empty
+# data folder. Clicks and keys come from xdotool; screenshots and the captured
+# audio are kept as artefacts.
+# Usage: acceptance.sh VELMORA AUDIO_NOTES ARTEFACT_DIR
+set -euo pipefail
+velmora=$1 audio_notes=$2 artefacts=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../private-pulse.sh"
+
+work=$(mktemp -d)
+mkdir -p "$artefacts"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  stop_private_pulse
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "-- $*"; }
+
+# Design coordinates inside the window's client area.
+play_x=524 play_y=40        # 再生
+score_x=240 score_y=300     # inside Memo1
+pendulum_crop=289x300+479+65 # Panel7, top part
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+start_private_pulse
+export XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb
+score_file=$XDG_DATA_HOME/velmora/Velmora.txt
+
+app_pid="" window=""
+launch() {
+  "$velmora" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name 'ヴェルモラ' | head -n 1) ||
+    fail "no window appeared"
+  sleep 1.5 # first paint, and the SoundFont loaded
+}
+close_window() {
+  wmctrl -i -c "$window"
+  local status=0
+  timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the window did not close"
+  wait "$app_pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit code $status after closing: $(cat "$work/app.log")"
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+shot() { import -window "$window" "$artefacts/$1.png"; }
+pendulum() { convert "$artefacts/$1.png" -crop "$pendulum_crop" +repage "$work/$1-pendulum.png"; }
+differing_pixels() { compare -metric AE "$work/$1-pendulum.png" "$work/$2-pendulum.png" null: 2>&1 || true; }
+# Milliseconds of audio captured so far, so clicks can be placed in the audio.
+captured_ms() { echo $(( $(stat -c %s "$work/run.raw") / 192 )); }
+
+note "1. start: the window appears"
+launch
+shot 1-start
+
+note "2. play: the first notes sound on time and in tune"
+parec -d cap.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=10 >"$work/run.raw" &
+parec_pid=$!
+pids+=($parec_pid)
+for _ in $(seq 50); do [ -s "$work/run.raw" ] && break; sleep 0.1; done
+sleep 0.3
+play_ms=$(captured_ms)
+click $play_x $play_y
+
+note "3. the pendulum swings"
+sleep 0.9
+shot 2-swing-a
+sleep 0.25
+shot 2-swing-b
+pendulum 2-swing-a
+pendulum 2-swing-b
+moved=$(differing_pixels 2-swing-a 2-swing-b)
+[ "$moved" -gt 50 ] || fail "the pendulum did not move half a beat later ($moved pixels differ)"
+
+note "4. stop: the sound stops and the rod comes to rest"
+sleep 1.2
+stop_ms=$(captured_ms)
+click $play_x $play_y
+sleep 0.8
+shot 3-rest-a
+sleep 0.3
+shot 3-rest-b
+pendulum 3-rest-a
+pendulum 3-rest-b
+[ "$(differing_pixels 3-rest-a 3-rest-b)" -eq 0 ] || fail "the pendulum still moves after the stop"
+kill "$parec_pid"
+cp "$work/run.raw" "$artefacts/run.raw"
+
+"$audio_notes" --last-sound "$work/run.raw" >"$artefacts/notes.txt"
+cat "$artefacts/notes.txt"
+awk -v play="$play_ms" -v stop="$stop_ms" '
+  BEGIN { split("130.81 146.83 164.81 174.61", want, " ") }
+  $1 == "last-sound" { last = $2; next }
+  n < 4 { n++; onset[n] = $1; hz[n] = $2 }
+  END {
+    if (n < 4) { print "fewer than four notes in the audio"; exit 1 }
+    if (onset[1] - play > 100 || onset[1] < play) { printf "first note %.0f ms after the click\n", onset[1] - play; exit 1 }
+    for (i = 1; i <= 4; i++) {
+      if (hz[i] < want[i] * 0.98 || hz[i] > want[i] * 1.02) { printf "note %d at %.1f Hz, want %.1f\n", i, hz[i], want[i]; exit 1 }
+      if (i > 1 && (onset[i] - onset[i-1] < 477 || onset[i] - onset[i-1] > 507)) {
+        printf "note %d starts %.0f ms after the one before, want 492\n", i, onset[i] - onset[i-1]; exit 1 }
+    }
+    if (last - stop > 100) { printf "sound went on %.0f ms after the stop\n", last - stop; exit 1 }
+    printf "first note %.0f ms after the click; sound ended %.0f ms after the stop\n", onset[1] - play, last - stop
+  }' "$artefacts/notes.txt" || fail "the audio is not what was played"
+
+note "5. a typed score survives a restart"
+click $score_x $score_y
+xdotool key --window "$window" ctrl+a
+xdotool type --window "$window" --delay 20 $'# mine\n60,12\n64,6'
+sleep 0.3
+close_window
+printf '# mine\r\n60,12\r\n64,6' | cmp - "$score_file" || fail "the score file does not hold the typed score"
+cp "$score_file" "$work/saved"
+launch
+shot 4-restarted
+close_window
+cmp "$work/saved" "$score_file" || fail "the typed score was not shown again after a restart"
+
+note "6. without an audio server a run goes on silently"
+stop_private_pulse
+launch
+click $play_x $play_y
+sleep 1.0
+shot 5-silent-a
+sleep 0.25
+shot 5-silent-b
+kill -0 "$app_pid" || fail "the program ended without its audio server"
+pendulum 5-silent-a
+pendulum 5-silent-b
+[ "$(differing_pixels 5-silent-a 5-silent-b)" -gt 50 ] || fail "the silent run does not swing"
+click $play_x $play_y
+sleep 0.3
+close_window
+
+echo "acceptance: all steps passed"
