@@ -1,0 +1,532 @@
+#include "core/UMidi.h"
+#include "midi/recordout.h"
+#include "ui/UMain.h"
+#include "ui/floatscrollbar.h"
+
+#include <QtTest>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using Kind = MidiRecord::Kind;
+
+constexpr std::uint32_t kProgram66 = 0x000042C0;
+constexpr std::uint32_t kFirstSampleNote = 0x007F3090;
+constexpr int kRunEnds = 5000; // ms; a stopped run ends within one tick
+
+QStringList linesOf(const QPlainTextEdit *memo)
+{
+    return memo->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The sample score as the window describes it, built from that description.
+QStringList expectedSampleScore()
+{
+    QStringList lines{QStringLiteral("サンプルのﾃﾞｰﾀです。"),
+                      QStringLiteral("音程と長さのデータをカンマ区切りで入れていきます。"), QString()};
+    const int scales[4][8] = {{48, 50, 52, 53, 55, 57, 59, 60},
+                              {60, 62, 64, 65, 67, 69, 71, 72},
+                              {72, 74, 76, 77, 79, 81, 83, 84},
+                              {84, 86, 88, 89, 91, 93, 95, 96}};
+    for (int s = 0; s < 4; ++s) {
+        for (int pitch : scales[s])
+            lines << QStringLiteral("%1,12").arg(pitch);
+        if (s == 3)
+            lines << QString();
+        lines << QString() << QStringLiteral("0,12") << QString();
+    }
+    for (int pitch = 96; pitch >= 10; --pitch) {
+        if (pitch != 43)
+            lines << QStringLiteral("%1,%2").arg(pitch).arg(pitch == 56 ? 4 : 3);
+    }
+    lines << QString() << QString() << QString() << QString();
+    return lines;
+}
+
+const char *const kInstrumentNames[128] = {
+    "アコースティックピアノ", "ブライトピアノ", "エレクトリックグランドピアノ",
+    "ホンキートンクピアノノ", "エレクトリックピアノ", "エレクトリックピアノ2",
+    "ハープシコード", "クラビネット", "チェレスタノ", "グロッケンシュピール",
+    "オルゴール", "ヴィブラフォン", "マリンバノ", "シロフォン", "チューブラーベル",
+    "ダルシマー", "ドローバーオルガン", "パーカッシブオルガン", "ロックオルガン",
+    "チャーチオルガン", "リードオルガン", "アコーディオン", "ハーモニカ",
+    "タンゴアコーディオン", "アコースティックギター（ナイロン弦）",
+    "アコースティックギター（スチール弦）", "ジャズギター", "クリーンギター",
+    "ミュートギター", "オーバードライブギター", "ディストーションギター",
+    "ギターハーモニクス", "アコースティックベース", "フィンガー・ベース", "ピック・ベース",
+    "フレットレスベース", "スラップベース 1", "スラップベース 2", "シンセベース 1",
+    "シンセベース 2", "ヴァイオリン", "ヴィオラ", "チェロ", "コントラバス", "トレモロ",
+    "ピッチカート", "ハープ", "ティンパニ", "ストリングアンサンブル 1",
+    "ストリングアンサンブル 2", "シンセストリングス 1", "シンセストリングス 2", "声 あ",
+    "声 お", "シンセヴォイス", "オーケストラヒット", "トランペット", "トロンボーン",
+    "チューバ", "ミュート トランペット", "フレンチ・ホルン", "ブラスセクション",
+    "シンセブラス 1", "シンセブラス 2", "ソプラノサックス", "アルトサックス",
+    "テナーサックス", "バリトンサックス", "オーボエ", "イングリッシュホルン",
+    "ファゴット", "クラリネット", "ピッコロ", "フルート", "リコーダー", "パンフルート",
+    "茶瓶", "尺八", "口笛", "オカリナ", "矩形波", "ノコギリ波", "カリオペ", "チフ",
+    "チャランゴ", "声", "フィフスズ", "バス + リード", "ファンタジア ", "ウォーム",
+    "ポリシンセ", "クワイア", "ボウ", "メタリック", "ハロー", "スウィープ", "雨",
+    "サウンドトラック", "クリスタル", "アトモスフィア", "ブライトネス", "ゴブリン",
+    "エコー", "サイファイ", "シタール", "バンジョー", "三味線", "琴", "カリンバ",
+    "バグパイプ", "フィドル", "シャハナーイ", "ティンクルベル", "アゴゴ",
+    "スチールドラム", "ウッドブロック", "太鼓", "メロディックタム", "シンセドラム",
+    "逆シンバル", "ギターフレットノイズ", "ブレスノイズ", "海岸", "鳥の囀り", "電話",
+    "ヘリコプター", "拍手", "銃声"};
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void geometry_data();
+    void geometry();
+    void texts_data();
+    void texts();
+    void memoFonts();
+    void instrumentList();
+    void sampleScore();
+    void setUpSendsNothing();
+
+    void playEndsByItself_data();
+    void playEndsByItself();
+    void secondPressStops_data();
+    void secondPressStops();
+    void thirdPressOnlyRepeatsStop();
+    void tempoBar_data();
+    void tempoBar();
+    void fractionalTempoStartsAtShownTempo();
+    void instrumentChange_data();
+    void instrumentChange();
+    void choosingSelectedEntryRunsNoHandler();
+    void errorInHandlerShowsDialog();
+    void closeDuringPlay_data();
+    void closeDuringPlay();
+    void destroyDuringPlay();
+
+private:
+    template <typename T>
+    T *control(const char *name) const
+    {
+        auto *widget = form->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    void press() const { QTest::mouseClick(control<QPushButton>("B_Play"), Qt::LeftButton); }
+    void setScore(const QString &text) const { control<QPlainTextEdit>("Memo1")->setPlainText(text); }
+    int count(Kind kind) const;
+    int countWord(std::uint32_t word) const;
+    bool outputClosedAfterEveryRun() const;
+
+    QTemporaryDir dataHome;
+    std::shared_ptr<MidiRecord> record;
+    std::unique_ptr<TForm1> form;
+};
+
+void TestWindow::initTestCase()
+{
+    // Any score file the window reads or writes lives here, not in the user's home.
+    QVERIFY(dataHome.isValid());
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+}
+
+void TestWindow::init()
+{
+    record = std::make_shared<MidiRecord>();
+    setDefaultMidiOutput(RecordOutput::opener(record));
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestWindow::cleanup()
+{
+    form.reset();
+    QVERIFY(outputClosedAfterEveryRun());
+}
+
+int TestWindow::count(Kind kind) const
+{
+    const auto events = record->events();
+    return int(std::count_if(events.begin(), events.end(),
+                             [kind](const MidiRecord::Event &e) { return e.kind == kind; }));
+}
+
+int TestWindow::countWord(std::uint32_t word) const
+{
+    const auto words = record->words();
+    return int(std::count(words.begin(), words.end(), word));
+}
+
+bool TestWindow::outputClosedAfterEveryRun() const
+{
+    const auto events = record->events();
+    return count(Kind::Open) == count(Kind::Close)
+        && (events.empty() || events.back().kind == Kind::Close);
+}
+
+void TestWindow::geometry_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("expected"); // inside the parent
+
+    const QSize design(998, 592);
+    const QList<QPair<QString, QRect>> atDesignSize{
+        {"Panel1", {0, 0, 998, 65}},     {"Label2", {16, 8, 41, 17}},
+        {"cb_sou", {72, 11, 121, 22}},   {"Label1", {16, 40, 49, 17}},
+        {"lb_tempo", {72, 40, 41, 17}},  {"sb_tempo", {104, 39, 297, 18}},
+        {"B_Play", {432, 24, 185, 33}},  {"Panel2", {0, 65, 998, 527}},
+        {"Panel5", {768, 0, 230, 527}},  {"Panel6", {0, 0, 230, 49}},
+        {"Label4", {10, 16, 120, 17}},   {"Memo3", {119, 49, 111, 478}},
+        {"Memo2", {0, 49, 119, 478}},    {"Panel7", {479, 0, 289, 527}},
+        {"Panel3", {0, 0, 479, 527}},    {"Panel4", {0, 0, 479, 49}},
+        {"Label3", {8, 16, 441, 17}},    {"Memo1", {0, 49, 479, 478}},
+    };
+    for (const auto &[name, rect] : atDesignSize)
+        QTest::addRow("998x592 %s", qPrintable(name)) << design << name << rect;
+
+    // Top stays on top, right panels keep their widths from the edge inward,
+    // the client parts take the rest.
+    const QSize larger(1200, 700);
+    const QList<QPair<QString, QRect>> atLargerSize{
+        {"Panel1", {0, 0, 1200, 65}},    {"sb_tempo", {104, 39, 297, 18}},
+        {"B_Play", {432, 24, 185, 33}},  {"Panel2", {0, 65, 1200, 635}},
+        {"Panel5", {970, 0, 230, 635}},  {"Panel6", {0, 0, 230, 49}},
+        {"Memo3", {119, 49, 111, 586}},  {"Memo2", {0, 49, 119, 586}},
+        {"Panel7", {681, 0, 289, 635}},  {"Panel3", {0, 0, 681, 635}},
+        {"Panel4", {0, 0, 681, 49}},     {"Memo1", {0, 49, 681, 586}},
+    };
+    for (const auto &[name, rect] : atLargerSize)
+        QTest::addRow("1200x700 %s", qPrintable(name)) << larger << name << rect;
+}
+
+void TestWindow::geometry()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, name);
+    QFETCH(QRect, expected);
+
+    form->resize(window);
+    QTRY_COMPARE(form->size(), window);
+    QTRY_COMPARE(control<QWidget>(qPrintable(name))->geometry(), expected);
+}
+
+void TestWindow::texts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("expected"); // one entry per line
+
+    QTest::newRow("Label2") << "Label2" << QStringList{"音色"};
+    QTest::newRow("Label1") << "Label1" << QStringList{"テンポ"};
+    QTest::newRow("lb_tempo") << "lb_tempo" << QStringList{"120"};
+    QTest::newRow("B_Play") << "B_Play" << QStringList{"再生"};
+    QTest::newRow("Label4") << "Label4" << QStringList{"参考：音程,長さ"};
+    QTest::newRow("Label3") << "Label3"
+        << QStringList{"楽譜データ(ここにメモ帳等から入力したデータを貼り付けてください\u3000音程,長さ）"};
+    QTest::newRow("Memo3") << "Memo3"
+        << QStringList{"二分音符：24", "四分音符：12", "八分音符：6", "16分音符：3"};
+    QTest::newRow("Memo2") << "Memo2"
+        << QStringList{"ソ\u3000：79", "ファ：77", "ミ\u3000：76", "レ\u3000：74",
+                       "ド\u3000：72", "シ\u3000：71", "ラ\u3000：69", "ソ\u3000：67",
+                       "ファ：65", "ミ\u3000：64", "レ\u3000：62", "ド\u3000：60",
+                       "シ\u3000：59", "ラ\u3000：57", "ソ\u3000：55", "ファ：53",
+                       "ミ\u3000：52", "レ\u3000：50", "ド\u3000：48", "休符：0"};
+}
+
+void TestWindow::texts()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, expected);
+
+    QCOMPARE(form->windowTitle(), QStringLiteral("ヴェルモラ"));
+    QWidget *widget = control<QWidget>(qPrintable(name));
+    QStringList actual;
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        actual = QStringList{label->text()};
+    else if (auto *button = qobject_cast<QPushButton *>(widget))
+        actual = QStringList{button->text()};
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
+        actual = linesOf(memo);
+    QCOMPARE(actual, expected);
+}
+
+void TestWindow::memoFonts()
+{
+    for (const char *name : {"Memo2", "Memo3"}) {
+        auto *memo = control<QPlainTextEdit>(name);
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->font().family(), QStringLiteral("MS Gothic"));
+        QCOMPARE(memo->font().pixelSize(), 16);
+        // Without MS Gothic on the system, IPAGothic draws the text.
+        const QFontInfo shown(memo->font());
+        QVERIFY2(shown.family() == QLatin1String("MS Gothic")
+                     || shown.family() == QLatin1String("IPAGothic"),
+                 qPrintable(shown.family()));
+    }
+    QVERIFY(!control<QPlainTextEdit>("Memo1")->isReadOnly());
+}
+
+void TestWindow::instrumentList()
+{
+    auto *box = control<QComboBox>("cb_sou");
+    QCOMPARE(box->count(), 128);
+    for (int i = 0; i < 128; ++i)
+        QCOMPARE(box->itemText(i), QString::fromUtf8(kInstrumentNames[i]));
+    QCOMPARE(box->currentIndex(), 66);
+}
+
+void TestWindow::sampleScore()
+{
+    const QStringList lines = linesOf(control<QPlainTextEdit>("Memo1"));
+    QCOMPARE(lines.size(), 138);
+    QCOMPARE(lines, expectedSampleScore());
+}
+
+void TestWindow::setUpSendsNothing()
+{
+    QCOMPARE(form->player(), nullptr);
+    QVERIFY(record->events().empty());
+}
+
+void TestWindow::playEndsByItself_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<int>("notes");
+
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("comments only") << "題名\nただのメモ\n\n四十八と十二" << 0;
+    QTest::newRow("two notes") << "60,1\n62,1" << 2;
+}
+
+void TestWindow::playEndsByItself()
+{
+    QFETCH(QString, score);
+    QFETCH(int, notes);
+
+    setScore(score);
+    for (int run = 1; run <= 2; ++run) {
+        press();
+        QVERIFY(form->player());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+        QTRY_COMPARE(count(Kind::Close), run);
+        QCOMPARE(count(Kind::Open), run);
+        QCOMPARE(countWord(kProgram66), run);
+        QCOMPARE(int(record->words().size()), run * (1 + notes * 2 - (notes ? 1 : 0)));
+    }
+}
+
+void TestWindow::secondPressStops_data()
+{
+    QTest::addColumn<bool>("afterFirstNote");
+    QTest::newRow("at once") << false;
+    QTest::newRow("after the first note") << true;
+}
+
+void TestWindow::secondPressStops()
+{
+    QFETCH(bool, afterFirstNote);
+
+    press();
+    if (afterFirstNote)
+        QTRY_COMPARE_WITH_TIMEOUT(countWord(kFirstSampleNote), 1, kRunEnds);
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    press();
+    QVERIFY(form->player()); // stopping: the run has not ended yet
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    QTRY_COMPARE(count(Kind::Close), 1);
+    QVERIFY2(sinceStop.elapsed() < 1000, qPrintable(QString::number(sinceStop.elapsed())));
+    QCOMPARE(control<QPushButton>("B_Play")->text(), QStringLiteral("再生"));
+    QVERIFY(countWord(kFirstSampleNote) <= 1);
+}
+
+void TestWindow::thirdPressOnlyRepeatsStop()
+{
+    press();
+    press();
+    press();
+    QCOMPARE(count(Kind::Open), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    QTRY_COMPARE(count(Kind::Close), 1);
+    QCOMPARE(count(Kind::Open), 1);
+
+    press(); // after onterm: a new run
+    QCOMPARE(count(Kind::Open), 2);
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+}
+
+void TestWindow::tempoBar_data()
+{
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("idle") << false << 200.0 << "200";
+    QTest::newRow("idle, fraction") << false << 153.3 << "153";
+    QTest::newRow("idle, top") << false << 300.0 << "300";
+    QTest::newRow("playing") << true << 250.0 << "250";
+    QTest::newRow("playing, fraction") << true << 77.9 << "77";
+    QTest::newRow("playing, bottom") << true << 60.0 << "60";
+}
+
+void TestWindow::tempoBar()
+{
+    QFETCH(bool, playing);
+    QFETCH(double, value);
+    QFETCH(QString, label);
+
+    if (playing)
+        press();
+    control<FloatScrollBar>("sb_tempo")->setValue(value);
+    QCOMPARE(control<QLabel>("lb_tempo")->text(), label);
+    if (playing) {
+        QCOMPARE(form->player()->tmp(), label.toInt());
+        press();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    } else {
+        QVERIFY(record->events().empty());
+    }
+}
+
+void TestWindow::fractionalTempoStartsAtShownTempo()
+{
+    control<FloatScrollBar>("sb_tempo")->setValue(153.3);
+    QCOMPARE(control<QLabel>("lb_tempo")->text(), QStringLiteral("153"));
+    press();
+    QCOMPARE(form->player()->tmp(), 153);
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+}
+
+void TestWindow::instrumentChange_data()
+{
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<std::uint32_t>("programChange"); // sent once on the change, 0: none
+
+    QTest::newRow("idle") << false << 10 << 0u;
+    QTest::newRow("playing, 10") << true << 10 << 0x00000AC0u;
+    QTest::newRow("playing, 0") << true << 0 << 0x000000C0u;
+    QTest::newRow("playing, 127 stays 127") << true << 127 << 0x00007FC0u;
+}
+
+void TestWindow::instrumentChange()
+{
+    QFETCH(bool, playing);
+    QFETCH(int, index);
+    QFETCH(std::uint32_t, programChange);
+
+    if (playing)
+        press();
+    control<QComboBox>("cb_sou")->setCurrentIndex(index);
+    if (!playing) {
+        QVERIFY(record->events().empty());
+        return;
+    }
+    QCOMPARE(countWord(programChange), 1);
+    QCOMPARE(countWord(kProgram66), 1); // only the one sent at the start
+    QCOMPARE(form->player()->neiro(), std::uint8_t(index));
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+}
+
+void TestWindow::choosingSelectedEntryRunsNoHandler()
+{
+    auto *box = control<QComboBox>("cb_sou");
+    QSignalSpy chosen(box, &QComboBox::activated);
+    press();
+
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex entry = list->model()->index(66, 0);
+    list->scrollTo(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+
+    QTRY_COMPARE(chosen.count(), 1);
+    QCOMPARE(box->currentIndex(), 66);
+    QCOMPARE(countWord(kProgram66), 1);
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+}
+
+void TestWindow::errorInHandlerShowsDialog()
+{
+    setDefaultMidiOutput([]() -> std::unique_ptr<MidiOutput> {
+        throw std::runtime_error("no MIDI output here");
+    });
+    QString shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    press();
+    closer.stop();
+
+    QCOMPARE(shown, QStringLiteral("no MIDI output here"));
+    QCOMPARE(form->player(), nullptr);
+    QVERIFY(form->isVisible());
+
+    setDefaultMidiOutput(RecordOutput::opener(record));
+    press();
+    QCOMPARE(count(Kind::Open), 1);
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+}
+
+void TestWindow::closeDuringPlay_data()
+{
+    QTest::addColumn<int>("afterMs");
+    // Beats every 192 ms at 300: some closes land while a beat waits for the window.
+    for (const int ms : {0, 1, 7, 30, 95, 190, 193, 250, 400})
+        QTest::addRow("after %d ms", ms) << ms;
+}
+
+void TestWindow::closeDuringPlay()
+{
+    QFETCH(int, afterMs);
+
+    control<FloatScrollBar>("sb_tempo")->setValue(300);
+    press();
+    QTest::qWait(afterMs);
+    QElapsedTimer closing;
+    closing.start();
+    QVERIFY(form->close());
+    QVERIFY2(closing.elapsed() < 1000, qPrintable(QString::number(closing.elapsed())));
+    QCOMPARE(form->player(), nullptr);
+    QVERIFY(outputClosedAfterEveryRun());
+    QVERIFY(count(Kind::Reset) >= 1);
+}
+
+void TestWindow::destroyDuringPlay()
+{
+    press();
+    QTRY_COMPARE_WITH_TIMEOUT(countWord(kFirstSampleNote), 1, kRunEnds);
+    form.reset();
+    QVERIFY(outputClosedAfterEveryRun());
+    QVERIFY(count(Kind::Reset) >= 1);
+}
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"

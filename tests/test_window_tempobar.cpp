@@ -1,0 +1,232 @@
+#include "ui/floatscrollbar.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+enum class Button { Decrease, Increase };
+
+bool hasFraction(double value)
+{
+    return std::abs(value - std::round(value)) > 1e-6;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Button)
+
+// The tempo bar as the window sets it up: 60 to 300, value 120, arrows by 10.
+class TestTempoBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void drag_data();
+    void drag();
+    void trackClick_data();
+    void trackClick();
+    void arrows_data();
+    void arrows();
+    void arrowRepeatsWhileHeld();
+    void setValue_data();
+    void setValue();
+    void ignoresWheel();
+    void takesNoFocus();
+
+private:
+    QPoint thumbCentre() const { return bar->thumbRect().center().toPoint(); }
+    double pixelsPerUnit() const
+    {
+        return (bar->trackRect().width() - bar->thumbRect().width()) / 240.0;
+    }
+
+    std::unique_ptr<QWidget> window;
+    FloatScrollBar *bar = nullptr;
+};
+
+void TestTempoBar::init()
+{
+    window = std::make_unique<QWidget>();
+    window->resize(400, 60);
+    bar = new FloatScrollBar(window.get());
+    bar->setGeometry(104, 39, 297, 18);
+    bar->setMinimum(60);
+    bar->setMaximum(300);
+    bar->setValue(120);
+    bar->setSingleStep(10);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestTempoBar::cleanup()
+{
+    window.reset();
+}
+
+void TestTempoBar::drag_data()
+{
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<double>("expected"); // NaN: 120 + dx / pixelsPerUnit, fractional
+
+    const double exact = std::nan("");
+    QTest::newRow("a little right") << 7 << exact;
+    QTest::newRow("a little left") << -11 << exact;
+    QTest::newRow("past the right end") << 400 << 300.0;
+    QTest::newRow("past the left end") << -400 << 60.0;
+}
+
+void TestTempoBar::drag()
+{
+    QFETCH(int, dx);
+    QFETCH(double, expected);
+
+    QSignalSpy changes(bar, &FloatScrollBar::valueChanged);
+    const QPoint start = thumbCentre();
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    QTest::mouseMove(bar, start + QPoint(dx / 2, 0));
+    QTest::mouseMove(bar, start + QPoint(dx, 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(dx, 0));
+
+    if (std::isnan(expected)) {
+        QCOMPARE(bar->value(), 120 + dx / pixelsPerUnit());
+        QVERIFY2(hasFraction(bar->value()), qPrintable(QString::number(bar->value())));
+    } else {
+        QCOMPARE(bar->value(), expected);
+    }
+    QCOMPARE(changes.constLast().at(0).toDouble(), bar->value());
+}
+
+void TestTempoBar::trackClick_data()
+{
+    QTest::addColumn<double>("trackFraction"); // where on the track the click lands
+    QTest::addColumn<double>("expected");      // NaN: the thumb centres on the click
+
+    const double centred = std::nan("");
+    QTest::newRow("right of the thumb") << 0.71 << centred;
+    QTest::newRow("left of the thumb") << 0.09 << centred;
+    QTest::newRow("right end") << 0.99 << 300.0;
+    QTest::newRow("left end") << 0.01 << 60.0;
+}
+
+void TestTempoBar::trackClick()
+{
+    QFETCH(double, trackFraction);
+    QFETCH(double, expected);
+
+    const QRectF track = bar->trackRect();
+    const QPoint at(int(track.left() + trackFraction * track.width()), bar->height() / 2);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+
+    if (std::isnan(expected)) {
+        QCOMPARE(bar->thumbRect().center().x(), double(at.x()));
+        QVERIFY2(hasFraction(bar->value()), qPrintable(QString::number(bar->value())));
+    } else {
+        QCOMPARE(bar->value(), expected);
+    }
+}
+
+void TestTempoBar::arrows_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<Button>("button");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("up by 10") << 120.0 << Button::Increase << 130.0 << 1;
+    QTest::newRow("down by 10") << 120.0 << Button::Decrease << 110.0 << 1;
+    QTest::newRow("up keeps fraction") << 153.3 << Button::Increase << 163.3 << 1;
+    QTest::newRow("down keeps fraction") << 153.3 << Button::Decrease << 143.3 << 1;
+    QTest::newRow("up stops at 300") << 295.5 << Button::Increase << 300.0 << 1;
+    QTest::newRow("down stops at 60") << 64.2 << Button::Decrease << 60.0 << 1;
+    QTest::newRow("up at 300") << 300.0 << Button::Increase << 300.0 << 0;
+    QTest::newRow("down at 60") << 60.0 << Button::Decrease << 60.0 << 0;
+}
+
+void TestTempoBar::arrows()
+{
+    QFETCH(double, start);
+    QFETCH(Button, button);
+    QFETCH(double, expected);
+    QFETCH(int, changes);
+
+    bar->setValue(start);
+    QSignalSpy spy(bar, &FloatScrollBar::valueChanged);
+    const QRectF rect = button == Button::Increase ? bar->increaseButtonRect()
+                                                   : bar->decreaseButtonRect();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, rect.center().toPoint());
+
+    QCOMPARE(bar->value(), expected);
+    QCOMPARE(spy.count(), changes);
+}
+
+void TestTempoBar::arrowRepeatsWhileHeld()
+{
+    bar->setValue(60.5);
+    QSignalSpy spy(bar, &FloatScrollBar::valueChanged);
+    const QPoint arrow = bar->increaseButtonRect().center().toPoint();
+    QTest::mousePress(bar, Qt::LeftButton, {}, arrow);
+    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 4, 5000);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, arrow);
+
+    const double released = bar->value();
+    QVERIFY2(hasFraction(released), qPrintable(QString::number(released)));
+    QTest::qWait(200);
+    QCOMPARE(bar->value(), released);
+}
+
+void TestTempoBar::setValue_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("same") << 120.0 << 120.0 << 0;
+    QTest::newRow("other") << 153.3 << 153.3 << 1;
+    QTest::newRow("above the range") << 1000.0 << 300.0 << 1;
+    QTest::newRow("below the range") << -5.0 << 60.0 << 1;
+    QTest::newRow("not a number") << std::nan("") << 120.0 << 0;
+}
+
+void TestTempoBar::setValue()
+{
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QFETCH(int, changes);
+
+    QSignalSpy spy(bar, &FloatScrollBar::valueChanged);
+    bar->setValue(value);
+    QCOMPARE(bar->value(), expected);
+    QCOMPARE(spy.count(), changes);
+    bar->setValue(value);
+    QCOMPARE(spy.count(), changes);
+}
+
+void TestTempoBar::ignoresWheel()
+{
+    QSignalSpy spy(bar, &FloatScrollBar::valueChanged);
+    const QPointF at = bar->thumbRect().center();
+    for (const int delta : {120, -120}) {
+        QWheelEvent wheel(at, bar->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+        QVERIFY(!wheel.isAccepted());
+    }
+    QCOMPARE(bar->value(), 120.0);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestTempoBar::takesNoFocus()
+{
+    QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, thumbCentre());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->increaseButtonRect().center().toPoint());
+    QVERIFY(!bar->hasFocus());
+}
+
+QTEST_MAIN(TestTempoBar)
+#include "test_window_tempobar.moc"
