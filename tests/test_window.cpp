@@ -273,11 +273,10 @@ void TestWindow::memoFonts()
         QVERIFY(memo->isReadOnly());
         QCOMPARE(memo->font().family(), QStringLiteral("MS Gothic"));
         QCOMPARE(memo->font().pixelSize(), 16);
-        // Without MS Gothic on the system, IPAGothic draws the text.
-        const QFontInfo shown(memo->font());
-        QVERIFY2(shown.family() == QLatin1String("MS Gothic")
-                     || shown.family() == QLatin1String("IPAGothic"),
-                 qPrintable(shown.family()));
+        QCOMPARE(memo->font().families(), QStringList({"MS Gothic", "IPAGothic"}));
+        // Without MS Gothic on the system, its metric twin draws every character.
+        const QString expected = QFontDatabase::hasFamily("MS Gothic") ? "MS Gothic" : "IPAGothic";
+        QCOMPARE(QFontInfo(memo->font()).family(), expected);
     }
     QVERIFY(!control<QPlainTextEdit>("Memo1")->isReadOnly());
 }

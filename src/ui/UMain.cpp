@@ -98,6 +98,7 @@ void TForm1::B_PlayClick()
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
     parseScore(linesOf(*Memo1), player->onp);
     th = player.release();
+    lastPlayer = th;
     th->Start();
 }
 
@@ -138,13 +139,17 @@ void TForm1::fillInstrumentList()
 
 void TForm1::stopPlayerAndWait()
 {
-    if (!th)
+    if (th)
+        th->Terminate();
+    // Even after onterm the player still resets and closes its output.
+    const QPointer<TThMidi> player = lastPlayer;
+    if (!player || player->isFinished())
         return;
-    const QPointer<TThMidi> player = th;
     QEventLoop loop;
     connect(player, &QThread::finished, &loop, &QEventLoop::quit);
+    // It deletes itself once finished: a second way out, should the finish
+    // have come between the check above and these connections.
     connect(player, &QObject::destroyed, &loop, &QEventLoop::quit);
-    player->Terminate();
     // The player may be waiting for the main thread (a beat, its OnTerminate),
     // so serve it rather than block; user input waits until the run has ended.
     if (player && !player->isFinished())

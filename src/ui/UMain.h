@@ -3,6 +3,7 @@
 #include "ui_UMain.h"
 #include "ui/pendulum.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +51,7 @@ private:
 
     std::array<QString, 128> sou;
     TThMidi *th = nullptr;
+    QPointer<TThMidi> lastPlayer; // until it has closed its output
     Pendulum pendulum;
 };
 
