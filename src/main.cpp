@@ -1,8 +1,12 @@
 #include "ui/UMain.h"
+#include "ui/exitsignals.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -12,8 +16,19 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.png")));
 
-    auto form = std::make_unique<TForm1>();
+    std::unique_ptr<TForm1> form;
+    try {
+        form = std::make_unique<TForm1>();
+    } catch (const std::exception &error) {
+        // The score file is there but unreadable: end before the window shows.
+        std::fprintf(stderr, "%s\n", error.what());
+        QMessageBox::critical(nullptr, QStringLiteral("ヴェルモラ"), QString::fromUtf8(error.what()));
+        return 1;
+    }
     Form1 = form.get();
+    // These signals close the window like the user does, so the text is saved.
+    ExitSignals exitSignals;
+    QObject::connect(&exitSignals, &ExitSignals::received, form.get(), &QWidget::close);
     form->show();
     const int code = app.exec();
     form.reset();

@@ -11,11 +11,14 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextBlock>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 TForm1 *Form1 = nullptr;
 
@@ -68,6 +71,7 @@ TForm1::~TForm1()
 void TForm1::FormCreate()
 {
     fillInstrumentList();
+    loadScore();
 }
 
 void TForm1::FormDestroy()
@@ -82,6 +86,10 @@ void TForm1::SwingPendulum(double angle, float duration)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     stopPlayerAndWait();
+    // Saved here rather than in FormDestroy: the window still shows the text
+    // while the save may fail, and the exit code can still reach the event loop.
+    if (!saveScore())
+        QCoreApplication::exit(1);
     QWidget::closeEvent(event);
 }
 
@@ -120,6 +128,36 @@ void TForm1::cb_souChange()
 void TForm1::onterm(TThMidi *)
 {
     th = nullptr;
+}
+
+void TForm1::loadScore()
+{
+    if (!scoreFile.exists())
+        return;
+    QStringList lines;
+    QString error;
+    if (!scoreFile.load(lines, error))
+        throw std::runtime_error(error.toStdString());
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->moveCursor(QTextCursor::Start);
+}
+
+bool TForm1::saveScore()
+{
+    QString error;
+    while (!scoreFile.save(linesOf(*Memo1), error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        QMessageBox box(QMessageBox::Critical, windowTitle(), error, QMessageBox::Retry, this);
+        box.setInformativeText(tr("Try again once the cause is mended, or quit: the text "
+                                  "of this run is then lost and the previous file stays."));
+        const QPushButton *quit = box.addButton(tr("&Quit without saving"),
+                                                QMessageBox::DestructiveRole);
+        box.setDefaultButton(QMessageBox::Retry);
+        box.exec();
+        if (box.clickedButton() == quit)
+            return false;
+    }
+    return true;
 }
 
 void TForm1::fillInstrumentList()

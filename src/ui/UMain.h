@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_UMain.h"
+#include "core/scorefile.h"
 #include "ui/pendulum.h"
 
 #include <QPointer>
@@ -21,7 +22,9 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    /// Runs once from the constructor: fills the instrument list.
+    /// Runs once from the constructor: fills the instrument list, then loads
+    /// the score file. Throws std::runtime_error naming the file and the
+    /// reason when the file is there but cannot be read.
     void FormCreate();
     /// Runs once from the destructor, after any run has ended.
     void FormDestroy();
@@ -44,6 +47,10 @@ private:
     void onterm(TThMidi *Sender);
 
     void fillInstrumentList();
+    void loadScore();
+    /// Saves the score, offering to try again; false when the user quits
+    /// without saving.
+    bool saveScore();
     /// Stops the player and serves the main thread until its run has ended.
     void stopPlayerAndWait();
     /// Wraps a handler so that an error it raises is shown, not propagated.
@@ -51,6 +58,8 @@ private:
 
     std::array<QString, 128> sou;
     TThMidi *th = nullptr;
+    QString path = ScoreFile::defaultPath();
+    ScoreFile scoreFile{path};
     QPointer<TThMidi> lastPlayer; // until it has closed its output
     Pendulum pendulum;
 };

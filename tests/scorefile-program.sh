@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The score file against the real program under Xvfb: the ending signals save
+# the text; a file that cannot be read or written ends the program with exit
+# code 1 after a dialog (answered with xdotool), and the previous file stays
+# byte for byte.
+# Usage: scorefile-program.sh VELMORA
+set -euo pipefail
+velmora=$1
+sample=$(cd "$(dirname "$0")/.." && pwd)/resources/sample-score.txt
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid="" disk=""
+cleanup() {
+  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$disk" ] && umount "$disk"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "-- $*"; }
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+mkdir -m 700 "$work/runtime"
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none \
+  XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
+
+score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
+
+start() {
+  "$velmora" 2>"$work/stderr" &
+  app_pid=$!
+}
+windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+# Waits until the program shows `count` windows: the main one, then a dialog.
+wait_windows() {
+  for _ in $(seq 200); do
+    [ "$(windows)" -ge "$1" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
+    sleep 0.1
+  done
+  fail "expected $1 windows, saw $(windows)"
+}
+# The newest window holds the keyboard focus: the dialog.
+answer() { sleep 0.3; xdotool key "$1"; }
+expect_message() {
+  grep -qF -- "$1" "$work/stderr" || fail "stderr lacks '$1': $(cat "$work/stderr")"
+}
+expect_exit() {
+  local status=0
+  timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end"
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq "$1" ] || fail "exit code $status, expected $1: $(cat "$work/stderr")"
+}
+expect_bytes() { cmp "$1" "$2" || fail "$2 changed"; }
+fresh_data() { rm -rf "$XDG_DATA_HOME"; mkdir -p "$XDG_DATA_HOME/velmora"; }
+
+note "no file: the sample score is written at the end, in CP932 with CR LF"
+fresh_data
+rmdir "$XDG_DATA_HOME/velmora"
+start; wait_windows 1
+kill -TERM "$app_pid"; expect_exit 0
+sed 's/$/\r/' "$sample" | iconv -f UTF-8 -t CP932 >"$work/expected"
+expect_bytes "$work/expected" "$(score_file)"
+
+for signal in TERM HUP INT; do
+  note "SIG$signal closes the window through the normal path and saves"
+  fresh_data
+  printf '48,12\n60,3\n' >"$(score_file)"
+  start; wait_windows 1
+  kill -"$signal" "$app_pid"; expect_exit 0
+  printf '48,12\r\n60,3' >"$work/expected"
+  expect_bytes "$work/expected" "$(score_file)"
+done
+
+# Every entry under the data folder with the checksum of every file.
+snapshot() {
+  (cd "$XDG_DATA_HOME" && find . -printf '%y %p\n' | sort && find . -type f -exec md5sum {} + | sort)
+}
+expect_untouched() {
+  snapshot | diff "$work/before" - >&2 || fail "the data folder changed"
+}
+
+# name | how the file is made | the reason shown
+while IFS='|' read -r name make reason; do
+  note "unreadable at start: $name"
+  fresh_data
+  eval "$make"
+  snapshot >"$work/before"
+  start; wait_windows 1
+  expect_message "Cannot read the score file \"$(score_file)\": $reason"
+  answer Return; expect_exit 1
+  expect_untouched
+done <<'CASES'
+invalid UTF-8 after the mark|printf '\xef\xbb\xbf48,12\r\n\xff' >"$(score_file)"|the text after the UTF-8 mark is not valid UTF-8
+odd byte after a UTF-16 mark|printf '\xff\xfe4\x008\x00,' >"$(score_file)"|the text after the UTF-16 mark ends in a single byte
+a pipe at the path|mkfifo "$(score_file)"|it is not a regular file
+CASES
+
+directory_at_path() {
+  mkdir "$(score_file)"
+  printf 'kept' >"$(score_file)/inside"
+}
+folder_through_file() {
+  rmdir "$XDG_DATA_HOME/velmora"
+  printf 'kept' >"$XDG_DATA_HOME/velmora"
+}
+limited_start() {
+  # Through a pipe: the limit would stop writes to a file on stderr too.
+  (trap '' XFSZ; ulimit -f 0; exec "$velmora") 2> >(cat >"$work/stderr") &
+  app_pid=$!
+}
+full_disk() {
+  mkdir -p "$work/disk"
+  if mount -t tmpfs -o size=64k tmpfs "$work/disk" 2>/dev/null; then
+    disk=$work/disk
+    export XDG_DATA_HOME=$disk
+    mkdir -p "$XDG_DATA_HOME/velmora"
+    printf 'previous' >"$(score_file)"
+    dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
+  else
+    # No mount here: a file size limit binds root as well.
+    printf 'previous' >"$(score_file)"
+    launch=limited_start reason="File too large"
+  fi
+}
+
+# name | set-up | the reason shown
+while IFS='|' read -r name make reason; do
+  note "cannot save at the end: $name"
+  fresh_data
+  launch=start
+  $make
+  snapshot >"$work/before"
+  $launch; wait_windows 1
+  kill -TERM "$app_pid"
+  wait_windows 2
+  expect_message "Cannot save the score file \"$(score_file)\": $reason"
+  answer alt+q; expect_exit 1
+  expect_untouched
+  if [ -n "$disk" ]; then umount "$disk"; disk=""; export XDG_DATA_HOME=$work/data; fi
+done <<'CASES'
+a directory at the path|directory_at_path|Filename refers to a directory
+the folder path through a regular file|folder_through_file|Not a directory
+a full disk|full_disk|No space left on device
+CASES
+
+note "try again after the cause is mended"
+fresh_data
+mkdir "$(score_file)"
+start; wait_windows 1
+kill -TERM "$app_pid"
+wait_windows 2
+expect_message "Filename refers to a directory"
+rmdir "$(score_file)"
+answer Return; expect_exit 0
+sed 's/$/\r/' "$sample" | iconv -f UTF-8 -t CP932 >"$work/expected"
+expect_bytes "$work/expected" "$(score_file)"
+
+echo "PASS"
