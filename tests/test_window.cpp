@@ -232,6 +232,7 @@ void TestWindow::texts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("expected"); // one entry per line
 
+    QTest::newRow("caption") << "TForm1" << QStringList{"ヴェルモラ"};
     QTest::newRow("Label2") << "Label2" << QStringList{"音色"};
     QTest::newRow("Label1") << "Label1" << QStringList{"テンポ"};
     QTest::newRow("lb_tempo") << "lb_tempo" << QStringList{"120"};
@@ -254,10 +255,11 @@ void TestWindow::texts()
     QFETCH(QString, name);
     QFETCH(QStringList, expected);
 
-    QCOMPARE(form->windowTitle(), QStringLiteral("ヴェルモラ"));
-    QWidget *widget = control<QWidget>(qPrintable(name));
+    QWidget *widget = name == form->objectName() ? form.get() : control<QWidget>(qPrintable(name));
     QStringList actual;
-    if (auto *label = qobject_cast<QLabel *>(widget))
+    if (widget == form.get())
+        actual = QStringList{form->windowTitle()};
+    else if (auto *label = qobject_cast<QLabel *>(widget))
         actual = QStringList{label->text()};
     else if (auto *button = qobject_cast<QPushButton *>(widget))
         actual = QStringList{button->text()};
