@@ -128,7 +128,6 @@ private:
         return widget;
     }
     void press() const { QTest::mouseClick(control<QPushButton>("B_Play"), Qt::LeftButton); }
-    void setScore(const QString &text) const { control<QPlainTextEdit>("Memo1")->setPlainText(text); }
     int count(Kind kind) const;
     int countWord(std::uint32_t word) const;
     bool outputClosedAfterEveryRun() const;
@@ -308,27 +307,35 @@ void TestWindow::setUpSendsNothing()
 void TestWindow::playEndsByItself_data()
 {
     QTest::addColumn<QString>("score");
-    QTest::addColumn<int>("notes");
+    QTest::addColumn<QList<std::uint32_t>>("words"); // after the Program Change
 
-    QTest::newRow("empty") << QString() << 0;
-    QTest::newRow("comments only") << "題名\nただのメモ\n\n四十八と十二" << 0;
-    QTest::newRow("two notes") << "60,1\n62,1" << 2;
+    const QList<std::uint32_t> twoNotes{0x007F3C90, 0x00003C90, 0x007F3E90};
+    QTest::newRow("empty") << QString() << QList<std::uint32_t>{};
+    QTest::newRow("comments only") << "題名\nただのメモ\n\n四十八と十二" << QList<std::uint32_t>{};
+    QTest::newRow("two notes") << "60,1\n62,1" << twoNotes;
+    QTest::newRow("lone CR ends a line") << "60,1\r62,1" << twoNotes;
+    QTest::newRow("NUL dropped") << QString("6" + QString(QChar::Null) + "0,1")
+                                 << QList<std::uint32_t>{0x007F3C90};
+    QTest::newRow("line separator inside a line") << "6\u20280,1" << QList<std::uint32_t>{};
 }
 
 void TestWindow::playEndsByItself()
 {
     QFETCH(QString, score);
-    QFETCH(int, notes);
+    QFETCH(QList<std::uint32_t>, words);
 
-    setScore(score);
+    // One run after another: th returns to none and the button starts the next.
+    control<QPlainTextEdit>("Memo1")->setPlainText(score);
+    std::vector<std::uint32_t> expected;
     for (int run = 1; run <= 2; ++run) {
         press();
         QVERIFY(form->player());
         QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
         QTRY_COMPARE(count(Kind::Close), run);
         QCOMPARE(count(Kind::Open), run);
-        QCOMPARE(countWord(kProgram66), run);
-        QCOMPARE(int(record->words().size()), run * (1 + notes * 2 - (notes ? 1 : 0)));
+        expected.push_back(kProgram66);
+        expected.insert(expected.end(), words.begin(), words.end());
+        QCOMPARE(record->words(), expected);
     }
 }
 

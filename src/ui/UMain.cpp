@@ -35,12 +35,14 @@ QString themeStyleSheet()
     return QString::fromUtf8(file.readAll());
 }
 
-// One entry per text block, so only CR, LF and CR LF split the text.
+// One entry per text block, so only CR, LF and CR LF split the text (and
+// U+2029, which the text area always takes as a break). A NUL typed or
+// pasted counts as not there.
 QStringList linesOf(const QPlainTextEdit &memo)
 {
     QStringList lines;
     for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
-        lines.append(block.text());
+        lines.append(block.text().remove(QChar::Null));
     return lines;
 }
 
