@@ -2,17 +2,81 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace audio {
 
 namespace {
 
-constexpr double riseFactor = 2.0;
-constexpr int referenceMs = 10;
-constexpr int refractoryMs = 60;
-constexpr int pitchDelayMs = 30;
-constexpr int pitchWindowMs = 60;
+// Onsets: spectral flux of 1024-sample windows ending every millisecond,
+// compared with the window 10 ms before, on log magnitudes up to 6 kHz.
+constexpr std::size_t fluxWindow = 1024;
+constexpr std::size_t fluxLagMs = 10;
+constexpr double fluxMaxHz = 6000;
+constexpr double logScale = 100;
+constexpr std::size_t peakHalfWidthMs = 20;
+constexpr double minPeakShare = 0.15; // of the strongest onset
+constexpr double riseShare = 0.4;     // of the onset's own peak
+constexpr std::size_t refractoryMs = 60;
+constexpr double pitchDelayMs = 100;
+constexpr std::size_t pitchWindowMs = 50;
 constexpr double yinThreshold = 0.15;
+constexpr double octaveThreshold = 0.3;
+
+void fft(std::vector<std::complex<double>> &a)
+{
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
+    }
+    for (std::size_t length = 2; length <= n; length <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * M_PI / double(length));
+        for (std::size_t i = 0; i < n; i += length) {
+            std::complex<double> w = 1;
+            for (std::size_t j = 0; j < length / 2; ++j) {
+                const std::complex<double> u = a[i + j], v = a[i + j + length / 2] * w;
+                a[i + j] = u + v;
+                a[i + j + length / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+}
+
+// One value a millisecond: how much new spectral energy appeared in the
+// window ending then, against the window fluxLagMs before.
+std::vector<double> spectralFlux(const std::vector<float> &samples, int rate)
+{
+    const std::size_t hop = std::size_t(rate / 1000);
+    const std::size_t bins = std::size_t(fluxMaxHz * fluxWindow / rate);
+    std::vector<double> window(fluxWindow);
+    for (std::size_t i = 0; i < fluxWindow; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / fluxWindow);
+
+    const std::size_t frames = samples.size() / hop;
+    std::vector<std::vector<double>> magnitude(frames, std::vector<double>(bins));
+    std::vector<double> flux(frames);
+    std::vector<std::complex<double>> spectrum(fluxWindow);
+    for (std::size_t k = 0; k < frames; ++k) {
+        for (std::size_t i = 0; i < fluxWindow; ++i) {
+            const std::ptrdiff_t at = std::ptrdiff_t(k * hop + i) - std::ptrdiff_t(fluxWindow);
+            spectrum[i] = at >= 0 ? samples[std::size_t(at)] * window[i] : 0.0;
+        }
+        fft(spectrum);
+        for (std::size_t b = 1; b < bins; ++b)
+            magnitude[k][b] = std::log1p(logScale * std::abs(spectrum[b]));
+        if (k < fluxLagMs)
+            continue;
+        for (std::size_t b = 1; b < bins; ++b)
+            flux[k] += std::max(0.0, magnitude[k][b] - magnitude[k - fluxLagMs][b]);
+    }
+    return flux;
+}
 
 } // namespace
 
@@ -81,6 +145,17 @@ double fundamentalHz(const std::vector<float> &samples, std::size_t first, std::
     }
     if (best == 0)
         return 0;
+    // A note's attack can dip deeper at twice the period: prefer the period
+    // whose own dip is still clear.
+    while (best / 2 >= minLag) {
+        std::size_t half = best / 2 - 1;
+        for (std::size_t lag = best / 2 - 1; lag <= best / 2 + 1; ++lag)
+            if (d[lag] < d[half])
+                half = lag;
+        if (d[half] >= octaveThreshold)
+            break;
+        best = half;
+    }
 
     // A parabola through the minimum and its neighbours places it between samples.
     const double a = d[best - 1], b = d[best], c = d[best + 1];
@@ -91,26 +166,37 @@ double fundamentalHz(const std::vector<float> &samples, std::size_t first, std::
 
 std::vector<Note> findNotes(const std::vector<float> &samples, int rate)
 {
+    const std::vector<double> flux = spectralFlux(samples, rate);
     const std::size_t hop = std::size_t(rate / 1000);
-    std::vector<double> level(samples.size() / hop);
-    for (std::size_t k = 0; k < level.size(); ++k)
-        level[k] = rms(samples, k * hop, hop);
+    const double peak = flux.empty() ? 0 : *std::max_element(flux.begin(), flux.end());
 
     std::vector<Note> notes;
-    std::size_t quietUntil = referenceMs;
-    for (std::size_t k = quietUntil; k < level.size(); ++k) {
-        if (k < quietUntil || level[k] < silenceFloor)
+    std::size_t quietUntil = 0;
+    for (std::size_t k = peakHalfWidthMs; k + peakHalfWidthMs < flux.size(); ++k) {
+        const auto from = flux.begin() + std::ptrdiff_t(k - peakHalfWidthMs);
+        const auto to = flux.begin() + std::ptrdiff_t(k + peakHalfWidthMs + 1);
+        if (k < quietUntil || flux[k] < minPeakShare * peak || *std::max_element(from, to) > flux[k]
+            || rms(samples, k * hop, hop * 10) < silenceFloor)
             continue;
-        double reference = 0;
-        for (std::size_t r = k - referenceMs; r < k; ++r)
-            reference += level[r];
-        reference /= referenceMs;
-        if (level[k] < riseFactor * reference)
+        // The onset is where the rise towards this peak began.
+        std::size_t onset = k;
+        while (onset > 0 && flux[onset - 1] >= riseShare * flux[k])
+            --onset;
+        if (!notes.empty() && double(onset) < notes.back().onsetMs + refractoryMs) {
+            quietUntil = k + refractoryMs;
             continue;
-        const double onsetMs = double(k * hop) * 1000.0 / rate;
-        const std::size_t pitchStart = (k + pitchDelayMs) * hop;
-        notes.push_back({onsetMs, fundamentalHz(samples, pitchStart, pitchWindowMs * hop, rate)});
+        }
+        notes.push_back({double(onset), 0});
         quietUntil = k + refractoryMs;
+    }
+
+    // The pitch comes from past the attack, but from before the next note.
+    const double lengthMs = 1000.0 * double(samples.size()) / rate;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const double endMs = i + 1 < notes.size() ? notes[i + 1].onsetMs : lengthMs;
+        const double startMs = notes[i].onsetMs
+                               + std::clamp(endMs - notes[i].onsetMs - double(pitchWindowMs) - 5, 0.0, pitchDelayMs);
+        notes[i].fundamentalHz = fundamentalHz(samples, std::size_t(startMs) * hop, pitchWindowMs * hop, rate);
     }
     return notes;
 }

@@ -31,9 +31,12 @@ std::size_t lastSoundingSample(const std::vector<float> &samples, float threshol
 /// method between 40 and 2000 Hz; 0 when the stretch has no clear pitch.
 double fundamentalHz(const std::vector<float> &samples, std::size_t first, std::size_t count, int rate);
 
-/// Note starts: moments where the level, in 1 ms steps, at least doubles
-/// against the 10 ms before and stands above a floor of -50 dBFS. Each comes
-/// with the fundamental of the 60 ms starting 30 ms after it.
+/// Note starts in a melody, to the millisecond: where new spectral energy
+/// begins to rise towards a clear peak (spectral flux), in sound above
+/// -50 dBFS, at least 60 ms apart. Each comes with the fundamental of 50 ms
+/// starting 100 ms after it, or earlier when the next note comes sooner. Sharp attacks (square lead, harpsichord,
+/// piano) come out 5-10 ms after their Note On; a saxophone's slow legato
+/// attack up to 40 ms after, and a low legato step can be missed.
 std::vector<Note> findNotes(const std::vector<float> &samples, int rate);
 
 } // namespace audio

@@ -52,6 +52,7 @@ private slots:
     void waitReadyStopsWhenCancelled();
     void withoutSoundFontSilent_data();
     void withoutSoundFontSilent();
+    void notesFoundInRenderedMelody();
 
 private:
     std::shared_ptr<SynthEngine> engine_;
@@ -203,6 +204,43 @@ void TestSynthOut::withoutSoundFontSilent()
     output.reset();
     QCOMPARE(level(render(*engine, msFrames(100))), 0.0);
     QVERIFY2(QString::fromStdString(capture.text()).contains(message), qPrintable(message));
+}
+
+// The analysis the audio tests rely on, on a melody whose Note Ons are
+// known to the block: legato steps, a rest, a re-struck pitch, short notes.
+void TestSynthOut::notesFoundInRenderedMelody()
+{
+    struct Step {
+        int note; // 0 is a rest
+        int ms;
+    };
+    const Step melody[] = {{48, 492}, {50, 492}, {55, 246}, {0, 246}, {60, 246}, {60, 246},
+                           {64, 123}, {67, 123}, {72, 492}, {0, 300}};
+    output_->shortMsg(0x000050C0); // square lead: a sharp attack
+    std::vector<float> sound = render(*engine_, msFrames(100));
+    std::vector<std::pair<double, int>> expected; // Note On time, note
+    int previous = 0;
+    for (const Step &step : melody) {
+        if (previous != 0)
+            output_->shortMsg(0x00000090u | std::uint32_t(previous) << 8);
+        if (step.note != 0) {
+            output_->shortMsg(0x007F0090u | std::uint32_t(step.note) << 8);
+            expected.push_back({1000.0 * double(sound.size()) / rate, step.note});
+        }
+        const std::vector<float> part = render(*engine_, msFrames(step.ms));
+        sound.insert(sound.end(), part.begin(), part.end());
+        previous = step.note;
+    }
+
+    const std::vector<audio::Note> found = audio::findNotes(sound, rate);
+    QCOMPARE(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const double late = found[i].onsetMs - expected[i].first;
+        QVERIFY2(late >= 0 && late <= 10, qPrintable(QString("note %1 found %2 ms late").arg(i).arg(late)));
+        const double hertz = 440.0 * std::pow(2.0, (expected[i].second - 69) / 12.0);
+        QVERIFY2(std::abs(found[i].fundamentalHz - hertz) <= 0.02 * hertz,
+                 qPrintable(QString("note %1 at %2 Hz").arg(i).arg(found[i].fundamentalHz)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSynthOut)

@@ -8,9 +8,10 @@
 
 namespace {
 
-// Small periods keep the time from a word to its sound short: 2 x 64 frames
-// at 48 kHz buffer 2.7 ms; FluidSynth itself works in 64-frame blocks.
-constexpr int periodSize = 64;
+// Short periods keep a word's sound close behind it; 512 frames (10.7 ms at
+// 48 kHz) is the shortest that played without dropouts on a busy machine,
+// and costs little CPU while idle.
+constexpr int periodSize = 512;
 constexpr int periodCount = 2;
 
 constexpr auto pollInterval = std::chrono::milliseconds(5);

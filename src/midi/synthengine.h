@@ -52,7 +52,7 @@ public:
     /// it is not ready or plays through a driver.
     void renderOffline(float *left, float *right, int frames);
 
-    /// The audio output's configured buffering, in milliseconds.
+    /// The most the audio output is set to buffer, in milliseconds.
     static double configuredLatencyMs();
 
     /// The first General MIDI SoundFont that exists, or an empty string.
