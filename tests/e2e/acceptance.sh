@@ -96,7 +96,7 @@ pendulum 3-rest-b
 kill "$parec_pid"
 cp "$work/run.raw" "$artefacts/run.raw"
 
-"$audio_notes" --last-sound "$work/run.raw" >"$artefacts/notes.txt"
+{ "$audio_notes" notes "$work/run.raw"; echo "last-sound $("$audio_notes" last-sound "$work/run.raw")"; } >"$artefacts/notes.txt"
 cat "$artefacts/notes.txt"
 awk -v play="$play_ms" -v stop="$stop_ms" '
   BEGIN { split("130.81 146.83 164.81 174.61", want, " ") }
