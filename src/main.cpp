@@ -1,5 +1,6 @@
 #include "ui/UMain.h"
 #include "ui/exitsignals.h"
+#include "midi/outputchoice.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +13,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    useMidiOutputFromEnvironment();
     QApplication::setApplicationName(QStringLiteral("velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.png")));

@@ -50,6 +50,7 @@ private slots:
     void wordsBeforeReadyWait_data();
     void wordsBeforeReadyWait();
     void waitReadyStopsWhenCancelled();
+    void destroyedMidLoadWithoutWaiting();
     void withoutSoundFontSilent_data();
     void withoutSoundFontSilent();
     void notesFoundInRenderedMelody();
@@ -178,6 +179,26 @@ void TestSynthOut::waitReadyStopsWhenCancelled()
 
     output.waitReady([] { return false; });
     QVERIFY(engine->isReady());
+}
+
+// The program may end while the SoundFont still loads; it must not wait.
+void TestSynthOut::destroyedMidLoadWithoutWaiting()
+{
+    using namespace std::chrono;
+    auto start = steady_clock::now();
+    SynthEngine(SynthEngine::Audio::Offline).load();
+    const auto fullLoad = steady_clock::now() - start;
+
+    start = steady_clock::now();
+    {
+        SynthEngine engine(SynthEngine::Audio::Offline);
+        engine.startLoading();
+    }
+    const auto abandoned = steady_clock::now() - start;
+    QVERIFY2(abandoned < fullLoad / 2,
+             qPrintable(QString("%1 ms against %2 ms for a whole load")
+                            .arg(duration_cast<milliseconds>(abandoned).count())
+                            .arg(duration_cast<milliseconds>(fullLoad).count())));
 }
 
 void TestSynthOut::withoutSoundFontSilent_data()

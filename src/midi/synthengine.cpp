@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -47,6 +48,52 @@ void routeFluidLog()
     });
 }
 
+// The SoundFont is read through these so that a load can be abandoned when
+// the program ends early, instead of making it wait for 150 MB to arrive.
+// The path carries a prefix that FluidSynth's own loader cannot open: when
+// ours gives up, FluidSynth would otherwise try its own and read it all.
+thread_local const std::atomic<bool> *abandonLoadOnThisThread = nullptr;
+constexpr fluid_long_long_t readPiece = 1 << 20;
+constexpr std::string_view abandonablePrefix = "abandonable:";
+
+void *openSoundFont(const char *path)
+{
+    const std::string_view name = path;
+    if (name.substr(0, abandonablePrefix.size()) != abandonablePrefix)
+        return nullptr;
+    return std::fopen(path + abandonablePrefix.size(), "rb");
+}
+
+int readSoundFont(void *buffer, fluid_long_long_t count, void *file)
+{
+    auto *bytes = static_cast<char *>(buffer);
+    while (count > 0) {
+        if (abandonLoadOnThisThread && *abandonLoadOnThisThread)
+            return FLUID_FAILED;
+        const auto piece = std::min(count, readPiece);
+        if (std::fread(bytes, 1, std::size_t(piece), static_cast<std::FILE *>(file)) != std::size_t(piece))
+            return FLUID_FAILED;
+        bytes += piece;
+        count -= piece;
+    }
+    return FLUID_OK;
+}
+
+int seekSoundFont(void *file, fluid_long_long_t offset, int origin)
+{
+    return fseeko(static_cast<std::FILE *>(file), off_t(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+
+fluid_long_long_t tellSoundFont(void *file)
+{
+    return ftello(static_cast<std::FILE *>(file));
+}
+
+int closeSoundFont(void *file)
+{
+    return std::fclose(static_cast<std::FILE *>(file)) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+
 void dispatch(fluid_synth_t *synth, std::uint32_t word)
 {
     const int status = word & 0xFF;
@@ -75,6 +122,7 @@ SynthEngine::SynthEngine(Audio audio, std::string soundFont)
 
 SynthEngine::~SynthEngine()
 {
+    abandonLoad_ = true;
     if (loader_.joinable())
         loader_.join();
     freeHandles();
@@ -109,6 +157,8 @@ void SynthEngine::loadNow()
         return;
     }
     if (!createSynth()) {
+        if (abandonLoad_)
+            return;
         becomeSilent("cannot load the SoundFont " + soundFont_ + " (" + takeFluidError() + ")");
         return;
     }
@@ -134,7 +184,16 @@ bool SynthEngine::createSynth()
     fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
     fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
     synth_ = new_fluid_synth(settings_);
-    return synth_ && fluid_synth_sfload(synth_, soundFont_.c_str(), 1) != FLUID_FAILED;
+    if (!synth_)
+        return false;
+    fluid_sfloader_t *loader = new_fluid_defsfloader(settings_);
+    fluid_sfloader_set_callbacks(loader, openSoundFont, readSoundFont, seekSoundFont, tellSoundFont, closeSoundFont);
+    fluid_synth_add_sfloader(synth_, loader);
+    abandonLoadOnThisThread = &abandonLoad_;
+    const std::string path = std::string(abandonablePrefix) + soundFont_;
+    const bool loaded = fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED;
+    abandonLoadOnThisThread = nullptr;
+    return loaded;
 }
 
 bool SynthEngine::startAudio()

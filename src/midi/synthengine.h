@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,7 @@ public:
     static constexpr int sampleRate = 48000;
 
     explicit SynthEngine(Audio audio, std::string soundFont = findSoundFont());
-    /// Waits for a load in progress: a SoundFont load cannot be cut short.
+    /// Abandons a load in progress.
     ~SynthEngine();
 
     SynthEngine(const SynthEngine &) = delete;
@@ -80,6 +81,7 @@ private:
     State state_ = State::Idle;
     std::vector<Pending> pending_;
     std::thread loader_;
+    std::atomic<bool> abandonLoad_{false};
 
     fluid_settings_t *settings_ = nullptr;
     fluid_synth_t *synth_ = nullptr;
