@@ -1,0 +1,180 @@
+// Timing fidelity of the player against a plain sleep-per-tick loop, while
+// the main thread, which serves the beat requests, is busy 5 ms in every 20.
+#include "core/UMidi.h"
+#include "core/samplescore.h"
+#include "core/scoretext.h"
+#include "midi/recordout.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+struct Figures {
+    double p50, p99, max, drift;
+};
+
+// Onset errors, in ms, with their figures.
+struct Onsets {
+    std::vector<double> errors; // in entry order
+
+    Figures figures() const
+    {
+        std::vector<double> sorted = errors;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&](double q) { return sorted[std::size_t(q * double(sorted.size() - 1))]; };
+        return {at(0.50), at(0.99), sorted.back(), errors.back()};
+    }
+
+    // A re-anchored schedule only ever moves later, and every onset is at or
+    // after the schedule in force: that schedule is the least error from an
+    // onset onwards. Returns the errors against it and the moves of over 1 ms.
+    Onsets againstScheduleInForce(int *moves) const
+    {
+        Onsets local;
+        std::vector<double> level(errors.size());
+        double least = errors.back();
+        for (std::size_t k = errors.size(); k-- > 0;)
+            level[k] = least = std::min(least, errors[k]);
+        *moves = 0;
+        for (std::size_t k = 0; k < errors.size(); ++k) {
+            local.errors.push_back(errors[k] - level[k]);
+            if (k > 0 && level[k] - level[k - 1] > 1.0)
+                ++*moves;
+        }
+        return local;
+    }
+};
+
+int tickPeriod(int tempo)
+{
+    return int(60000.0 / tempo / 12);
+}
+
+// Each entry begins with its first word: the first entry's Note start, then
+// the Note stop of the previous entry. The error is against the running sum
+// of the tick periods in force.
+Onsets measure(const MidiRecord &record, const TaOnp &score, int tempo)
+{
+    std::vector<Clock::time_point> starts;
+    for (const MidiRecord::Event &event : record.events()) {
+        const bool noteWord = event.kind == MidiRecord::Kind::Word && (event.word & 0xF0) == 0x90;
+        if (noteWord && (starts.empty() || event.word >> 16 == 0))
+            starts.push_back(event.time);
+    }
+    Onsets onsets;
+    double ticks = 0;
+    for (std::size_t k = 0; k < starts.size() && k < score.size(); ++k) {
+        onsets.errors.push_back(Millis(starts[k] - starts[0]).count() - ticks * tickPeriod(tempo));
+        ticks += score[k].n;
+    }
+    return onsets;
+}
+
+Onsets playWithPlayer(const TaOnp &score, int tempo)
+{
+    auto record = std::make_shared<MidiRecord>();
+    setDefaultMidiOutput(RecordOutput::opener(record));
+    QEventLoop loop;
+    auto *player = new TThMidi(66, tempo);
+    player->onp = score;
+    player->OnSwing = [](double, float) {};
+    player->OnTerminate = [&loop](TThMidi *) { loop.quit(); };
+    player->Start();
+    loop.exec();
+    return measure(*record, score, tempo);
+}
+
+// The loop as first written: one sleep per tick, so every send and every
+// wait for the main thread adds to the schedule.
+Onsets playWithPlainLoop(const TaOnp &score, int tempo)
+{
+    auto record = std::make_shared<MidiRecord>();
+    QEventLoop loop;
+    std::thread plain([&] {
+        RecordOutput out(record);
+        int phase = 0;
+        for (std::size_t ftm = 0; ftm < score.size(); ++ftm) {
+            if (ftm > 0)
+                out.shortMsg(MakeShortMsg(9, 0, score[ftm - 1].g, 0));
+            if (score[ftm].g != 0)
+                out.shortMsg(MakeShortMsg(9, 0, score[ftm].g, 127));
+            for (int count = 0; count < score[ftm].n; ++count) {
+                const int sp = tickPeriod(tempo);
+                phase = (phase + 1) % 24;
+                if (phase % 12 == 0) // the beat request, served as the player's is
+                    QMetaObject::invokeMethod(qApp, [] {}, Qt::BlockingQueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(sp));
+            }
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    plain.join();
+    return measure(*record, score, tempo);
+}
+
+void report(const char *name, const TaOnp &score, int tempo)
+{
+    int ticks = 0;
+    for (const TOnp &entry : score)
+        ticks += entry.n;
+    std::printf("%s: %zu entries, %d ticks at %d (%d ms ticks, %.1f s)\n", name, score.size(), ticks, tempo,
+                tickPeriod(tempo), ticks * tickPeriod(tempo) / 1000.0);
+    const Onsets player = playWithPlayer(score, tempo);
+    const Onsets plainLoop = playWithPlainLoop(score, tempo);
+    const Figures deadline = player.figures();
+    const Figures plain = plainLoop.figures();
+    const auto row = [](const char *what, const Figures &f) {
+        std::printf("  %-34s %8.3f %8.3f %8.3f %8.3f\n", what, f.p50, f.p99, f.max, f.drift);
+    };
+    std::printf("  %-34s %8s %8s %8s %8s\n", "onset error against nominal, ms", "p50", "p99", "max", "drift");
+    row("player", deadline);
+    row("plain sleep loop", plain);
+    std::printf("  %-34s %8.1f %8.1f %8.1f %8.1f\n", "ratio plain / player", plain.p50 / deadline.p50,
+                plain.p99 / deadline.p99, plain.max / deadline.max, plain.drift / deadline.drift);
+    int moves = 0;
+    const Onsets local = player.againstScheduleInForce(&moves);
+    row("player vs its re-anchored schedule", local.figures());
+    std::printf("  (the player re-anchored %d times, after stalls of more than one tick)\n", moves);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+
+    QTimer busy;
+    busy.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&busy, &QTimer::timeout, [] {
+        const auto until = Clock::now() + std::chrono::milliseconds(5);
+        while (Clock::now() < until) {
+        }
+    });
+    busy.start(20);
+
+    std::printf("Player timing; the main thread is busy 5 ms in every 20 ms. Targets for the player:\n"
+                "p99 <= 0.5 ms, max <= 2 ms, drift <= 1 ms.\n");
+    TaOnp sample;
+    parseScore(sampleScoreLines(), sample);
+    report("sample score", sample, 120);
+
+    // One tick per entry: a Note stop and a Note start at every tick.
+    TaOnp run;
+    for (int i = 0; i < 2000; ++i)
+        run.push_back({std::uint8_t(48 + i % 24), 1});
+    report("2,000 one-tick entries", run, 300);
+    return 0;
+}
