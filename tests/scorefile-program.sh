@@ -11,6 +11,7 @@ sample=$(cd "$(dirname "$0")/.." && pwd)/resources/sample-score.txt
 work=$(mktemp -d)
 xvfb_pid="" app_pid="" disk=""
 cleanup() {
+  set +e
   [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$disk" ] && umount "$disk"
@@ -21,7 +22,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "-- $*"; }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 mkdir -m 700 "$work/runtime"
