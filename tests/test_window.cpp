@@ -146,6 +146,8 @@ void TestWindow::initTestCase()
 
 void TestWindow::init()
 {
+    // Every window starts from the sample score, whatever an earlier one saved.
+    QVERIFY(QDir(dataHome.path() + "/velmora").removeRecursively());
     record = std::make_shared<MidiRecord>();
     setDefaultMidiOutput(RecordOutput::opener(record));
     form = std::make_unique<TForm1>();
