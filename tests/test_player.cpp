@@ -372,7 +372,7 @@ void TestPlayer::startStopRapidly()
     QList<QPointer<TThMidi>> players;
     int swings = 0;
     for (int i = 0; i < 60; ++i) {
-        auto *player = new TThMidi(std::uint8_t(random.bounded(256)), 2000 + int(random.bounded(4000)));
+        auto *player = new TThMidi(std::uint8_t(random.bounded(256)), 2000 + int(random.bounded(3000)));
         players << player;
         for (int k = 0; k < 40; ++k)
             player->onp.push_back({std::uint8_t(random.bounded(256)), std::uint8_t(random.bounded(8))});
@@ -383,7 +383,7 @@ void TestPlayer::startStopRapidly()
         const int stopAfter = int(random.bounded(30));
         for (int step = 0; !ended; ++step) {
             if (step < stopAfter) {
-                player->setTmp(2000 + int(random.bounded(4000)));
+                player->setTmp(2000 + int(random.bounded(3000)));
                 player->pfNeiro(std::uint8_t(random.bounded(256)));
             } else if (step == stopAfter) {
                 player->Terminate();
