@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -507,19 +508,25 @@ void TestWindow::errorInHandlerShowsDialog()
 
 void TestWindow::closeDuringPlay_data()
 {
-    QTest::addColumn<int>("afterMs");
+    QTest::addColumn<int>("servedMs"); // the window serves the player meanwhile
+    QTest::addColumn<int>("busyMs");   // then the window is busy: a beat is left waiting
+
     // Beats every 192 ms at 300: some closes land while a beat waits for the window.
     for (const int ms : {0, 1, 7, 30, 95, 190, 193, 250, 400})
-        QTest::addRow("after %d ms", ms) << ms;
+        QTest::addRow("after %d ms", ms) << ms << 0;
+    QTest::newRow("a beat waiting") << 0 << 300;
+    QTest::newRow("a later beat waiting") << 100 << 300;
 }
 
 void TestWindow::closeDuringPlay()
 {
-    QFETCH(int, afterMs);
+    QFETCH(int, servedMs);
+    QFETCH(int, busyMs);
 
     control<FloatScrollBar>("sb_tempo")->setValue(300);
     press();
-    QTest::qWait(afterMs);
+    QTest::qWait(servedMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
     QElapsedTimer closing;
     closing.start();
     QVERIFY(form->close());
