@@ -45,8 +45,14 @@ wait_windows() {
   done
   fail "expected $1 windows, saw $(windows)"
 }
-# The newest window holds the keyboard focus: the dialog.
-answer() { sleep 0.3; xdotool key "$1"; }
+# Keys go to the dialog, the newest window, once it has the focus.
+answer() {
+  local dialog
+  dialog=$(xdotool search --onlyvisible --pid "$app_pid" | sort -n | tail -n 1)
+  timeout 5 xdotool windowfocus --sync "$dialog" || true
+  sleep 0.2
+  xdotool key "$1"
+}
 expect_message() {
   grep -qF -- "$1" "$work/stderr" || fail "stderr lacks '$1': $(cat "$work/stderr")"
 }
