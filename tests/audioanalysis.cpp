@@ -201,4 +201,23 @@ std::vector<Note> findNotes(const std::vector<float> &samples, int rate)
     return notes;
 }
 
+std::size_t countDropouts(const std::vector<float> &samples, int rate)
+{
+    const std::size_t minimumRun = std::size_t(rate / 1000);
+    const std::size_t before = std::size_t(rate / 200);
+    std::size_t dropouts = 0;
+    for (std::size_t i = before; i < samples.size();) {
+        if (samples[i] != 0.0f) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < samples.size() && samples[i] == 0.0f)
+            ++i;
+        if (i - start >= minimumRun && i < samples.size() && rms(samples, start - before, before) >= silenceFloor)
+            ++dropouts;
+    }
+    return dropouts;
+}
+
 } // namespace audio

@@ -39,4 +39,9 @@ double fundamentalHz(const std::vector<float> &samples, std::size_t first, std::
 /// attack up to 40 ms after, and a low legato step can be missed.
 std::vector<Note> findNotes(const std::vector<float> &samples, int rate);
 
+/// Where sound above the silence floor breaks off into at least 1 ms of exact
+/// digital silence: the audio server ran dry (a busy machine), which no note
+/// ending does. Timing checks cannot trust audio that has these.
+std::size_t countDropouts(const std::vector<float> &samples, int rate);
+
 } // namespace audio

@@ -9,8 +9,10 @@ work=$(mktemp -d)
 export JACK_DEFAULT_SERVER=velmora-test-$$ JACK_NO_AUDIO_RESERVATION=1
 jack_pid= dump_pid=
 cleanup() {
-  [ -n "$dump_pid" ] && kill "$dump_pid" 2>/dev/null && wait "$dump_pid" 2>/dev/null
-  [ -n "$jack_pid" ] && kill "$jack_pid" 2>/dev/null && wait "$jack_pid" 2>/dev/null
+  for pid in $dump_pid $jack_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT

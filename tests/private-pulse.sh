@@ -20,7 +20,12 @@ start_private_pulse() {
 }
 
 stop_private_pulse() {
-  [ -n "${PRIVATE_PULSE_PID:-}" ] && kill "$PRIVATE_PULSE_PID" 2>/dev/null && wait "$PRIVATE_PULSE_PID" 2>/dev/null
-  [ -n "${PRIVATE_PULSE_DIR:-}" ] && rm -rf "$PRIVATE_PULSE_DIR"
+  if [ -n "${PRIVATE_PULSE_PID:-}" ]; then
+    kill "$PRIVATE_PULSE_PID" 2>/dev/null || true
+    wait "$PRIVATE_PULSE_PID" 2>/dev/null || true
+  fi
+  if [ -n "${PRIVATE_PULSE_DIR:-}" ]; then
+    rm -rf "$PRIVATE_PULSE_DIR"
+  fi
   PRIVATE_PULSE_PID= PRIVATE_PULSE_DIR=
 }

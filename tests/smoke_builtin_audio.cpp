@@ -14,10 +14,38 @@ namespace {
 constexpr int rate = 48000;
 constexpr double onsetToleranceMs = 15;
 constexpr double pitchTolerance = 0.02;
+constexpr int maxTakes = 3;
 
 double hertzOfNote(int note)
 {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+// Plays `score` through a new player and returns what the null sink heard.
+std::vector<float> playAndCapture(const TaOnp &score, std::uint8_t program, int tempo)
+{
+    QProcess capture;
+    capture.start("parec", {"-d", "cap.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=2",
+                            "--latency-msec=50"});
+    if (!capture.waitForStarted() || !capture.waitForReadyRead(10000)) // now it listens
+        return {};
+
+    auto *player = new TThMidi(program, tempo);
+    player->onp = score;
+    bool ended = false;
+    player->OnTerminate = [&ended](TThMidi *) { ended = true; };
+    player->Start();
+    const bool played = QTest::qWaitFor([&] { return ended; }, 20000);
+    QTest::qWait(300);
+    capture.terminate();
+    capture.waitForFinished(5000);
+    if (!played)
+        return {};
+
+    const QByteArray raw = capture.readAllStandardOutput();
+    std::vector<std::int16_t> samples(std::size_t(raw.size()) / 2);
+    std::memcpy(samples.data(), raw.constData(), samples.size() * 2);
+    return audio::monoFromS16Stereo(samples);
 }
 
 } // namespace
@@ -34,29 +62,25 @@ void SmokeBuiltinAudio::notesSoundOnTime()
     qputenv("VELMORA_MIDI_OUT", "builtin");
     useMidiOutputFromEnvironment();
 
-    QProcess capture;
-    capture.start("parec", {"-d", "cap.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=2",
-                            "--latency-msec=50"});
-    QVERIFY2(capture.waitForStarted(), "parec does not start");
-    QVERIFY2(capture.waitForReadyRead(10000), "parec captures nothing"); // it is listening now
-
     // Legato steps, a rest, a re-struck pitch; tempo 120 is 41 ms a tick.
     const TaOnp score{{60, 12}, {64, 6}, {67, 6}, {0, 6}, {72, 6}, {72, 12}, {0, 6}};
     const int tickMs = 41;
-    auto *player = new TThMidi(80, 120); // square lead: sharp attacks
-    player->onp = score;
-    bool ended = false;
-    player->OnTerminate = [&ended](TThMidi *) { ended = true; };
-    player->Start();
-    QVERIFY(QTest::qWaitFor([&] { return ended; }, 20000));
-    QTest::qWait(300);
-    capture.terminate();
-    QVERIFY(capture.waitForFinished(5000));
+    const std::uint8_t squareLead = 80; // sharp attacks
 
-    const QByteArray raw = capture.readAllStandardOutput();
-    std::vector<std::int16_t> samples(std::size_t(raw.size()) / 2);
-    std::memcpy(samples.data(), raw.constData(), samples.size() * 2);
-    const std::vector<audio::Note> heard = audio::findNotes(audio::monoFromS16Stereo(samples), rate);
+    // A busy machine can make the audio server run dry; such a take says
+    // nothing about timing, so it is played again.
+    std::vector<float> sound;
+    for (int take = 1; take <= maxTakes; ++take) {
+        sound = playAndCapture(score, squareLead, 120);
+        QVERIFY2(!sound.empty(), "nothing captured, or the run did not end");
+        const std::size_t dropouts = audio::countDropouts(sound, rate);
+        if (dropouts == 0)
+            break;
+        if (take == maxTakes)
+            QFAIL(qPrintable(QString("the audio dropped out in every take (%1 times in the last)").arg(dropouts)));
+        qWarning("take %d: the audio dropped out %d times; playing again", take, int(dropouts));
+    }
+    const std::vector<audio::Note> heard = audio::findNotes(sound, rate);
 
     struct Expected {
         double atMs;
@@ -72,24 +96,16 @@ void SmokeBuiltinAudio::notesSoundOnTime()
     QString found;
     for (const audio::Note &note : heard)
         found += QString(" %1 ms %2 Hz;").arg(note.onsetMs, 0, 'f', 1).arg(note.fundamentalHz, 0, 'f', 1);
-    QVERIFY2(!heard.empty(), "silence");
+    QVERIFY2(heard.size() == expected.size(), qPrintable("heard" + found));
 
-    // Each note is matched to the onset nearest its time; extra onsets are
-    // dropouts of a busy machine, not faults of the program.
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto nearest = std::min_element(heard.begin(), heard.end(), [&](const auto &a, const auto &b) {
-            return std::abs(a.onsetMs - heard[0].onsetMs - expected[i].atMs)
-                < std::abs(b.onsetMs - heard[0].onsetMs - expected[i].atMs);
-        });
-        const double atMs = nearest->onsetMs - heard[0].onsetMs;
+        const double atMs = heard[i].onsetMs - heard[0].onsetMs;
         QVERIFY2(std::abs(atMs - expected[i].atMs) <= onsetToleranceMs,
                  qPrintable(QString("note %1 at %2 ms, expected %3 ms; heard%4").arg(i).arg(atMs).arg(expected[i].atMs).arg(found)));
         const double hertz = hertzOfNote(expected[i].note);
-        QVERIFY2(std::abs(nearest->fundamentalHz - hertz) <= pitchTolerance * hertz,
-                 qPrintable(QString("note %1 at %2 Hz, expected %3 Hz; heard%4").arg(i).arg(nearest->fundamentalHz).arg(hertz).arg(found)));
+        QVERIFY2(std::abs(heard[i].fundamentalHz - hertz) <= pitchTolerance * hertz,
+                 qPrintable(QString("note %1 at %2 Hz, expected %3 Hz; heard%4").arg(i).arg(heard[i].fundamentalHz).arg(hertz).arg(found)));
     }
-    if (heard.size() > expected.size())
-        qWarning("%d onsets more than notes (dropouts?):%s", int(heard.size() - expected.size()), qPrintable(found));
 }
 
 QTEST_GUILESS_MAIN(SmokeBuiltinAudio)

@@ -121,6 +121,8 @@ void TestMidiOut::choiceOpens()
     QFETCH(Backend, backend);
     QFETCH(QString, message);
 
+    // Ends the engine of the row before, and whatever it still has to say.
+    setDefaultMidiOutput([] { return std::make_unique<NullOutput>(); });
     if (value.isNull())
         qunsetenv("VELMORA_MIDI_OUT");
     else

@@ -156,14 +156,17 @@ void SynthEngine::loadNow()
                      "(install fluid-soundfont-gm)");
         return;
     }
-    if (!createSynth()) {
+    // The audio stream starts first so that it has settled when the first
+    // note comes.
+    createSynth();
+    if (audio_ == Audio::Driver && !startAudio()) {
+        becomeSilent("no audio output through PulseAudio or ALSA (" + takeFluidError() + ")");
+        return;
+    }
+    if (!loadSoundFont()) {
         if (abandonLoad_)
             return;
         becomeSilent("cannot load the SoundFont " + soundFont_ + " (" + takeFluidError() + ")");
-        return;
-    }
-    if (audio_ == Audio::Driver && !startAudio()) {
-        becomeSilent("no audio output through PulseAudio or ALSA (" + takeFluidError() + ")");
         return;
     }
     std::lock_guard lock(mutex_);
@@ -174,7 +177,7 @@ void SynthEngine::loadNow()
     stateChanged_.notify_all();
 }
 
-bool SynthEngine::createSynth()
+void SynthEngine::createSynth()
 {
     settings_ = new_fluid_settings();
     fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
@@ -184,6 +187,10 @@ bool SynthEngine::createSynth()
     fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
     fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
     synth_ = new_fluid_synth(settings_);
+}
+
+bool SynthEngine::loadSoundFont()
+{
     if (!synth_)
         return false;
     fluid_sfloader_t *loader = new_fluid_defsfloader(settings_);
@@ -198,6 +205,8 @@ bool SynthEngine::createSynth()
 
 bool SynthEngine::startAudio()
 {
+    if (!synth_)
+        return false;
     for (const char *driver : {"pulseaudio", "alsa"}) {
         fluid_settings_setstr(settings_, "audio.driver", driver);
         driver_ = new_fluid_audio_driver(settings_, synth_);

@@ -67,8 +67,9 @@ private:
     };
 
     void loadNow();
-    bool createSynth();
+    void createSynth();
     bool startAudio();
+    bool loadSoundFont();
     void becomeSilent(const std::string &why);
     void deliver(const Pending &event);
     void freeHandles();
