@@ -51,6 +51,7 @@ private slots:
     void pathUnderDataHome();
     void savedFileLoadsInItsEncoding();
     void directoryIsNotTheFile();
+    void saveThroughALinkKeepsTheLink();
     void loadFailureNamesPathAndReason_data();
     void loadFailureNamesPathAndReason();
     void failedSaveKeepsPreviousFile_data();
@@ -234,6 +235,24 @@ void TestScoreFile::directoryIsNotTheFile()
     const QString path = m_dir.filePath("dir-at-path/Velmora.txt");
     QVERIFY(QDir().mkpath(path));
     QVERIFY(!ScoreFile(path).exists());
+}
+
+// A score file kept elsewhere behind a link stays there.
+void TestScoreFile::saveThroughALinkKeepsTheLink()
+{
+    const QString target = m_dir.filePath("elsewhere.txt");
+    const QString path = m_dir.filePath("linked/Velmora.txt");
+    writeAll(target, "48,12");
+    QVERIFY(QDir().mkpath(m_dir.filePath("linked")));
+    QVERIFY(QFile::link(target, path));
+
+    ScoreFile file(path);
+    QStringList lines;
+    QString error;
+    QVERIFY2(file.load(lines, error), qPrintable(error));
+    QVERIFY2(file.save({"60,3"}, error), qPrintable(error));
+    QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+    QCOMPARE(readAll(target), QByteArray("60,3"));
 }
 
 void TestScoreFile::loadFailureNamesPathAndReason_data()
