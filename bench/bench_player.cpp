@@ -146,7 +146,7 @@ void report(const char *name, const TaOnp &score, int tempo)
     int moves = 0;
     const Onsets local = player.againstScheduleInForce(&moves);
     row("player vs its re-anchored schedule", local.figures());
-    std::printf("  (the player re-anchored %d times, after stalls of more than one tick)\n", moves);
+    std::printf("  re-anchorings after a stall of more than one tick: %d\n", moves);
     std::fflush(stdout);
 }
 
