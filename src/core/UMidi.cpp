@@ -102,6 +102,8 @@ void TThMidi::Execute()
     }
 }
 
+// Waits until the main thread has run `call`. Should the application object
+// go away first, Qt discards the call and releases the wait.
 void TThMidi::synchronize(const std::function<void()> &call)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), call, Qt::BlockingQueuedConnection);
