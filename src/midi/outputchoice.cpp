@@ -2,6 +2,7 @@
 #include "midi/midiout.h"
 #include "midi/nullout.h"
 #include "midi/portout.h"
+#include "midi/quietlibraries.h"
 #include "midi/synthengine.h"
 #include "midi/synthout.h"
 
@@ -49,6 +50,7 @@ std::optional<MidiOutputChoice> parseMidiOutputChoice(std::string_view value)
 
 void useMidiOutputFromEnvironment()
 {
+    quietAudioLibraries();
     const char *value = std::getenv("VELMORA_MIDI_OUT");
     const auto choice = parseMidiOutputChoice(value ? value : "");
     if (!choice)
