@@ -1,20 +1,27 @@
 // Reads raw audio (signed 16-bit little-endian stereo at 48 kHz) from a file
 // and prints, by mode:
 //   notes       one line per note start: its onset in ms and fundamental in Hz
-//   track       the fundamental every 5 ms ("ms hz", 0 where there is none),
-//               for legato melodies whose notes join without a rise in level
-//   last-sound  where the audio last reaches the silence floor, in ms
+//   legato      the same for a legato melody, whose notes join without a rise
+//               in level
+//   track       the fundamental every 5 ms ("ms hz", 0 where there is none)
+//   fall MS     where, after MS, the level drops for good 12 dB or more
+//               below that of the 200 ms before MS (a reverb's soft tail
+//               may go on below it), in ms
 #include "audioanalysis.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int rate = 48000;
-constexpr std::size_t trackHop = rate / 200;    // 5 ms
-constexpr std::size_t trackWindow = rate / 20;  // 50 ms, two periods at 40 Hz
+constexpr int trackHopMs = 5;
+constexpr std::size_t levelWindow = rate / 100; // 10 ms
+constexpr std::size_t referenceWindow = rate / 5;
+constexpr double fallDb = 12;
 
 std::vector<float> readMono(std::FILE *in)
 {
@@ -25,17 +32,37 @@ std::vector<float> readMono(std::FILE *in)
     return audio::monoFromS16Stereo(raw);
 }
 
+void printNotes(const std::vector<audio::Note> &notes)
+{
+    for (const audio::Note &note : notes)
+        std::printf("%.1f %.2f\n", note.onsetMs, note.fundamentalHz);
+}
+
+std::size_t fallAfter(const std::vector<float> &samples, std::size_t from)
+{
+    const double reference = audio::rms(samples, from > referenceWindow ? from - referenceWindow : 0,
+                                        std::min(from, referenceWindow));
+    const double ceiling = reference * std::pow(10.0, -fallDb / 20);
+    std::size_t fall = from;
+    for (std::size_t first = from; first < samples.size(); first += levelWindow)
+        if (audio::rms(samples, first, levelWindow) > ceiling)
+            fall = first + levelWindow;
+    return fall;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s notes|track|last-sound FILE\n", argv[0]);
+    const bool fall = argc == 4 && std::strcmp(argv[1], "fall") == 0;
+    if (argc != 3 && !fall) {
+        std::fprintf(stderr, "usage: %s notes|legato|track FILE, or %s fall MS FILE\n", argv[0], argv[0]);
         return 2;
     }
-    std::FILE *in = std::fopen(argv[2], "rb");
+    const char *path = argv[argc - 1];
+    std::FILE *in = std::fopen(path, "rb");
     if (!in) {
-        std::perror(argv[2]);
+        std::perror(path);
         return 2;
     }
     const std::vector<float> samples = readMono(in);
@@ -43,14 +70,16 @@ int main(int argc, char *argv[])
 
     const char *mode = argv[1];
     if (std::strcmp(mode, "notes") == 0) {
-        for (const audio::Note &note : audio::findNotes(samples, rate))
-            std::printf("%.1f %.2f\n", note.onsetMs, note.fundamentalHz);
+        printNotes(audio::findNotes(samples, rate));
+    } else if (std::strcmp(mode, "legato") == 0) {
+        printNotes(audio::findLegatoNotes(samples, rate));
     } else if (std::strcmp(mode, "track") == 0) {
-        for (std::size_t first = 0; first + trackWindow <= samples.size(); first += trackHop)
-            std::printf("%.0f %.2f\n", first * 1000.0 / rate,
-                        audio::fundamentalHz(samples, first, trackWindow, rate));
-    } else if (std::strcmp(mode, "last-sound") == 0) {
-        std::printf("%.1f\n", audio::lastSoundingSample(samples, audio::silenceFloor) * 1000.0 / rate);
+        const std::vector<double> track = audio::pitchTrack(samples, rate, trackHopMs);
+        for (std::size_t k = 0; k < track.size(); ++k)
+            std::printf("%zu %.2f\n", k * trackHopMs, track[k]);
+    } else if (fall) {
+        const auto from = std::size_t(std::atof(argv[2]) * rate / 1000);
+        std::printf("%.0f\n", double(fallAfter(samples, from)) * 1000.0 / rate);
     } else {
         std::fprintf(stderr, "unknown mode %s\n", mode);
         return 2;

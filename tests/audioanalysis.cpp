@@ -22,6 +22,10 @@ constexpr double pitchDelayMs = 100;
 constexpr std::size_t pitchWindowMs = 50;
 constexpr double yinThreshold = 0.15;
 constexpr double octaveThreshold = 0.3;
+// How much less periodic the half period may be and still win: a strong
+// second harmonic (a saxophone's) dips clearly there, but far less than at
+// the true period.
+constexpr double octaveMargin = 0.1;
 
 void fft(std::vector<std::complex<double>> &a)
 {
@@ -146,13 +150,13 @@ double fundamentalHz(const std::vector<float> &samples, std::size_t first, std::
     if (best == 0)
         return 0;
     // A note's attack can dip deeper at twice the period: prefer the period
-    // whose own dip is still clear.
+    // whose own dip is still clear and nearly as deep.
     while (best / 2 >= minLag) {
         std::size_t half = best / 2 - 1;
         for (std::size_t lag = best / 2 - 1; lag <= best / 2 + 1; ++lag)
             if (d[lag] < d[half])
                 half = lag;
-        if (d[half] >= octaveThreshold)
+        if (d[half] >= octaveThreshold || d[half] - d[best] > octaveMargin)
             break;
         best = half;
     }

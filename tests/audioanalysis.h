@@ -39,6 +39,18 @@ double fundamentalHz(const std::vector<float> &samples, std::size_t first, std::
 /// attack up to 40 ms after, and a low legato step can be missed.
 std::vector<Note> findNotes(const std::vector<float> &samples, int rate);
 
+/// The fundamental every `hopMs` of a 50 ms window starting there, 0 where
+/// there is no clear pitch or the window is silent.
+std::vector<double> pitchTrack(const std::vector<float> &samples, int rate, int hopMs);
+
+/// Notes of a legato melody, whose steps barely change the level: stretches
+/// of at least 100 ms of one steady pitch (short gaps bridged), with its
+/// median fundamental. A note after silence starts at its first sound; a note
+/// following another starts where the level of the one before begins to fall
+/// (its release), read from an envelope one period of that note long, so
+/// both start within a few milliseconds after their Note On.
+std::vector<Note> findLegatoNotes(const std::vector<float> &samples, int rate);
+
 /// Where sound above the silence floor breaks off into at least 1 ms of exact
 /// digital silence: the audio server ran dry (a busy machine), which no note
 /// ending does. Timing checks cannot trust audio that has these.

@@ -96,11 +96,13 @@ pendulum 3-rest-b
 kill "$parec_pid"
 cp "$work/run.raw" "$artefacts/run.raw"
 
-{ "$audio_notes" notes "$work/run.raw"; echo "last-sound $("$audio_notes" last-sound "$work/run.raw")"; } >"$artefacts/notes.txt"
+# The notes join legato; the stop silences the notes at once, the reverb's
+# soft tail may fade on.
+{ "$audio_notes" legato "$work/run.raw"; echo "fall $("$audio_notes" fall "$stop_ms" "$work/run.raw")"; } >"$artefacts/notes.txt"
 cat "$artefacts/notes.txt"
 awk -v play="$play_ms" -v stop="$stop_ms" '
   BEGIN { split("130.81 146.83 164.81 174.61", want, " ") }
-  $1 == "last-sound" { last = $2; next }
+  $1 == "fall" { fall = $2; next }
   n < 4 { n++; onset[n] = $1; hz[n] = $2 }
   END {
     if (n < 4) { print "fewer than four notes in the audio"; exit 1 }
@@ -110,8 +112,9 @@ awk -v play="$play_ms" -v stop="$stop_ms" '
       if (i > 1 && (onset[i] - onset[i-1] < 477 || onset[i] - onset[i-1] > 507)) {
         printf "note %d starts %.0f ms after the one before, want 492\n", i, onset[i] - onset[i-1]; exit 1 }
     }
-    if (last - stop > 100) { printf "sound went on %.0f ms after the stop\n", last - stop; exit 1 }
-    printf "first note %.0f ms after the click; sound ended %.0f ms after the stop\n", onset[1] - play, last - stop
+    if (fall - stop > 100) { printf "sound went on %.0f ms after the stop\n", fall - stop; exit 1 }
+    printf "first note %.0f ms after the click, steps of %.0f %.0f %.0f ms; sound fell %.0f ms after the stop\n",
+      onset[1] - play, onset[2] - onset[1], onset[3] - onset[2], onset[4] - onset[3], fall - stop
   }' "$artefacts/notes.txt" || fail "the audio is not what was played"
 
 note "5. a typed score survives a restart"
