@@ -166,7 +166,7 @@ void SynthEngine::loadNow()
     if (!loadSoundFont()) {
         if (abandonLoad_)
             return;
-        becomeSilent("cannot load the SoundFont " + soundFont_ + " (" + takeFluidError() + ")");
+        becomeSilent("cannot load the SoundFont " + soundFont_);
         return;
     }
     std::lock_guard lock(mutex_);
