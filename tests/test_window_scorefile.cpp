@@ -133,9 +133,9 @@ void TestWindowScoreFile::failedSaveQuitKeepsTheFolder()
     QVERIFY(closed);
     QCOMPARE(text, QStringLiteral("Cannot save the score file \"%1\": Filename refers to a directory")
                        .arg(path()));
-    QVERIFY2(details.contains("previous file stays"), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("以前のファイルはそのまま残ります")), qPrintable(details));
     buttons.sort();
-    QCOMPARE(buttons, (QStringList{"&Quit without saving", "Retry"}));
+    QCOMPARE(buttons, (QStringList{QStringLiteral("保存せずに終了(&Q)"), QStringLiteral("再試行(&R)")}));
     QVERIFY(QFileInfo(path() + "/inside").isDir());
 }
 

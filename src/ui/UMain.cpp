@@ -66,7 +66,6 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1()
 {
-    stopPlayerAndWait();
     FormDestroy();
 }
 
@@ -78,6 +77,7 @@ void TForm1::FormCreate()
 
 void TForm1::FormDestroy()
 {
+    stopPlayerAndWait();
 }
 
 void TForm1::SwingPendulum(double angle, float duration)
@@ -150,9 +150,10 @@ bool TForm1::saveScore()
     while (!scoreFile.save(linesOf(*Memo1), error)) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         QMessageBox box(QMessageBox::Critical, windowTitle(), error, QMessageBox::Retry, this);
-        box.setInformativeText(tr("Try again once the cause is mended, or quit: the text "
-                                  "of this run is then lost and the previous file stays."));
-        const QPushButton *quit = box.addButton(tr("&Quit without saving"),
+        box.button(QMessageBox::Retry)->setText(QStringLiteral("再試行(&R)"));
+        box.setInformativeText(QStringLiteral("原因を取り除いてから再試行するか、保存せずに終了してください。"
+                                              "終了すると今回の楽譜は失われ、以前のファイルはそのまま残ります。"));
+        const QPushButton *quit = box.addButton(QStringLiteral("保存せずに終了(&Q)"),
                                                 QMessageBox::DestructiveRole);
         box.setDefaultButton(QMessageBox::Retry);
         box.exec();

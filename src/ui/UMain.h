@@ -26,7 +26,8 @@ public:
     /// the score file. Throws std::runtime_error naming the file and the
     /// reason when the file is there but cannot be read.
     void FormCreate();
-    /// Runs once from the destructor, after any run has ended.
+    /// Runs once from the destructor: ends any run and waits for its
+    /// output to close, so nothing reaches a destroyed window.
     void FormDestroy();
 
     /// A beat of the running player: swing the pendulum to `angle` degrees
