@@ -120,9 +120,14 @@ awk -v play="$play_ms" -v stop="$stop_ms" '
 note "5. a typed score survives a restart"
 click $score_x $score_y
 xdotool key --window "$window" ctrl+a
-xdotool type --window "$window" --delay 20 $'# mine\n60,12\n64,6'
+# xdotool types a newline as Linefeed, which a text area ignores: Return it is.
+for line in '# mine' '60,12' '64,6'; do
+  [ "$line" = '# mine' ] || xdotool key --window "$window" Return
+  xdotool type --window "$window" --delay 20 "$line"
+done
 sleep 0.3
 close_window
+cp "$score_file" "$artefacts/Velmora.txt"
 printf '# mine\r\n60,12\r\n64,6' | cmp - "$score_file" || fail "the score file does not hold the typed score"
 cp "$score_file" "$work/saved"
 launch
@@ -132,6 +137,7 @@ cmp "$work/saved" "$score_file" || fail "the typed score was not shown again aft
 
 note "6. without an audio server a run goes on silently"
 stop_private_pulse
+rm "$score_file" # back to the sample score, long enough to watch
 launch
 click $play_x $play_y
 sleep 1.0
