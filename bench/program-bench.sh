@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The real program under Xvfb (no window manager) with a private PulseAudio
+# server, watched from outside: launch to first paint and to the SoundFont
+# read (bench_launch), then its memory and CPU use while idle and while
+# playing, from /proc/PID. Prints figures; never passes or fails on time.
+# Usage: program-bench.sh VELMORA BENCH_LAUNCH
+set -euo pipefail
+velmora=$1 bench_launch=$2
+source "$(dirname "$0")/../tests/private-pulse.sh"
+
+launches=7
+measure_s=10
+play_x=524 play_y=40 # 再生, in the window's design coordinates
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  stop_private_pulse
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")" XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb
+start_private_pulse
+
+for _ in $(seq $launches); do "$bench_launch" "$velmora"; done >"$work/launches"
+figures() { # column of bench_launch's line, what it measures
+  sort -n <(awk -v c="$1" '{ print $c }' "$work/launches") |
+    awk -v what="$2" '{ v[NR] = $1 } END { printf "  %-26s median %5.0f ms, best %5.0f, worst %5.0f\n", what, v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+echo "launch, $launches times (first paint from the X server's DAMAGE report):"
+figures 2 "to the window mapped"
+figures 4 "to its first paint"
+figures 6 "to the SoundFont opened"
+figures 8 "to the SoundFont read"
+
+"$velmora" >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name 'ヴェルモラ' | head -n 1)
+sleep 3 # the SoundFont read, start-up settled
+ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+rss_mib() { awk '/^VmRSS/ { printf "%.0f", $2 / 1024 }' "/proc/$app/status"; }
+cpu_percent() {
+  local before after
+  before=$(ticks)
+  sleep $measure_s
+  after=$(ticks)
+  awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s=$measure_s 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+}
+echo "the program, over ${measure_s} s each:"
+echo "  idle with the synth loaded: RSS $(rss_mib) MiB, CPU $(cpu_percent) % of one core"
+xdotool mousemove --window "$window" $play_x $play_y click 1
+sleep 0.5
+echo "  playing the sample score:   CPU $(cpu_percent) % of one core, RSS $(rss_mib) MiB"
+xdotool mousemove --window "$window" $play_x $play_y click 1
