@@ -130,6 +130,7 @@ void TestMidiOut::choiceOpens()
     StderrCapture capture;
     useMidiOutputFromEnvironment();
     std::unique_ptr<MidiOutput> output = openDefaultMidiOutput();
+    output->waitReady([] { return false; }); // ready, or silent and said why
     output->shortMsg(0x007F3090);
     output->reset();
     const QString written = QString::fromStdString(capture.text());

@@ -46,13 +46,15 @@ std::size_t messageLength(std::uint8_t status)
     }
 }
 
-std::string portList(RtMidiOut &port)
+std::string portList(RtMidiOut &port, PortOutput::Backend backend)
 {
     std::string list;
     const unsigned count = port.getPortCount();
     for (unsigned i = 0; i < count; ++i)
         list += "\n  " + port.getPortName(i);
-    return list.empty() ? " none" : list;
+    if (list.empty())
+        return backend == PortOutput::Backend::Jack ? " none (is a JACK server running?)" : " none";
+    return list;
 }
 
 } // namespace
@@ -73,7 +75,7 @@ std::unique_ptr<MidiOutput> PortOutput::open(Backend backend, const std::string 
                 return std::unique_ptr<MidiOutput>(new PortOutput(std::move(port)));
         }
         std::fprintf(stderr, "Velmora: no %s output port whose name contains \"%s\"; playing silently. Ports:%s\n",
-                     backendName(backend), text.c_str(), portList(*port).c_str());
+                     backendName(backend), text.c_str(), portList(*port, backend).c_str());
     } catch (const RtMidiError &error) {
         std::fprintf(stderr, "Velmora: the %s cannot be used (%s); playing silently.\n",
                      backendName(backend), error.getMessage().c_str());
