@@ -100,21 +100,24 @@ cp "$work/run.raw" "$artefacts/run.raw"
 # soft tail may fade on.
 { "$audio_notes" legato "$work/run.raw"; echo "fall $("$audio_notes" fall "$stop_ms" "$work/run.raw")"; } >"$artefacts/notes.txt"
 cat "$artefacts/notes.txt"
+# The fourth note lasts its beat too: the fifth starts on time, whatever it is.
 awk -v play="$play_ms" -v stop="$stop_ms" '
   BEGIN { split("130.81 146.83 164.81 174.61", want, " ") }
   $1 == "fall" { fall = $2; next }
-  n < 4 { n++; onset[n] = $1; hz[n] = $2 }
+  n < 5 { n++; onset[n] = $1; hz[n] = $2 }
   END {
-    if (n < 4) { print "fewer than four notes in the audio"; exit 1 }
+    if (n < 5) { print "fewer than five notes in the audio"; exit 1 }
     if (onset[1] - play > 100 || onset[1] < play) { printf "first note %.0f ms after the click\n", onset[1] - play; exit 1 }
-    for (i = 1; i <= 4; i++) {
-      if (hz[i] < want[i] * 0.98 || hz[i] > want[i] * 1.02) { printf "note %d at %.1f Hz, want %.1f\n", i, hz[i], want[i]; exit 1 }
-      if (i > 1 && (onset[i] - onset[i-1] < 477 || onset[i] - onset[i-1] > 507)) {
-        printf "note %d starts %.0f ms after the one before, want 492\n", i, onset[i] - onset[i-1]; exit 1 }
+    for (i = 1; i <= 5; i++) {
+      if (i <= 4 && (hz[i] < want[i] * 0.98 || hz[i] > want[i] * 1.02)) {
+        printf "note %d at %.1f Hz, want %.1f\n", i, hz[i], want[i]; exit 1 }
+      step[i] = onset[i] - onset[i-1]
+      if (i > 1 && (step[i] < 477 || step[i] > 507)) {
+        printf "note %d starts %.0f ms after the one before, want 492\n", i, step[i]; exit 1 }
     }
     if (fall - stop > 100) { printf "sound went on %.0f ms after the stop\n", fall - stop; exit 1 }
-    printf "first note %.0f ms after the click, steps of %.0f %.0f %.0f ms; sound fell %.0f ms after the stop\n",
-      onset[1] - play, onset[2] - onset[1], onset[3] - onset[2], onset[4] - onset[3], fall - stop
+    printf "first note %.0f ms after the click, steps of %.0f %.0f %.0f %.0f ms; sound fell %.0f ms after the stop\n",
+      onset[1] - play, step[2], step[3], step[4], step[5], fall - stop
   }' "$artefacts/notes.txt" || fail "the audio is not what was played"
 
 note "5. a typed score survives a restart"
