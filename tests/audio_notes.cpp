@@ -4,6 +4,8 @@
 //   legato      the same for a legato melody, whose notes join without a rise
 //               in level
 //   track       the fundamental every 5 ms ("ms hz", 0 where there is none)
+//   dropouts    stretches of digital silence of 1 ms or more between the
+//               first and the last sound ("ms length-ms"): audio underruns
 //   fall MS     where, after MS, the level drops for good 12 dB or more
 //               below that of the 200 ms before MS (a reverb's soft tail
 //               may go on below it), in ms
@@ -22,6 +24,7 @@ constexpr int trackHopMs = 5;
 constexpr std::size_t levelWindow = rate / 100; // 10 ms
 constexpr std::size_t referenceWindow = rate / 5;
 constexpr double fallDb = 12;
+constexpr std::size_t shortestDropout = rate / 1000;
 
 std::vector<float> readMono(std::FILE *in)
 {
@@ -50,13 +53,29 @@ std::size_t fallAfter(const std::vector<float> &samples, std::size_t from)
     return fall;
 }
 
+void printDropouts(const std::vector<float> &samples)
+{
+    const std::size_t first = audio::firstSoundingSample(samples, audio::silenceFloor);
+    const std::size_t last = audio::lastSoundingSample(samples, audio::silenceFloor);
+    std::size_t zeros = 0;
+    for (std::size_t i = first; i <= last && i < samples.size(); ++i) {
+        if (samples[i] == 0) {
+            ++zeros;
+            continue;
+        }
+        if (zeros >= shortestDropout)
+            std::printf("%.1f %.1f\n", double(i - zeros) * 1000.0 / rate, double(zeros) * 1000.0 / rate);
+        zeros = 0;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const bool fall = argc == 4 && std::strcmp(argv[1], "fall") == 0;
     if (argc != 3 && !fall) {
-        std::fprintf(stderr, "usage: %s notes|legato|track FILE, or %s fall MS FILE\n", argv[0], argv[0]);
+        std::fprintf(stderr, "usage: %s notes|legato|track|dropouts FILE, or %s fall MS FILE\n", argv[0], argv[0]);
         return 2;
     }
     const char *path = argv[argc - 1];
@@ -73,6 +92,8 @@ int main(int argc, char *argv[])
         printNotes(audio::findNotes(samples, rate));
     } else if (std::strcmp(mode, "legato") == 0) {
         printNotes(audio::findLegatoNotes(samples, rate));
+    } else if (std::strcmp(mode, "dropouts") == 0) {
+        printDropouts(samples);
     } else if (std::strcmp(mode, "track") == 0) {
         const std::vector<double> track = audio::pitchTrack(samples, rate, trackHopMs);
         for (std::size_t k = 0; k < track.size(); ++k)

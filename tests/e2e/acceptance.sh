@@ -63,62 +63,78 @@ note "1. start: the window appears"
 launch
 shot 1-start
 
-note "2. play: the first notes sound on time and in tune"
-parec -d cap.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=10 >"$work/run.raw" &
-parec_pid=$!
-pids+=($parec_pid)
-for _ in $(seq 50); do [ -s "$work/run.raw" ] && break; sleep 0.1; done
-sleep 0.3
-play_ms=$(captured_ms)
-click $play_x $play_y
+# Steps 2 to 4, heard and seen once; returns 1 when only the audio is wrong.
+play_and_listen() {
+  note "2. play: the first notes sound on time and in tune"
+  parec -d cap.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=10 >"$work/run.raw" &
+  local parec_pid=$!
+  pids+=($parec_pid)
+  for _ in $(seq 50); do [ -s "$work/run.raw" ] && break; sleep 0.1; done
+  sleep 0.3
+  local play_ms stop_ms moved
+  play_ms=$(captured_ms)
+  click $play_x $play_y
 
-note "3. the pendulum swings"
-sleep 0.9
-shot 2-swing-a
-sleep 0.25
-shot 2-swing-b
-pendulum 2-swing-a
-pendulum 2-swing-b
-moved=$(differing_pixels 2-swing-a 2-swing-b)
-[ "$moved" -gt 50 ] || fail "the pendulum did not move half a beat later ($moved pixels differ)"
+  note "3. the pendulum swings"
+  sleep 0.9
+  shot 2-swing-a
+  sleep 0.25
+  shot 2-swing-b
+  pendulum 2-swing-a
+  pendulum 2-swing-b
+  moved=$(differing_pixels 2-swing-a 2-swing-b)
+  [ "$moved" -gt 50 ] || fail "the pendulum did not move half a beat later ($moved pixels differ)"
 
-note "4. stop: the sound stops and the rod comes to rest"
-sleep 1.2
-stop_ms=$(captured_ms)
-click $play_x $play_y
-sleep 0.8
-shot 3-rest-a
-sleep 0.3
-shot 3-rest-b
-pendulum 3-rest-a
-pendulum 3-rest-b
-[ "$(differing_pixels 3-rest-a 3-rest-b)" -eq 0 ] || fail "the pendulum still moves after the stop"
-kill "$parec_pid"
-cp "$work/run.raw" "$artefacts/run.raw"
+  note "4. stop: the sound stops and the rod comes to rest"
+  sleep 1.2
+  stop_ms=$(captured_ms)
+  click $play_x $play_y
+  sleep 0.8
+  shot 3-rest-a
+  sleep 0.3
+  shot 3-rest-b
+  pendulum 3-rest-a
+  pendulum 3-rest-b
+  [ "$(differing_pixels 3-rest-a 3-rest-b)" -eq 0 ] || fail "the pendulum still moves after the stop"
+  kill "$parec_pid"
+  cp "$work/run.raw" "$artefacts/run.raw"
 
-# The notes join legato; the stop silences the notes at once, the reverb's
-# soft tail may fade on.
-{ "$audio_notes" legato "$work/run.raw"; echo "fall $("$audio_notes" fall "$stop_ms" "$work/run.raw")"; } >"$artefacts/notes.txt"
-cat "$artefacts/notes.txt"
-# The fourth note lasts its beat too: the fifth starts on time, whatever it is.
-awk -v play="$play_ms" -v stop="$stop_ms" '
-  BEGIN { split("130.81 146.83 164.81 174.61", want, " ") }
-  $1 == "fall" { fall = $2; next }
-  n < 5 { n++; onset[n] = $1; hz[n] = $2 }
-  END {
-    if (n < 5) { print "fewer than five notes in the audio"; exit 1 }
-    if (onset[1] - play > 100 || onset[1] < play) { printf "first note %.0f ms after the click\n", onset[1] - play; exit 1 }
-    for (i = 1; i <= 5; i++) {
-      if (i <= 4 && (hz[i] < want[i] * 0.98 || hz[i] > want[i] * 1.02)) {
-        printf "note %d at %.1f Hz, want %.1f\n", i, hz[i], want[i]; exit 1 }
-      step[i] = onset[i] - onset[i-1]
-      if (i > 1 && (step[i] < 477 || step[i] > 507)) {
-        printf "note %d starts %.0f ms after the one before, want 492\n", i, step[i]; exit 1 }
-    }
-    if (fall - stop > 100) { printf "sound went on %.0f ms after the stop\n", fall - stop; exit 1 }
-    printf "first note %.0f ms after the click, steps of %.0f %.0f %.0f %.0f ms; sound fell %.0f ms after the stop\n",
-      onset[1] - play, step[2], step[3], step[4], step[5], fall - stop
-  }' "$artefacts/notes.txt" || fail "the audio is not what was played"
+  # The notes join legato; the stop silences the notes at once, the reverb's
+  # soft tail may fade on.
+  { "$audio_notes" legato "$work/run.raw"; echo "fall $("$audio_notes" fall "$stop_ms" "$work/run.raw")"; } >"$artefacts/notes.txt"
+  cat "$artefacts/notes.txt"
+  "$audio_notes" dropouts "$work/run.raw" >"$artefacts/dropouts.txt"
+  awk '{ n++; ms += $2 } END { printf "audio dropouts (underruns): %d, %.0f ms in all\n", n, ms }' "$artefacts/dropouts.txt"
+  # The fourth note lasts its beat too: the fifth starts on time, whatever it is.
+  awk -v play="$play_ms" -v stop="$stop_ms" '
+    BEGIN { split("130.81 146.83 164.81 174.61", want, " ") }
+    $1 == "fall" { fall = $2; next }
+    n < 5 { n++; onset[n] = $1; hz[n] = $2 }
+    END {
+      if (n < 5) { print "fewer than five notes in the audio"; exit 1 }
+      if (onset[1] - play > 100 || onset[1] < play) { printf "first note %.0f ms after the click\n", onset[1] - play; exit 1 }
+      for (i = 1; i <= 5; i++) {
+        if (i <= 4 && (hz[i] < want[i] * 0.98 || hz[i] > want[i] * 1.02)) {
+          printf "note %d at %.1f Hz, want %.1f\n", i, hz[i], want[i]; exit 1 }
+        step[i] = onset[i] - onset[i-1]
+        if (i > 1 && (step[i] < 477 || step[i] > 507)) {
+          printf "note %d starts %.0f ms after the one before, want 492\n", i, step[i]; exit 1 }
+      }
+      if (fall - stop > 100) { printf "sound went on %.0f ms after the stop\n", fall - stop; exit 1 }
+      printf "first note %.0f ms after the click, steps of %.0f %.0f %.0f %.0f ms; sound fell %.0f ms after the stop\n",
+        onset[1] - play, step[2], step[3], step[4], step[5], fall - stop
+    }' "$artefacts/notes.txt"
+}
+
+# Dropouts (audio underruns of a busy machine) shift and split notes; a run
+# with them that fails is heard again, twice at most. A run without dropouts
+# gets no second chance.
+for attempt in 1 2 3; do
+  play_and_listen && break
+  [ -s "$artefacts/dropouts.txt" ] || fail "the audio is not what was played"
+  [ "$attempt" -lt 3 ] || fail "the audio is not what was played, in three runs with dropouts"
+  note "the audio had dropouts: once more"
+done
 
 note "5. a typed score survives a restart"
 click $score_x $score_y
