@@ -44,11 +44,13 @@ std::vector<Note> findNotes(const std::vector<float> &samples, int rate);
 std::vector<double> pitchTrack(const std::vector<float> &samples, int rate, int hopMs);
 
 /// Notes of a legato melody, whose steps barely change the level: stretches
-/// of at least 100 ms of one steady pitch (short gaps bridged), with its
-/// median fundamental. A note after silence starts at its first sound; a note
-/// following another starts where the level of the one before begins to fall
-/// (its release), read from an envelope one period of that note long, so
-/// both start within a few milliseconds after their Note On.
+/// of at least 100 ms of one steady pitch (dropouts bridged), with its median
+/// fundamental. A note after silence starts at its first sound; a note
+/// following another starts where the one before stops repeating itself
+/// period by period (its release and the new attack both begin there). Both
+/// come 1 to 5 ms after their Note On. A change of pitch without such a step
+/// (an attack that sounds an octave off) continues the note before, which
+/// takes the pitch of its longer stretch.
 std::vector<Note> findLegatoNotes(const std::vector<float> &samples, int rate);
 
 /// Where sound above the silence floor breaks off into at least 1 ms of exact
