@@ -7,24 +7,24 @@
 set -euo pipefail
 velmora=$1 bench_launch=$2
 source "$(dirname "$0")/../tests/private-pulse.sh"
+source "$(dirname "$0")/../tests/private-display.sh"
 
 launches=7
 measure_s=10
 play_x=524 play_y=40 # 再生, in the window's design coordinates
 
 work=$(mktemp -d)
-pids=()
+app=""
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -z "$app" ] || kill "$app" 2>/dev/null || true
   stop_private_pulse
+  stop_private_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb
+start_private_display
+export XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb
 start_private_pulse
 
 for _ in $(seq $launches); do "$bench_launch" "$velmora"; done >"$work/launches"
@@ -40,7 +40,6 @@ figures 8 "to the SoundFont read"
 
 "$velmora" >/dev/null 2>&1 &
 app=$!
-pids+=($app)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'ヴェルモラ' | head -n 1)
 sleep 3 # the SoundFont read, start-up settled
 ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }

@@ -8,6 +8,7 @@ set -euo pipefail
 velmora=$1 audio_notes=$2 artefacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../private-pulse.sh"
+source "$here/../private-display.sh"
 
 work=$(mktemp -d)
 mkdir -p "$artefacts"
@@ -15,6 +16,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   stop_private_pulse
+  stop_private_display
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,10 +29,7 @@ play_x=524 play_y=40        # 再生
 score_x=240 score_y=300     # inside Memo1
 pendulum_crop=289x300+479+65 # Panel7, top part
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+start_private_display
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 start_private_pulse
