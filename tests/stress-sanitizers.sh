@@ -10,7 +10,7 @@ src=$(cd "$here/.." && pwd)
 export VELMORA_STRESS_CYCLES=${1:-500} VELMORA_STRESS_CLOSES=${2:-200} QT_QPA_PLATFORM=offscreen
 
 for sanitizer in address thread; do
-  build=$src/build-$sanitizer
+  build=$src/build-${sanitizer:0:1}san
   [ -f "$build/CMakeCache.txt" ] || cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="-fsanitize=$sanitizer -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=$sanitizer >/dev/null
