@@ -1,9 +1,11 @@
 // The built-in synthesizer through the PulseAudio server named by
 // PULSE_SERVER (a null sink "cap"): SoundFont load time and memory, CPU use
-// while idle, and the time from a Note On sent to its first sound captured
-// from the sink. Prints figures; run it through synth-bench.sh.
+// while idle, the time from opening an output to its first note's sound,
+// from a Note On sent to its first sound captured from the sink, and from a
+// reset to silence. Prints figures; run it through synth-bench.sh.
 #include "audioanalysis.h"
 #include "midi/synthengine.h"
+#include "midi/synthout.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -71,8 +73,8 @@ public:
         return samples_.size();
     }
 
-    // When the first sample from `fromFrame` on at or above the threshold
-    // was played, judged by when its piece arrived; nothing when none yet.
+    // When the first sample from `fromFrame` on at or above the silence
+    // floor was played; nothing when none yet.
     std::optional<Clock::time_point> firstSoundAfter(std::size_t fromFrame)
     {
         std::lock_guard lock(mutex_);
@@ -81,13 +83,32 @@ public:
             ++frame;
         if (frame >= samples_.size())
             return std::nullopt;
+        return playedAt(frame);
+    }
+
+    // When the last sample from `fromFrame` on at or above the silence floor
+    // was played; nothing when all is silent.
+    std::optional<Clock::time_point> lastSoundAfter(std::size_t fromFrame)
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t frame = samples_.size();
+        while (frame > fromFrame && std::abs(samples_[frame - 1]) < audio::silenceFloor)
+            --frame;
+        if (frame == fromFrame)
+            return std::nullopt;
+        return playedAt(frame - 1);
+    }
+
+private:
+    // Judged by when the frame's piece arrived.
+    Clock::time_point playedAt(std::size_t frame) const
+    {
         const auto piece = std::upper_bound(pieceEnds_.begin(), pieceEnds_.end(), frame);
         const std::size_t index = std::size_t(piece - pieceEnds_.begin());
         const double framesAfter = double(pieceEnds_[index] - frame);
         return arrivals_[index] - std::chrono::microseconds(long(framesAfter * 1e6 / rate));
     }
 
-private:
     void read()
     {
         QProcess parec;
@@ -143,52 +164,136 @@ QString sinkInputLatency()
     return figures.join(", ");
 }
 
+struct Spread {
+    double median, min, max;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+double idleCpuShare(std::chrono::seconds span)
+{
+    const double cpuStart = cpuSeconds();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(span);
+    return (cpuSeconds() - cpuStart) / (msBetween(start, Clock::now()) / 1000);
+}
+
+constexpr std::uint32_t piano = 0x000000C0; // a sharp attack
+constexpr std::uint32_t noteOn = 0x007F4890;
+
+struct FirstNote {
+    double fromOpen;   // from the moment a run opens its output, as at a press of the play button
+    double fromNoteOn; // from its Note On, sent once the output is ready
+};
+
+// The first note of a run to its first sound.
+std::optional<FirstNote> firstNote(const std::shared_ptr<SynthEngine> &engine, Capture &capture)
+{
+    const std::size_t from = capture.framesSoFar();
+    const auto pressed = Clock::now();
+    SynthOutput output(engine);
+    output.shortMsg(piano);
+    output.waitReady([] { return false; });
+    const auto sent = Clock::now();
+    output.shortMsg(noteOn);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    output.reset();
+    const auto sounded = capture.firstSoundAfter(from);
+    if (!sounded)
+        return std::nullopt;
+    return FirstNote{msBetween(pressed, *sounded), msBetween(sent, *sounded)};
+}
+
 } // namespace
 
 int main()
 {
     const long rssBefore = rssKiB();
-    SynthEngine engine(SynthEngine::Audio::Driver);
+    auto engine = std::make_shared<SynthEngine>(SynthEngine::Audio::Driver);
     const auto loadStart = Clock::now();
-    engine.startLoading();
-    engine.waitReady([] { return false; });
+    engine->startLoading();
+    engine->waitReady([] { return false; });
     const double loadMs = msBetween(loadStart, Clock::now());
-    if (!engine.isReady())
+    if (!engine->isReady())
         return 1;
     std::printf("SoundFont %s: loaded in %.0f ms; RSS %ld MiB once loaded (%ld MiB before)\n",
                 SynthEngine::findSoundFont().c_str(), loadMs, rssKiB() / 1024, rssBefore / 1024);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const double cpuStart = cpuSeconds();
-    const auto idleStart = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const double idleCpu = (cpuSeconds() - cpuStart) / (msBetween(idleStart, Clock::now()) / 1000);
-    std::printf("CPU while idle with the synth open: %.1f %% of one core\n", 100 * idleCpu);
+    std::printf("CPU while idle with the synth loaded (no audio stream): %.1f %% of one core (target at most 2 %%)\n",
+                100 * idleCpuShare(std::chrono::seconds(5)));
+    {
+        SynthOutput output(engine);
+        output.waitReady([] { return false; });
+        std::printf("CPU while an output is open and silent (the stream plays): %.1f %% of one core\n",
+                    100 * idleCpuShare(std::chrono::seconds(3)));
+    }
 
+    Capture capture;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::vector<FirstNote> fromCold, fromWarm;
+    for (int trial = 0; trial < trials / 2; ++trial) {
+        std::this_thread::sleep_for(SynthEngine::streamGrace + std::chrono::milliseconds(500)); // the stream has ended
+        if (const auto note = firstNote(engine, capture))
+            fromCold.push_back(*note);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700)); // within the grace: the stream still plays
+        if (const auto note = firstNote(engine, capture))
+            fromWarm.push_back(*note);
+    }
+    if (fromCold.empty() || fromWarm.empty()) {
+        std::printf("first note: no sound captured\n");
+        return 1;
+    }
+    for (const auto &[what, notes] : {std::pair{"with a new audio stream", &fromCold},
+                                      std::pair{"within the stream's grace", &fromWarm}}) {
+        std::vector<double> fromOpen, fromNoteOn;
+        for (const FirstNote &note : *notes) {
+            fromOpen.push_back(note.fromOpen);
+            fromNoteOn.push_back(note.fromNoteOn);
+        }
+        const Spread open = spreadOf(fromOpen);
+        const Spread sent = spreadOf(fromNoteOn);
+        std::printf("first note of a run %s (%zu trials): output opened (a press) -> sound median %.1f ms, "
+                    "min %.1f, max %.1f; its Note On -> sound median %.1f ms, min %.1f, max %.1f\n",
+                    what, notes->size(), open.median, open.min, open.max, sent.median, sent.min, sent.max);
+    }
+
+    SynthOutput output(engine); // keeps the stream playing
+    output.waitReady([] { return false; });
     std::printf("output buffering configured: at most %.1f ms (FluidSynth periods); the server reports %s\n",
                 SynthEngine::configuredLatencyMs(), qPrintable(sinkInputLatency()));
 
-    Capture capture;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    engine.send(0x000000C0); // piano: a sharp attack
-    std::vector<double> latencies;
+    output.shortMsg(piano);
+    std::vector<double> latencies, silences;
     for (int trial = 0; trial < trials; ++trial) {
         const std::size_t from = capture.framesSoFar();
         const auto sent = Clock::now();
-        engine.send(0x007F4890);
+        output.shortMsg(noteOn);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        engine.allSoundsOff();
+        const std::size_t beforeReset = capture.framesSoFar();
+        const auto reset = Clock::now();
+        output.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
         if (const auto sounded = capture.firstSoundAfter(from))
             latencies.push_back(msBetween(sent, *sounded));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // lets the reverb die out
+        if (const auto lastSound = capture.lastSoundAfter(beforeReset))
+            silences.push_back(std::max(0.0, msBetween(reset, *lastSound)));
     }
-    if (latencies.empty()) {
+    if (latencies.empty() || silences.empty()) {
         std::printf("latency: no sound captured\n");
         return 1;
     }
-    std::sort(latencies.begin(), latencies.end());
+    const Spread latency = spreadOf(latencies);
     std::printf("Note On sent -> first sound captured from the null sink (%zu trials): median %.1f ms, "
                 "min %.1f ms, max %.1f ms (target at most 20 ms)\n",
-                latencies.size(), latencies[latencies.size() / 2], latencies.front(), latencies.back());
+                latencies.size(), latency.median, latency.min, latency.max);
+    const Spread silence = spreadOf(silences);
+    std::printf("reset -> last sound above -50 dBFS (%zu trials): median %.1f ms, min %.1f ms, max %.1f ms "
+                "(target at most 100 ms)\n",
+                silences.size(), silence.median, silence.min, silence.max);
     return 0;
 }

@@ -1,9 +1,12 @@
 // Plays a short score through the player and the built-in synthesizer into
 // the PulseAudio server named by PULSE_SERVER, captures its null sink "cap"
-// with parec, and checks when each note starts and at what pitch.
+// with parec, and checks when each note starts and at what pitch; and that
+// the synthesizer's audio stream runs only while it is used.
 #include "audioanalysis.h"
 #include "core/UMidi.h"
+#include "midi/midiout.h"
 #include "midi/outputchoice.h"
+#include "midi/synthengine.h"
 
 #include <QtTest>
 
@@ -84,20 +87,34 @@ QString mismatch(const std::vector<float> &sound, const TaOnp &score, int tickMs
     return {};
 }
 
+// The server's playback streams: the built-in synthesizer's, if it plays.
+int playbackStreams()
+{
+    QProcess pactl;
+    pactl.start("pactl", {"list", "short", "sink-inputs"});
+    pactl.waitForFinished();
+    return int(pactl.readAllStandardOutput().count('\n'));
+}
+
 } // namespace
 
 class SmokeBuiltinAudio : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void notesSoundOnTime();
+    void streamOnlyWhileUsed();
 };
 
-void SmokeBuiltinAudio::notesSoundOnTime()
+void SmokeBuiltinAudio::initTestCase()
 {
     qputenv("VELMORA_MIDI_OUT", "builtin");
     useMidiOutputFromEnvironment();
+}
 
+void SmokeBuiltinAudio::notesSoundOnTime()
+{
     // Legato steps, a rest, a re-struck pitch; tempo 120 is 41 ms a tick.
     const TaOnp score{{60, 12}, {64, 6}, {67, 6}, {0, 6}, {72, 6}, {72, 12}, {0, 6}};
     const int tickMs = 41;
@@ -116,6 +133,22 @@ void SmokeBuiltinAudio::notesSoundOnTime()
         qWarning("%s", qPrintable(failures.last()));
     }
     QFAIL(qPrintable(failures.join("\n")));
+}
+
+// An idle program costs no CPU: the stream ends a grace after the last
+// output closed, and the next output starts it again.
+void SmokeBuiltinAudio::streamOnlyWhileUsed()
+{
+    const int graceMs = int(SynthEngine::streamGrace.count());
+    for (int round = 1; round <= 2; ++round) {
+        std::unique_ptr<MidiOutput> output = openDefaultMidiOutput();
+        output->waitReady([] { return false; });
+        QCOMPARE(playbackStreams(), 1);
+        output.reset();
+        QTest::qWait(graceMs / 2);
+        QCOMPARE(playbackStreams(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(playbackStreams(), 0, graceMs);
+    }
 }
 
 QTEST_GUILESS_MAIN(SmokeBuiltinAudio)

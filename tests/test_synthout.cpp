@@ -46,6 +46,7 @@ private slots:
     void pitch_data();
     void pitch();
     void noteStopDiesAway();
+    void resetSilencesWithinOneBlock_data();
     void resetSilencesWithinOneBlock();
     void wordsBeforeReadyWait_data();
     void wordsBeforeReadyWait();
@@ -115,23 +116,53 @@ void TestSynthOut::noteStopDiesAway()
     QVERIFY2(after < sounding / 1000, qPrintable(QString::number(after)));
 }
 
+void TestSynthOut::resetSilencesWithinOneBlock_data()
+{
+    QTest::addColumn<std::uint32_t>("program");
+    QTest::addColumn<std::uint32_t>("noteOn");
+
+    QTest::newRow("tenor sax on channel 1") << programTenorSax << noteOn48;
+    QTest::newRow("flute on channel 4") << 0x000049C3u << 0x007F4893u;
+}
+
+// Every voice stops at once and the reverb's and chorus's tails with them,
+// so a stop is silent at once; the programs stay for the next note, which
+// has its reverb again.
 void TestSynthOut::resetSilencesWithinOneBlock()
 {
-    output_->shortMsg(programTenorSax);
-    output_->shortMsg(noteOn48);
-    output_->shortMsg(0x007F3C91); // a second channel sounding too
-    const double sounding = level(render(*engine_, msFrames(300)));
-    QVERIFY(engine_->activeVoiceCount() > 0);
+    QFETCH(std::uint32_t, program);
+    QFETCH(std::uint32_t, noteOn);
 
+    // Its level while it sounds, and of its reverb's tail 300 to 400 ms
+    // after its stop.
+    const auto playNote = [&] {
+        output_->shortMsg(noteOn);
+        const double sounding = level(render(*engine_, msFrames(300)));
+        output_->shortMsg(noteOn & 0xFFFFu);
+        render(*engine_, msFrames(300));
+        return std::pair{sounding, level(render(*engine_, msFrames(100)))};
+    };
+    output_->shortMsg(program);
+    const auto [sounding, tail] = playNote();
+    QVERIFY(sounding > 0.01);
+    QVERIFY2(tail > sounding / 200, qPrintable(QString::number(tail)));
+
+    output_->shortMsg(noteOn);
+    output_->shortMsg(0x007F3C92); // another channel sounding too
+    render(*engine_, msFrames(300));
     output_->reset();
-    const double firstBlock = level(render(*engine_, block));
+    render(*engine_, block);
     QCOMPARE(engine_->activeVoiceCount(), 0);
-    // Every voice stops at once; what is left is the reverb's fading room
-    // tail, about 20 dB down, as after any real stop.
-    QVERIFY2(firstBlock < sounding / 5, qPrintable(QString::number(firstBlock)));
-    render(*engine_, msFrames(900));
-    const double later = level(render(*engine_, msFrames(100)));
-    QVERIFY2(later < sounding / 1000, qPrintable(QString::number(later)));
+    // Not even a 16-bit step: faint sound after a stretch of digital silence
+    // would pass for an audio dropout.
+    const std::vector<float> stopped = render(*engine_, msFrames(500));
+    const std::size_t sound = audio::firstSoundingSample(stopped, 1.0f / 32768);
+    QVERIFY2(sound == stopped.size(), qPrintable(QString("sound %1 ms after the reset").arg(1000.0 * sound / rate)));
+
+    const auto [soundingAgain, tailAgain] = playNote();
+    QVERIFY2(std::abs(soundingAgain / sounding - 1) < 0.05 && std::abs(tailAgain / tail - 1) < 0.05,
+             qPrintable(QString("level %1 and tail %2 before the reset, %3 and %4 after")
+                            .arg(sounding).arg(tail).arg(soundingAgain).arg(tailAgain)));
 }
 
 void TestSynthOut::wordsBeforeReadyWait_data()

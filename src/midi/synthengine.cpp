@@ -15,6 +15,14 @@ namespace {
 constexpr int periodSize = 512;
 constexpr int periodCount = 2;
 
+// A new stream's first periods fill the server's buffer at once, so a word's
+// sound would come early; once those are rendered, it renders in step with
+// the sound card and a word sounds as late as it will for the rest of a run.
+constexpr long settledFrames = long(periodSize) * periodCount;
+constexpr auto settlePoll = std::chrono::milliseconds(2);
+// An audio server that neither answers nor refuses must not hold up a run.
+constexpr auto streamStartLimit = std::chrono::seconds(1);
+
 constexpr auto pollInterval = std::chrono::milliseconds(5);
 
 // FluidSynth reports through a global log; keep its last error to quote in
@@ -94,7 +102,7 @@ int closeSoundFont(void *file)
     return std::fclose(static_cast<std::FILE *>(file)) == 0 ? FLUID_OK : FLUID_FAILED;
 }
 
-void dispatch(fluid_synth_t *synth, std::uint32_t word)
+void play(fluid_synth_t *synth, std::uint32_t word)
 {
     const int status = word & 0xFF;
     const int channel = status & 0x0F;
@@ -118,13 +126,19 @@ SynthEngine::SynthEngine(Audio audio, std::string soundFont)
     : audio_(audio)
     , soundFont_(std::move(soundFont))
 {
+    programs_.fill(-1);
 }
 
 SynthEngine::~SynthEngine()
 {
     abandonLoad_ = true;
-    if (loader_.joinable())
-        loader_.join();
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    stateChanged_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
     freeHandles();
 }
 
@@ -134,7 +148,11 @@ void SynthEngine::startLoading()
     if (state_ != State::Idle)
         return;
     state_ = State::Loading;
-    loader_ = std::thread([this] { loadNow(); });
+    worker_ = std::thread([this] {
+        loadNow();
+        if (audio_ == Audio::Driver)
+            keepStream();
+    });
 }
 
 void SynthEngine::load()
@@ -146,6 +164,8 @@ void SynthEngine::load()
         state_ = State::Loading;
     }
     loadNow();
+    if (audio_ == Audio::Driver)
+        worker_ = std::thread([this] { keepStream(); });
 }
 
 void SynthEngine::loadNow()
@@ -156,13 +176,7 @@ void SynthEngine::loadNow()
                      "(install fluid-soundfont-gm)");
         return;
     }
-    // The audio stream starts first so that it has settled when the first
-    // note comes.
     createSynth();
-    if (audio_ == Audio::Driver && !startAudio()) {
-        becomeSilent("no audio output through PulseAudio or ALSA (" + takeFluidError() + ")");
-        return;
-    }
     if (!loadSoundFont()) {
         if (abandonLoad_)
             return;
@@ -203,19 +217,6 @@ bool SynthEngine::loadSoundFont()
     return loaded;
 }
 
-bool SynthEngine::startAudio()
-{
-    if (!synth_)
-        return false;
-    for (const char *driver : {"pulseaudio", "alsa"}) {
-        fluid_settings_setstr(settings_, "audio.driver", driver);
-        driver_ = new_fluid_audio_driver(settings_, synth_);
-        if (driver_)
-            return true;
-    }
-    return false;
-}
-
 void SynthEngine::becomeSilent(const std::string &why)
 {
     std::fprintf(stderr, "Velmora: the built-in synthesizer stays silent: %s.\n", why.c_str());
@@ -228,8 +229,7 @@ void SynthEngine::becomeSilent(const std::string &why)
 
 void SynthEngine::freeHandles()
 {
-    if (driver_)
-        delete_fluid_audio_driver(std::exchange(driver_, nullptr));
+    stopAudio();
     if (synth_)
         delete_fluid_synth(std::exchange(synth_, nullptr));
     if (settings_)
@@ -239,17 +239,65 @@ void SynthEngine::freeHandles()
 void SynthEngine::deliver(const Pending &event)
 {
     if (event.soundsOff)
-        fluid_synth_all_sounds_off(synth_, -1);
+        silence();
     else
-        dispatch(synth_, event.word);
+        dispatch(event.word);
+}
+
+void SynthEngine::dispatch(std::uint32_t word)
+{
+    const bool noteStart = (word & 0xF0) == 0x90 && (word >> 16 & 0x7F) != 0;
+    if ((word & 0xF0) == 0xC0)
+        programs_[word & 0x0F] = int(word >> 8 & 0x7F);
+    else if (noteStart && std::exchange(reverbResting_, false))
+        fluid_synth_reverb_on(synth_, -1, 1);
+    play(synth_, word);
+}
+
+void SynthEngine::silence()
+{
+    // The system reset empties the chorus and the reverb, whose tails an
+    // all-sounds-off alone leaves fading for half a second; but in FluidSynth
+    // 2.3 it lets the voices play on, and it forgets the programs. What it
+    // leaves in the reverb would still come out faintly (near -70 dBFS) a
+    // little later, so the reverb rests until the next note.
+    fluid_synth_system_reset(synth_);
+    fluid_synth_all_sounds_off(synth_, -1);
+    fluid_synth_reverb_on(synth_, -1, 0);
+    reverbResting_ = true;
+    for (int channel = 0; channel < int(programs_.size()); ++channel) {
+        if (programs_[channel] >= 0)
+            fluid_synth_program_change(synth_, channel, programs_[channel]);
+    }
+}
+
+void SynthEngine::outputOpened()
+{
+    {
+        std::lock_guard lock(mutex_);
+        ++openOutputs_;
+    }
+    stateChanged_.notify_all();
+}
+
+void SynthEngine::outputClosed()
+{
+    {
+        std::lock_guard lock(mutex_);
+        --openOutputs_;
+        lastClosed_ = std::chrono::steady_clock::now();
+    }
+    stateChanged_.notify_all();
 }
 
 void SynthEngine::send(std::uint32_t word)
 {
     std::lock_guard lock(mutex_);
-    if (state_ == State::Ready)
-        dispatch(synth_, word);
-    else if (state_ != State::Silent)
+    // Without a stream nothing would render the words: they would pile up
+    // inside the synthesizer and burst out when the next stream starts.
+    if (state_ == State::Ready && stream_ != Stream::Failed)
+        dispatch(word);
+    else if (state_ == State::Idle || state_ == State::Loading)
         pending_.push_back({false, word});
 }
 
@@ -257,7 +305,7 @@ void SynthEngine::allSoundsOff()
 {
     std::lock_guard lock(mutex_);
     if (state_ == State::Ready)
-        fluid_synth_all_sounds_off(synth_, -1);
+        silence();
     else if (state_ != State::Silent)
         pending_.push_back({true, 0});
 }
@@ -267,6 +315,85 @@ void SynthEngine::waitReady(const std::function<bool()> &cancelled)
     std::unique_lock lock(mutex_);
     while (state_ != State::Ready && state_ != State::Silent && !cancelled())
         stateChanged_.wait_for(lock, pollInterval);
+    const auto limit = std::chrono::steady_clock::now() + streamStartLimit;
+    while (streamWaitedFor() && std::chrono::steady_clock::now() < limit && !cancelled())
+        stateChanged_.wait_for(lock, pollInterval);
+}
+
+bool SynthEngine::streamWaitedFor() const
+{
+    return audio_ == Audio::Driver && state_ == State::Ready && openOutputs_ > 0
+        && (stream_ == Stream::Stopped || stream_ == Stream::Starting);
+}
+
+// On the worker thread once the synthesizer is ready: starts the audio stream
+// when an output opens and ends it a grace after the last one closed.
+void SynthEngine::keepStream()
+{
+    std::unique_lock lock(mutex_);
+    while (!ending_ && state_ == State::Ready) {
+        if (openOutputs_ > 0 && stream_ == Stream::Stopped) {
+            stream_ = Stream::Starting;
+            lock.unlock();
+            const bool started = startAudio();
+            lock.lock();
+            if (!started) {
+                stream_ = Stream::Failed;
+                if (!std::exchange(audioFailureSaid_, true))
+                    std::fprintf(stderr, "Velmora: the built-in synthesizer is silent: no audio output through "
+                                         "PulseAudio or ALSA (%s).\n", takeFluidError().c_str());
+                stateChanged_.notify_all();
+            }
+        } else if (stream_ == Stream::Starting && streamFrames_ >= settledFrames) {
+            stream_ = Stream::Playing;
+            audioFailureSaid_ = false;
+            stateChanged_.notify_all();
+        } else if (openOutputs_ == 0 && stream_ == Stream::Failed) {
+            stream_ = Stream::Stopped; // the next output tries again
+        } else if (openOutputs_ == 0 && stream_ != Stream::Stopped) {
+            const auto graceEnd = lastClosed_ + streamGrace;
+            if (!stateChanged_.wait_until(lock, graceEnd, [this] { return ending_ || openOutputs_ > 0; })) {
+                lock.unlock();
+                stopAudio();
+                lock.lock();
+                stream_ = Stream::Stopped;
+            }
+        } else if (stream_ == Stream::Starting) {
+            stateChanged_.wait_for(lock, settlePoll);
+        } else {
+            stateChanged_.wait(lock);
+        }
+    }
+}
+
+bool SynthEngine::startAudio()
+{
+    streamFrames_ = 0;
+    for (const char *driver : {"pulseaudio", "alsa"}) {
+        fluid_settings_setstr(settings_, "audio.driver", driver);
+        driver_ = new_fluid_audio_driver2(settings_, renderStream, this);
+        if (driver_)
+            return true;
+    }
+    return false;
+}
+
+void SynthEngine::stopAudio()
+{
+    if (driver_)
+        delete_fluid_audio_driver(std::exchange(driver_, nullptr));
+}
+
+// On the audio driver's thread.
+int SynthEngine::renderStream(void *engine, int frames, int, float *[], int outCount, float *out[])
+{
+    auto *self = static_cast<SynthEngine *>(engine);
+    // PulseAudio and ALSA give two dry buffers and none for the effects:
+    // the reverb and chorus are mixed into the dry ones.
+    float *effects[] = {out[0], out[1], out[0], out[1]};
+    const int result = fluid_synth_process(self->synth_, frames, 4, effects, outCount, out);
+    self->streamFrames_ += frames;
+    return result;
 }
 
 bool SynthEngine::isReady() const

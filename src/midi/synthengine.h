@@ -2,7 +2,9 @@
 
 #include <fluidsynth.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -14,9 +16,11 @@
 
 /// The FluidSynth synthesizer behind every SynthOutput of a program run. It is
 /// created and given its SoundFont once, on a thread of its own, so nobody
-/// waits for the SoundFont; words that arrive meanwhile wait in order. When
-/// the SoundFont or the audio output cannot be had it says so once on
-/// standard error and stays silent. Every member is thread-safe.
+/// waits for the SoundFont; words that arrive meanwhile wait in order. The
+/// audio stream runs only while an output is open and for a short grace after
+/// the last one closes, so an idle program costs no CPU. When the SoundFont or
+/// the audio output cannot be had it says so on standard error and stays
+/// silent. Every member is thread-safe.
 class SynthEngine
 {
 public:
@@ -25,6 +29,9 @@ public:
     enum class Audio { Driver, Offline };
 
     static constexpr int sampleRate = 48000;
+    /// How long the audio stream outlives the last open output, so that a
+    /// quick restart sounds at once.
+    static constexpr std::chrono::milliseconds streamGrace{2000};
 
     explicit SynthEngine(Audio audio, std::string soundFont = findSoundFont());
     /// Abandons a load in progress.
@@ -39,11 +46,19 @@ public:
     /// Does nothing once a load has started.
     void load();
 
+    /// An output onto the engine opened or closed: the audio stream runs
+    /// while any is open.
+    void outputOpened();
+    void outputClosed();
+
     void send(std::uint32_t word);
-    /// Every voice on every channel stops at once; programs stay.
+    /// Every voice on every channel stops at once, and the reverb's and
+    /// chorus's tails with them; each channel keeps its program.
     void allSoundsOff();
-    /// Blocks until the engine is ready or silent, or `cancelled()` turns true
-    /// (polled every few milliseconds).
+    /// Blocks until the engine is ready or silent and, while an output is
+    /// open, its audio stream plays or could not be had (the stream's start
+    /// is waited for a second at most), or `cancelled()` turns true (polled
+    /// every few milliseconds).
     void waitReady(const std::function<bool()> &cancelled);
     bool isReady() const;
     /// Voices sounding now, release phases included; 0 when not ready.
@@ -61,6 +76,7 @@ public:
 
 private:
     enum class State { Idle, Loading, Ready, Silent };
+    enum class Stream { Stopped, Starting, Playing, Failed };
     struct Pending {
         bool soundsOff;
         std::uint32_t word;
@@ -68,11 +84,18 @@ private:
 
     void loadNow();
     void createSynth();
-    bool startAudio();
     bool loadSoundFont();
     void becomeSilent(const std::string &why);
     void deliver(const Pending &event);
+    void dispatch(std::uint32_t word);
+    void silence();
     void freeHandles();
+
+    void keepStream();
+    bool streamWaitedFor() const;
+    bool startAudio();
+    void stopAudio();
+    static int renderStream(void *engine, int frames, int effectCount, float *effects[], int outCount, float *out[]);
 
     const Audio audio_;
     const std::string soundFont_;
@@ -81,8 +104,17 @@ private:
     std::condition_variable stateChanged_;
     State state_ = State::Idle;
     std::vector<Pending> pending_;
-    std::thread loader_;
+    std::array<int, 16> programs_; // per channel, -1 before the first Program Change
+    bool reverbResting_ = false;
+    std::thread worker_;
     std::atomic<bool> abandonLoad_{false};
+    bool ending_ = false;
+
+    int openOutputs_ = 0;
+    std::chrono::steady_clock::time_point lastClosed_;
+    Stream stream_ = Stream::Stopped;
+    bool audioFailureSaid_ = false;
+    std::atomic<long> streamFrames_{0};
 
     fluid_settings_t *settings_ = nullptr;
     fluid_synth_t *synth_ = nullptr;

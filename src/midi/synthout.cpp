@@ -4,6 +4,12 @@
 SynthOutput::SynthOutput(std::shared_ptr<SynthEngine> engine)
     : engine_(std::move(engine))
 {
+    engine_->outputOpened();
+}
+
+SynthOutput::~SynthOutput()
+{
+    engine_->outputClosed();
 }
 
 void SynthOutput::reset()
