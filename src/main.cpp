@@ -1,5 +1,6 @@
 #include "ui/UMain.h"
 #include "ui/exitsignals.h"
+#include "ui/firstpaint.h"
 #include "midi/outputchoice.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    useMidiOutputFromEnvironment();
     QApplication::setApplicationName(QStringLiteral("velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.png")));
@@ -31,6 +31,8 @@ int main(int argc, char *argv[])
     // These signals close the window like the user does, so the text is saved.
     ExitSignals exitSignals;
     QObject::connect(&exitSignals, &ExitSignals::received, form.get(), &QWidget::close);
+    // The window comes first; the SoundFont then loads in the background.
+    afterFirstPaint(form.get(), useMidiOutputFromEnvironment);
     form->show();
     const int code = app.exec();
     form.reset();
