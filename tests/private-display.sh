@@ -1,10 +1,10 @@
 # Sourced by tests and benchmarks: an Xvfb display of their own, on the first
-# free display number. start_private_display sets DISPLAY;
-# stop_private_display ends the server by pid.
+# free display number. start_private_display [WIDTHxHEIGHT] sets DISPLAY
+# (1280x800 unless given); stop_private_display ends the server by pid.
 
 start_private_display() {
   PRIVATE_DISPLAY_DIR=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$PRIVATE_DISPLAY_DIR/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp 3>"$PRIVATE_DISPLAY_DIR/display" 2>/dev/null &
   PRIVATE_DISPLAY_PID=$!
   for _ in $(seq 50); do [ -s "$PRIVATE_DISPLAY_DIR/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$PRIVATE_DISPLAY_DIR/display")"

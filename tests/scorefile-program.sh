@@ -7,13 +7,14 @@
 set -euo pipefail
 velmora=$1
 sample=$(cd "$(dirname "$0")/.." && pwd)/resources/sample-score.txt
+source "$(dirname "$0")/private-display.sh"
 
 work=$(mktemp -d)
-xvfb_pid="" app_pid="" disk=""
+app_pid="" disk=""
 cleanup() {
   set +e
   [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_private_display
   [ -n "$disk" ] && umount "$disk"
   rm -rf "$work"
 }
@@ -22,11 +23,9 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "-- $*"; }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+start_private_display
 mkdir -m 700 "$work/runtime"
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none \
+export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none \
   XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
 
 score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
