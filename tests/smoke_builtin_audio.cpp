@@ -144,7 +144,7 @@ void SmokeBuiltinAudio::streamOnlyWhileUsed()
         std::unique_ptr<MidiOutput> output = openDefaultMidiOutput();
         output->waitReady([] { return false; });
         QCOMPARE(playbackStreams(), 1);
-        output.reset();
+        output = nullptr; // closed
         QTest::qWait(graceMs / 2);
         QCOMPARE(playbackStreams(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(playbackStreams(), 0, graceMs);
