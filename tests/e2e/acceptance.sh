@@ -153,21 +153,30 @@ shot 4-restarted
 close_window
 cmp "$work/saved" "$score_file" || fail "the typed score was not shown again after a restart"
 
+# A run with the sample score, watched for half a beat: the program stays up
+# and the pendulum swings.
+silent_run() {
+  click $play_x $play_y
+  sleep 1.0
+  shot "$1-a"
+  sleep 0.25
+  shot "$1-b"
+  kill -0 "$app_pid" || fail "the program ended without its audio server"
+  pendulum "$1-a"
+  pendulum "$1-b"
+  [ "$(differing_pixels "$1-a" "$1-b")" -gt 50 ] || fail "the silent run does not swing ($1)"
+  click $play_x $play_y
+  sleep 0.3
+  close_window
+}
+
 note "6. without an audio server a run goes on silently"
-stop_private_pulse
 rm "$score_file" # back to the sample score, long enough to watch
 launch
-click $play_x $play_y
-sleep 1.0
-shot 5-silent-a
-sleep 0.25
-shot 5-silent-b
-kill -0 "$app_pid" || fail "the program ended without its audio server"
-pendulum 5-silent-a
-pendulum 5-silent-b
-[ "$(differing_pixels 5-silent-a 5-silent-b)" -gt 50 ] || fail "the silent run does not swing"
-click $play_x $play_y
-sleep 0.3
-close_window
+stop_private_pulse # while the program holds its audio stream
+silent_run 5-server-gone
+rm "$score_file"
+launch # and with no server from the start
+silent_run 6-no-server
 
 echo "acceptance: all steps passed"
