@@ -353,10 +353,10 @@ void SynthEngine::keepStream()
         } else if (openOutputs_ == 0 && stream_ != Stream::Stopped) {
             const auto graceEnd = lastClosed_ + streamGrace;
             if (!stateChanged_.wait_until(lock, graceEnd, [this] { return ending_ || openOutputs_ > 0; })) {
+                stream_ = Stream::Stopped; // an output opened meanwhile waits for the next stream
                 lock.unlock();
                 stopAudio();
                 lock.lock();
-                stream_ = Stream::Stopped;
             }
         } else if (stream_ == Stream::Starting) {
             stateChanged_.wait_for(lock, settlePoll);
