@@ -11,7 +11,7 @@ namespace {
 
 // Short periods keep a word's sound close behind it; 512 frames (10.7 ms at
 // 48 kHz) is the shortest that played without dropouts on a busy machine,
-// and costs little CPU while idle.
+// and costs little CPU while a run plays.
 constexpr int periodSize = 512;
 constexpr int periodCount = 2;
 
