@@ -8,6 +8,7 @@
 #include "midi/recordout.h"
 #include "ui/UMain.h"
 #include "ui/floatscrollbar.h"
+#include "windowcontrols.h"
 
 #include <QtTest>
 
@@ -56,12 +57,9 @@ private:
     template <typename T>
     T *control(const char *name) const
     {
-        auto *widget = form->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return ::control<T>(*form, name);
     }
-    void press() const { QTest::mouseClick(control<QPushButton>("B_Play"), Qt::LeftButton); }
+    void press() const { pressPlay(*form); }
     void changeTempoOrInstrument();
     QPointer<TThMidi> runningPlayer() const { return const_cast<TThMidi *>(form->player()); }
 
