@@ -6,12 +6,11 @@
 //   track       the fundamental every 5 ms ("ms hz", 0 where there is none)
 //   dropouts    stretches of digital silence of 1 ms or more between the
 //               first and the last sound ("ms length-ms"): audio underruns
-//   fall MS     where, after MS, the level drops for good 12 dB or more
-//               below that of the 200 ms before MS (a reverb's soft tail
-//               may go on below it), in ms
+//   silent MS   where, after MS, the audio stays below the silence floor
+//               for good, in ms
 #include "audioanalysis.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,9 +20,6 @@ namespace {
 
 constexpr int rate = 48000;
 constexpr int trackHopMs = 5;
-constexpr std::size_t levelWindow = rate / 100; // 10 ms
-constexpr std::size_t referenceWindow = rate / 5;
-constexpr double fallDb = 12;
 constexpr std::size_t shortestDropout = rate / 1000;
 
 std::vector<float> readMono(std::FILE *in)
@@ -39,18 +35,6 @@ void printNotes(const std::vector<audio::Note> &notes)
 {
     for (const audio::Note &note : notes)
         std::printf("%.1f %.2f\n", note.onsetMs, note.fundamentalHz);
-}
-
-std::size_t fallAfter(const std::vector<float> &samples, std::size_t from)
-{
-    const double reference = audio::rms(samples, from > referenceWindow ? from - referenceWindow : 0,
-                                        std::min(from, referenceWindow));
-    const double ceiling = reference * std::pow(10.0, -fallDb / 20);
-    std::size_t fall = from;
-    for (std::size_t first = from; first < samples.size(); first += levelWindow)
-        if (audio::rms(samples, first, levelWindow) > ceiling)
-            fall = first + levelWindow;
-    return fall;
 }
 
 void printDropouts(const std::vector<float> &samples)
@@ -73,9 +57,9 @@ void printDropouts(const std::vector<float> &samples)
 
 int main(int argc, char *argv[])
 {
-    const bool fall = argc == 4 && std::strcmp(argv[1], "fall") == 0;
-    if (argc != 3 && !fall) {
-        std::fprintf(stderr, "usage: %s notes|legato|track|dropouts FILE, or %s fall MS FILE\n", argv[0], argv[0]);
+    const bool silent = argc == 4 && std::strcmp(argv[1], "silent") == 0;
+    if (argc != 3 && !silent) {
+        std::fprintf(stderr, "usage: %s notes|legato|track|dropouts FILE, or %s silent MS FILE\n", argv[0], argv[0]);
         return 2;
     }
     const char *path = argv[argc - 1];
@@ -98,9 +82,10 @@ int main(int argc, char *argv[])
         const std::vector<double> track = audio::pitchTrack(samples, rate, trackHopMs);
         for (std::size_t k = 0; k < track.size(); ++k)
             std::printf("%zu %.2f\n", k * trackHopMs, track[k]);
-    } else if (fall) {
+    } else if (silent) {
         const auto from = std::size_t(std::atof(argv[2]) * rate / 1000);
-        std::printf("%.0f\n", double(fallAfter(samples, from)) * 1000.0 / rate);
+        const std::size_t last = audio::lastSoundingSample(samples, audio::silenceFloor);
+        std::printf("%.0f\n", double(std::max(from, last + 1)) * 1000.0 / rate);
     } else {
         std::fprintf(stderr, "unknown mode %s\n", mode);
         return 2;

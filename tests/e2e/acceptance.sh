@@ -98,16 +98,15 @@ play_and_listen() {
   kill "$parec_pid"
   cp "$work/run.raw" "$artefacts/run.raw"
 
-  # The notes join legato; the stop silences the notes at once, the reverb's
-  # soft tail may fade on.
-  { "$audio_notes" legato "$work/run.raw"; echo "fall $("$audio_notes" fall "$stop_ms" "$work/run.raw")"; } >"$artefacts/notes.txt"
+  # The notes join legato; the stop silences everything, reverb included.
+  { "$audio_notes" legato "$work/run.raw"; echo "silent $("$audio_notes" silent "$stop_ms" "$work/run.raw")"; } >"$artefacts/notes.txt"
   cat "$artefacts/notes.txt"
   "$audio_notes" dropouts "$work/run.raw" >"$artefacts/dropouts.txt"
   awk '{ n++; ms += $2 } END { printf "audio dropouts (underruns): %d, %.0f ms in all\n", n, ms }' "$artefacts/dropouts.txt"
   # The fourth note lasts its beat too: the fifth starts on time, whatever it is.
   awk -v play="$play_ms" -v stop="$stop_ms" '
     BEGIN { split("130.81 146.83 164.81 174.61", want, " ") }
-    $1 == "fall" { fall = $2; next }
+    $1 == "silent" { silent = $2; next }
     n < 5 { n++; onset[n] = $1; hz[n] = $2 }
     END {
       if (n < 5) { print "fewer than five notes in the audio"; exit 1 }
@@ -119,9 +118,9 @@ play_and_listen() {
         if (i > 1 && (step[i] < 477 || step[i] > 507)) {
           printf "note %d starts %.0f ms after the one before, want 492\n", i, step[i]; exit 1 }
       }
-      if (fall - stop > 100) { printf "sound went on %.0f ms after the stop\n", fall - stop; exit 1 }
-      printf "first note %.0f ms after the click, steps of %.0f %.0f %.0f %.0f ms; sound fell %.0f ms after the stop\n",
-        onset[1] - play, step[2], step[3], step[4], step[5], fall - stop
+      if (silent - stop > 100) { printf "sound went on %.0f ms after the stop\n", silent - stop; exit 1 }
+      printf "first note %.0f ms after the click, steps of %.0f %.0f %.0f %.0f ms; silent %.0f ms after the stop\n",
+        onset[1] - play, step[2], step[3], step[4], step[5], silent - stop
     }' "$artefacts/notes.txt"
 }
 
