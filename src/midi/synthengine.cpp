@@ -142,12 +142,19 @@ SynthEngine::~SynthEngine()
     freeHandles();
 }
 
-void SynthEngine::startLoading()
+bool SynthEngine::claimLoad()
 {
     std::lock_guard lock(mutex_);
     if (state_ != State::Idle)
-        return;
+        return false;
     state_ = State::Loading;
+    return true;
+}
+
+void SynthEngine::startLoading()
+{
+    if (!claimLoad())
+        return;
     worker_ = std::thread([this] {
         loadNow();
         if (audio_ == Audio::Driver)
@@ -157,12 +164,8 @@ void SynthEngine::startLoading()
 
 void SynthEngine::load()
 {
-    {
-        std::lock_guard lock(mutex_);
-        if (state_ != State::Idle)
-            return;
-        state_ = State::Loading;
-    }
+    if (!claimLoad())
+        return;
     loadNow();
     if (audio_ == Audio::Driver)
         worker_ = std::thread([this] { keepStream(); });

@@ -82,6 +82,8 @@ private:
         std::uint32_t word;
     };
 
+    /// Moves Idle to Loading; false when a load has already begun.
+    bool claimLoad();
     void loadNow();
     void createSynth();
     bool loadSoundFont();
