@@ -1,3 +1,4 @@
+#include "cli/commandline.h"
 #include "ui/UMain.h"
 #include "ui/exitsignals.h"
 #include "ui/firstpaint.h"
@@ -13,6 +14,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Before QApplication: these modes must work without a display.
+    if (wantsCommandLine(argc, argv))
+        return runCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
