@@ -24,7 +24,7 @@ QString titleOf(const QString &item)
 
 } // namespace
 
-ExportMenu::ExportMenu(QPlainTextEdit *area, RequestSource request)
+ExportMenu::ExportMenu(QPlainTextEdit *area, RunSource request)
     : QObject(area)
     , area_(area)
     , request_(std::move(request))
