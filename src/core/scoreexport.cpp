@@ -29,12 +29,21 @@ public:
 
     bool open()
     {
-        return file_.open(QIODevice::WriteOnly) || keepError();
+        return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || keepError();
     }
 
+    // A short write is tried again for the rest, so that a failure comes
+    // with the system's reason.
     bool write(const char *bytes, qint64 size)
     {
-        return file_.write(bytes, size) == size || keepError();
+        while (size > 0) {
+            const qint64 written = file_.write(bytes, size);
+            if (written <= 0)
+                return keepError();
+            bytes += written;
+            size -= written;
+        }
+        return true;
     }
 
     bool rewriteStart(const char *bytes, qint64 size)
@@ -42,9 +51,10 @@ public:
         return (file_.seek(0) || keepError()) && write(bytes, size);
     }
 
+    // commit() misses a failure of the last buffered write: flush it first.
     bool commit()
     {
-        return file_.commit() || keepError();
+        return (file_.flush() || keepError()) && (file_.commit() || keepError());
     }
 
     ExportResult failure() const { return failed(file_.fileName(), error_); }
