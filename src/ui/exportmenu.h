@@ -9,6 +9,8 @@
 #include <atomic>
 #include <functional>
 
+Q_DECLARE_METATYPE(ExportResult::Status)
+
 class QMenu;
 class QPlainTextEdit;
 class QPoint;
