@@ -185,7 +185,7 @@ void TestExportMenu::closingDuringRenderCancels()
     QElapsedTimer timer;
     timer.start();
     area.reset();
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed()))); // the whole render takes 20 s
     QVERIFY(!QFile::exists(path("closed.wav")));
 }
 

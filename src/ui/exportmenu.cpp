@@ -123,7 +123,12 @@ void ExportMenu::wavRendered(const QString &path)
 {
     render_->wait();
     delete std::exchange(render_, nullptr);
-    delete progress_;
+    // A modal dialog's setValue() serves events, this one among them: not
+    // deleted under its own call.
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+    }
     report(path, wavResult_, QStringLiteral("WAVファイル"));
 }
 
