@@ -162,6 +162,7 @@ private slots:
     void wavHeaderAndLength();
     void wavNotes_data();
     void wavNotes();
+    void wavNoteStartsOnSynthesizerGrid();
     void wavSameBytesTwice();
     void wavCancelKeepsEarlierFile();
     void failedWriteSaysWhere();
@@ -297,6 +298,34 @@ void TestExport::wavNotes()
                  qPrintable(QString("note %1;").arg(i) + heard));
         const double late = found[std::size_t(i)].onsetMs - i * beatMs;
         QVERIFY2(late >= 0 && late <= 8, qPrintable(QString("note %1 %2 ms late;").arg(i).arg(late) + heard));
+    }
+}
+
+// A piano note after a rest of 1 to 4 ticks at 120 (41 ms, 1968 frames a
+// tick): FluidSynth starts it at the first of its 64-frame blocks at or after
+// its exact frame, so 0, 16, 32 or 48 frames late.
+void TestExport::wavNoteStartsOnSynthesizerGrid()
+{
+    auto firstSound = [this](int restTicks) -> qint64 {
+        const QString file = path("grid.wav");
+        if (exportWavFile(file, runOf({QString("0,%1").arg(restTicks), "69,12"}, 120, 0), {}).status
+            != ExportResult::Status::Written)
+            return -1;
+        const Wav wav = splitWav(readAll(file));
+        const auto sounding = std::find_if(wav.samples.begin(), wav.samples.end(),
+                                           [](std::int16_t sample) { return sample != 0; });
+        return qint64(sounding - wav.samples.begin()) / 2;
+    };
+    // Four ticks are 123 blocks: on the grid. What comes before the first
+    // sound is the voice's own start.
+    const qint64 onGrid = 4 * 1968;
+    const qint64 voiceStart = firstSound(4) - onGrid;
+    QVERIFY2(voiceStart >= 0 && voiceStart < 64, qPrintable(QString::number(voiceStart)));
+    for (int ticks : {1, 2, 3}) {
+        const qint64 exact = ticks * 1968;
+        const qint64 block = (exact + 63) / 64 * 64;
+        QCOMPARE(firstSound(ticks), block + voiceStart);
+        QVERIFY(block - exact <= 48);
     }
 }
 
