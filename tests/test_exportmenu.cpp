@@ -90,6 +90,19 @@ void TestExportMenu::menuItems()
     QVERIFY(items[editing]->isSeparator());
     QCOMPARE(items[editing + 1]->text(), QStringLiteral("MIDIファイルに書き出す…"));
     QCOMPARE(items[editing + 2]->text(), QStringLiteral("WAVファイルに書き出す…"));
+
+    // A right click on the area opens it.
+    area.show();
+    QString lastItem;
+    QTimer::singleShot(0, [&lastItem] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        lastItem = popup->actions().constLast()->text();
+        popup->close();
+    });
+    emit area.customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(lastItem, QStringLiteral("WAVファイルに書き出す…"));
 }
 
 // Through the menu and the file dialog, the extension added, with the tempo

@@ -17,11 +17,6 @@ const QString wavItem = QStringLiteral("WAVファイルに書き出す…");
 // A short score finishes before the dialog would show; a long one shows it.
 constexpr int progressDelayMs = 300;
 
-QString titleOf(const QString &item)
-{
-    return QString(item).remove(QChar(0x2026));
-}
-
 } // namespace
 
 ExportMenu::ExportMenu(QPlainTextEdit *area, RunSource request)
@@ -48,19 +43,22 @@ QMenu *ExportMenu::createMenu()
 {
     QMenu *menu = area_->createStandardContextMenu();
     menu->addSeparator();
-    menu->addAction(midiItem, this, [this] {
-        const QString path = askPath(titleOf(midiItem), QStringLiteral("MIDIファイル (*.mid *.midi)"),
-                                     QStringLiteral("mid"));
-        if (!path.isEmpty())
-            exportMidiTo(path);
-    });
-    QAction *wav = menu->addAction(wavItem, this, [this] {
-        const QString path = askPath(titleOf(wavItem), QStringLiteral("WAVファイル (*.wav)"), QStringLiteral("wav"));
-        if (!path.isEmpty())
-            exportWavTo(path);
-    });
+    addExportItem(menu, midiItem, QStringLiteral("MIDIファイル (*.mid *.midi)"), QStringLiteral("mid"),
+                  &ExportMenu::exportMidiTo);
+    QAction *wav = addExportItem(menu, wavItem, QStringLiteral("WAVファイル (*.wav)"), QStringLiteral("wav"),
+                                 &ExportMenu::exportWavTo);
     wav->setEnabled(!isRendering());
     return menu;
+}
+
+QAction *ExportMenu::addExportItem(QMenu *menu, const QString &item, const QString &filter, const QString &suffix,
+                                   void (ExportMenu::*exportTo)(const QString &))
+{
+    return menu->addAction(item, this, [this, item, filter, suffix, exportTo] {
+        const QString path = askPath(QString(item).remove(QChar(0x2026)), filter, suffix);
+        if (!path.isEmpty())
+            (this->*exportTo)(path);
+    });
 }
 
 void ExportMenu::showMenu(const QPoint &pos)

@@ -11,6 +11,7 @@
 
 Q_DECLARE_METATYPE(ExportResult::Status)
 
+class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QPoint;
@@ -46,6 +47,10 @@ signals:
     void exportFinished(const QString &path, ExportResult::Status status);
 
 private:
+    /// An item that asks for a file (the item's text without its dots as
+    /// the dialog's title), then exports to it.
+    QAction *addExportItem(QMenu *menu, const QString &item, const QString &filter, const QString &suffix,
+                           void (ExportMenu::*exportTo)(const QString &));
     void showMenu(const QPoint &pos);
     QString askPath(const QString &title, const QString &filter, const QString &suffix);
     void wavRendered(const QString &path);
