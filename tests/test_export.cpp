@@ -3,6 +3,7 @@
 #include "audioanalysis.h"
 #include "core/scoreexport.h"
 #include "core/scoretext.h"
+#include "midi/wavrender.h"
 
 #include <QtTest>
 
@@ -166,6 +167,7 @@ private slots:
     void wavSameBytesTwice();
     void wavCancelKeepsEarlierFile();
     void failedWriteSaysWhere();
+    void withoutSoundFontNothingRendered();
 
 private:
     QTemporaryDir folder_;
@@ -367,6 +369,19 @@ void TestExport::failedWriteSaysWhere()
     QVERIFY2(midi.error.startsWith(file + ": ") && midi.error.size() > file.size() + 2, qPrintable(midi.error));
     const ExportResult wav = exportWavFile(path("missing-folder/out.wav"), runOf({"60,12"}, 120, 66), {});
     QCOMPARE(wav.status, ExportResult::Status::Failed);
+}
+
+void TestExport::withoutSoundFontNothingRendered()
+{
+    WavRender render(folder_.filePath("missing.sf2").toStdString());
+    int frames = 0;
+    const auto count = [&frames](const std::int16_t *, int pieceFrames) {
+        frames += pieceFrames;
+        return true;
+    };
+    const auto result = render.render({{0, 0x000042C0}, {0, 0x007F3C90}}, 48000, count);
+    QCOMPARE(result, WavRender::Result::NoSoundFont);
+    QCOMPARE(frames, 0);
 }
 
 QTEST_GUILESS_MAIN(TestExport)
