@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -106,6 +107,8 @@ private slots:
 
     void playEndsByItself_data();
     void playEndsByItself();
+    void lineBreaksSeparateNotes_data();
+    void lineBreaksSeparateNotes();
     void secondPressStops_data();
     void secondPressStops();
     void thirdPressOnlyRepeatsStop();
@@ -338,6 +341,45 @@ void TestWindow::playEndsByItself()
         expected.insert(expected.end(), words.begin(), words.end());
         QCOMPARE(record->words(), expected);
     }
+}
+
+void TestWindow::lineBreaksSeparateNotes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("pasted"); // instead of the key
+
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << QString();
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                 << QString();
+    QTest::newRow("Shift+keypad Enter")
+        << int(Qt::Key_Enter) << (Qt::ShiftModifier | Qt::KeypadModifier) << QString();
+    for (const char *lineBreak : {"\r\n", "\n", "\r"})
+        QTest::addRow("pasted %s", QByteArray(lineBreak).toHex().constData())
+            << 0 << Qt::KeyboardModifiers() << QString::fromLatin1(lineBreak);
+}
+
+void TestWindow::lineBreaksSeparateNotes()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, pasted);
+
+    auto *memo = control<QPlainTextEdit>("Memo1");
+    memo->clear();
+    QTest::keyClicks(memo, "60,1");
+    if (pasted.isEmpty()) {
+        QTest::keyClick(memo, Qt::Key(key), modifiers);
+    } else {
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(memo, QKeySequence::Paste);
+    }
+    QTest::keyClicks(memo, "62,1");
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    QTRY_COMPARE(count(Kind::Close), 1);
+    const std::vector<std::uint32_t> expected{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90};
+    QCOMPARE(record->words(), expected);
 }
 
 void TestWindow::secondPressStops_data()

@@ -4,6 +4,7 @@
 #include "core/samplescore.h"
 #include "core/scoretext.h"
 #include "ui/instrumentnames.h"
+#include "ui/linebreakkeys.h"
 #include "ui/shapes.h"
 
 #include <QCloseEvent>
@@ -56,6 +57,7 @@ TForm1::TForm1(QWidget *parent)
     connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
     setStyleSheet(themeStyleSheet());
     Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
+    new LineBreakKeys(Memo1);
 
     connect(B_Play, &QPushButton::clicked, this, guarded(&TForm1::B_PlayClick));
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
