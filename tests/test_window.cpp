@@ -86,6 +86,18 @@ const char *const kInstrumentNames[128] = {
     "逆シンバル", "ギターフレットノイズ", "ブレスノイズ", "海岸", "鳥の囀り", "電話",
     "ヘリコプター", "拍手", "銃声"};
 
+// A reset that takes a while, as a busy synthesizer's may.
+class SlowResetOutput : public RecordOutput
+{
+public:
+    using RecordOutput::RecordOutput;
+    void reset() override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        RecordOutput::reset();
+    }
+};
+
 } // namespace
 
 class TestWindow : public QObject
@@ -112,6 +124,7 @@ private slots:
     void secondPressStops_data();
     void secondPressStops();
     void thirdPressOnlyRepeatsStop();
+    void pressAtRunEndWaitsForTheOldOutput();
     void tempoBar_data();
     void tempoBar();
     void fractionalTempoStartsAtShownTempo();
@@ -421,6 +434,38 @@ void TestWindow::thirdPressOnlyRepeatsStop()
     QCOMPARE(count(Kind::Open), 2);
     press();
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+}
+
+// A press handled in the same turn as the run's end, before the ending player
+// has reset and closed its output: that reset must not reach the new run.
+void TestWindow::pressAtRunEndWaitsForTheOldOutput()
+{
+    setDefaultMidiOutput([record = record] { return std::make_unique<SlowResetOutput>(record); });
+    control<QPlainTextEdit>("Memo1")->setPlainText("60,1");
+    control<FloatScrollBar>("sb_tempo")->setValue(300);
+    constexpr int rounds = 50;
+    for (int round = 0; round < rounds; ++round) {
+        press();
+        QDeadlineTimer deadline(kRunEnds);
+        while (form->player() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+    }
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    QTRY_COMPARE(count(Kind::Close), rounds + 1);
+
+    // One output at a time: each opens only after the one before has closed.
+    int open = 0;
+    int round = 0;
+    for (const MidiRecord::Event &event : record->events()) {
+        if (event.kind == Kind::Open) {
+            QVERIFY2(open == 0, qPrintable(QStringLiteral("round %1 opened too early").arg(round)));
+            ++round;
+        }
+        open += event.kind == Kind::Open ? 1 : event.kind == Kind::Close ? -1 : 0;
+        QVERIFY2(open == 1 || event.kind == Kind::Close,
+                 qPrintable(QStringLiteral("round %1: a word or reset with no output open").arg(round)));
+    }
 }
 
 void TestWindow::tempoBar_data()

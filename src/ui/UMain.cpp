@@ -103,6 +103,9 @@ void TForm1::B_PlayClick()
         th->Terminate();
         return;
     }
+    // The previous player's reset silences every channel: the new run's
+    // first note must not come before it.
+    waitForLastPlayer();
     const std::int32_t tempo = toIntDef(lb_tempo->text(), kFallbackTempo);
     // Owned here until it starts, so an error on the way leaves no player behind.
     auto player = std::make_unique<TThMidi>(std::uint8_t(cb_sou->currentIndex()), tempo);
@@ -184,6 +187,11 @@ void TForm1::stopPlayerAndWait()
 {
     if (th)
         th->Terminate();
+    waitForLastPlayer();
+}
+
+void TForm1::waitForLastPlayer()
+{
     // Even after onterm the player still resets and closes its output.
     const QPointer<TThMidi> player = lastPlayer;
     if (!player || player->isFinished())
