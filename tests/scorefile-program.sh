@@ -30,8 +30,9 @@ export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none \
 
 score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
 
+# A script's background job inherits SIGINT ignored, which the program keeps.
 start() {
-  "$velmora" 2>"$work/stderr" &
+  env --default-signal=INT "$velmora" 2>"$work/stderr" &
   app_pid=$!
 }
 windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
@@ -82,6 +83,17 @@ for signal in TERM HUP INT; do
   printf '48,12\r\n60,3' >"$work/expected"
   expect_bytes "$work/expected" "$(score_file)"
 done
+
+note "SIGHUP ignored at start, as under nohup, stays ignored"
+fresh_data
+printf '48,12' >"$(score_file)"
+(trap '' HUP; exec "$velmora") 2>"$work/stderr" &
+app_pid=$!
+wait_windows 1
+kill -HUP "$app_pid"
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "SIGHUP ended the program"
+kill -TERM "$app_pid"; expect_exit 0
 
 note "UTF-8 without a mark is read as UTF-8 and written back without one"
 fresh_data
