@@ -5,6 +5,7 @@
 #include "core/scoretext.h"
 #include "ui/exportmenu.h"
 #include "ui/instrumentnames.h"
+#include "ui/linebreakkeys.h"
 #include "ui/shapes.h"
 
 #include <QCloseEvent>
@@ -57,6 +58,7 @@ TForm1::TForm1(QWidget *parent)
     connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
     setStyleSheet(themeStyleSheet());
     Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
+    new LineBreakKeys(Memo1);
 
     connect(B_Play, &QPushButton::clicked, this, guarded(&TForm1::B_PlayClick));
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
@@ -103,6 +105,9 @@ void TForm1::B_PlayClick()
         th->Terminate();
         return;
     }
+    // The previous player's reset silences every channel: the new run's
+    // first note must not come before it.
+    waitForLastPlayer();
     ScoreRun run = runRequest();
     // Owned here until it starts, so an error on the way leaves no player behind.
     auto player = std::make_unique<TThMidi>(run.program, run.tempo);
@@ -193,6 +198,11 @@ void TForm1::stopPlayerAndWait()
 {
     if (th)
         th->Terminate();
+    waitForLastPlayer();
+}
+
+void TForm1::waitForLastPlayer()
+{
     // Even after onterm the player still resets and closes its output.
     const QPointer<TThMidi> player = lastPlayer;
     if (!player || player->isFinished())
