@@ -27,6 +27,8 @@ public:
         file_.setDirectWriteFallback(false);
     }
 
+    // Unbuffered, so that write() itself meets a full disk and reports it:
+    // commit() misses the failure of a buffered write.
     bool open()
     {
         return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || keepError();
@@ -51,10 +53,9 @@ public:
         return (file_.seek(0) || keepError()) && write(bytes, size);
     }
 
-    // commit() misses a failure of the last buffered write: flush it first.
     bool commit()
     {
-        return (file_.flush() || keepError()) && (file_.commit() || keepError());
+        return file_.commit() || keepError();
     }
 
     ExportResult failure() const { return failed(file_.fileName(), error_); }
