@@ -141,6 +141,23 @@ private slots:
         }
     }
 
+    // On a terminal a WAV render redraws one line of progress.
+    void progressOnTerminal()
+    {
+        QFile score(dataHome.filePath(QStringLiteral("tty.txt")));
+        QVERIFY(score.open(QIODevice::WriteOnly));
+        score.write("60,12\n");
+        score.close();
+        QProcess process;
+        process.setWorkingDirectory(dataHome.path());
+        process.start(QStringLiteral("script"),
+                      {"-qec", QStringLiteral("'%1' --export-wav tty.wav tty.txt").arg(VELMORA_BINARY), "/dev/null"});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString shown = QString::fromUtf8(process.readAll());
+        QVERIFY2(shown.contains("\rvelmora: rendering tty.wav: 100 %"), qPrintable(shown));
+    }
+
     // A write cut short by a file-size limit: the earlier file stays whole.
     void failedWriteKeepsEarlierFile_data()
     {
