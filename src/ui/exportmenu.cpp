@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 const QString midiItem = QStringLiteral("MIDIファイルに書き出す…");
