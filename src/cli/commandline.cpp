@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "cli/export.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ int runCommandLine(int argc, char **argv)
         QStringLiteral("FILE"),
         QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted."),
         QStringLiteral("[FILE]"));
+    addExportOptions(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
         printError(parser.errorText());
@@ -50,6 +52,8 @@ int runCommandLine(int argc, char **argv)
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    if (wantsExport(parser))
+        return runExport(parser);
 
     printError(QStringLiteral("nothing to do without a window; see --help"));
     return 2;
