@@ -24,8 +24,8 @@ public:
     ~TForm1() override;
 
     /// Runs once from the constructor: fills the instrument list, loads the
-    /// score file, then offers a recovered text. Throws std::runtime_error naming the file and the
-    /// reason when the file is there but cannot be read.
+    /// score file, then offers a recovered text. Throws std::runtime_error
+    /// naming the file and the reason when the file is there but cannot be read.
     void FormCreate();
     /// Runs once from the destructor: ends any run and waits for its
     /// output to close, so nothing reaches a destroyed window.
