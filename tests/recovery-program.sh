@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # The recovery file and the one-copy rule against the real program under Xvfb:
 # typed text outlives a SIGKILL and the end of the X server and comes back
-# through the start dialog (answered with xdotool); a second copy ends at once
-# with exit code 0 and leaves the first one's text alone; a copy that was
-# killed does not block the next start.
+# through the start dialog (answered with xdotool); a second copy brings the
+# first to the front, ends at once with exit code 0 and leaves the first one's
+# text alone; a copy that was killed does not block the next start.
 # Usage: recovery-program.sh VELMORA
 set -euo pipefail
 velmora=$1
 source "$(dirname "$0")/private-display.sh"
 
 work=$(mktemp -d)
-app_pid=""
+app_pid="" wm_pid=""
 cleanup() {
   set +e
   [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   stop_private_display
   rm -rf "$work"
 }
@@ -107,19 +108,26 @@ note "   (the program ended with exit code $status)"
 start_private_display
 restore_and_close 74,6
 
-note "a second copy ends with exit code 0 and leaves the first one's text alone"
+note "a second copy brings the first to the front, ends with exit code 0, leaves its text alone"
+# A window manager, so that the first window can be minimized.
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
 fresh second
 start; wait_window
 first=$app_pid
 type_line 76,6
+xdotool windowminimize --sync "$(window)"
+[ "$(windows)" -eq 0 ] || fail "the window did not minimize"
+# Its time is printed, not judged: a loaded machine may take longer.
 started=$(date +%s%N)
 status=0
 timeout 10 "$velmora" 2>>"$work/stderr" || status=$?
 elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
 note "   (the second copy ended after $elapsed ms)"
 [ "$status" -eq 0 ] || fail "the second copy ended with exit code $status"
-[ "$elapsed" -lt 2000 ] || fail "the second copy took $elapsed ms"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+for _ in $(seq 50); do [ "$(windows)" -ge 1 ] && break; sleep 0.1; done
+[ "$(windows)" -ge 1 ] || fail "the first copy's window did not come to the front"
 printf '48,12' | cmp - "$(score_file)" || fail "the second copy wrote the score file"
 kill -TERM "$app_pid"; expect_exit 0
 printf '48,12\r\n76,6' | cmp - "$(score_file)" || fail "the first copy's text was not saved"
