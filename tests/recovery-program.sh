@@ -46,7 +46,7 @@ wait_window() {
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
     sleep 0.1
   done
-  fail "no window appeared"
+  fail "no window appeared: $(xdotool search --pid "$app_pid" 2>&1 | wc -l) hidden ones; $(cat "$work/stderr")"
 }
 window() { xdotool search --onlyvisible --pid "$app_pid" | head -n 1; }
 # At the end of the score area, as the user types it.
@@ -112,6 +112,8 @@ note "a second copy brings the first to the front, ends with exit code 0, leaves
 # A window manager, so that the first window can be minimized.
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
 fresh second
 start; wait_window
 first=$app_pid
