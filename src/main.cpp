@@ -2,6 +2,7 @@
 #include "ui/UMain.h"
 #include "ui/exitsignals.h"
 #include "ui/firstpaint.h"
+#include "ui/singleinstance.h"
 #include "midi/outputchoice.h"
 
 #include <QApplication>
@@ -23,6 +24,11 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.png")));
 
+    // Before anything is loaded: a second copy would save over this one's text.
+    SingleInstance instance;
+    if (const SingleInstance::Claim claim = instance.claim(); claim != SingleInstance::Claim::First)
+        return claim == SingleInstance::Claim::Forwarded ? 0 : 1;
+
     std::unique_ptr<TForm1> form;
     try {
         form = std::make_unique<TForm1>();
@@ -33,6 +39,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     Form1 = form.get();
+    QObject::connect(&instance, &SingleInstance::activationRequested, form.get(), [window = form.get()] {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+    });
     // These signals close the window like the user does, so the text is saved.
     ExitSignals exitSignals;
     QObject::connect(&exitSignals, &ExitSignals::received, form.get(), &QWidget::close);

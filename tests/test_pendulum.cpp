@@ -65,6 +65,7 @@ void TestPendulum::initTestCase()
 {
     QVERIFY(dataHome_.isValid());
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dataHome_.path()));
     setDefaultMidiOutput(RecordOutput::opener(record_));
 
     window_ = std::make_unique<TForm1>();

@@ -73,6 +73,7 @@ void TestStress::initTestCase()
 {
     QVERIFY(dataHome.isValid());
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    qputenv("XDG_STATE_HOME", dataHome.path().toUtf8());
 }
 
 void TestStress::init()

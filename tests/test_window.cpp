@@ -157,6 +157,7 @@ void TestWindow::initTestCase()
     // Any score file the window reads or writes lives here, not in the user's home.
     QVERIFY(dataHome.isValid());
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    qputenv("XDG_STATE_HOME", dataHome.path().toUtf8());
 }
 
 void TestWindow::init()

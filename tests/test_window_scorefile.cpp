@@ -34,6 +34,7 @@ void TestWindowScoreFile::initTestCase()
 {
     QVERIFY(dataHome.isValid());
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    qputenv("XDG_STATE_HOME", dataHome.path().toUtf8());
 }
 
 void TestWindowScoreFile::init()

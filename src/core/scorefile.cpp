@@ -1,9 +1,8 @@
 #include "core/scorefile.h"
 
-#include <QDir>
-#include <QFile>
+#include "core/filebytes.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -180,17 +179,11 @@ bool ScoreFile::load(QStringList &lines, QString &error)
         error = QStringLiteral("Cannot read the score file \"%1\": %2").arg(m_path, reason);
         return false;
     };
-    // Checked first: opening a pipe or a device could block or never end.
-    if (!QFileInfo(m_path).isFile())
-        return fail(QStringLiteral("it is not a regular file"));
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-
-    DecodedScore decoded = decodeScore(bytes);
+    QString reason;
+    const std::optional<QByteArray> bytes = readRegularFile(m_path, reason);
+    if (!bytes)
+        return fail(reason);
+    DecodedScore decoded = decodeScore(*bytes);
     if (!decoded.error.isEmpty())
         return fail(decoded.error);
     m_encoding = decoded.encoding;
@@ -200,25 +193,12 @@ bool ScoreFile::load(QStringList &lines, QString &error)
 
 bool ScoreFile::save(const QStringList &lines, QString &error)
 {
-    const auto fail = [&](QString reason) {
-        if (reason.isEmpty())
-            reason = QStringLiteral("the file could not be replaced");
+    const EncodedScore encoded = encodeScore(lines, m_encoding);
+    QString reason;
+    if (!replaceFile(m_path, encoded.bytes, reason)) {
         error = QStringLiteral("Cannot save the score file \"%1\": %2").arg(m_path, reason);
         return false;
-    };
-    const EncodedScore encoded = encodeScore(lines, m_encoding);
-
-    // Not examined: when the folder cannot be made, open() below says why.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that write() itself meets a full disk and reports it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    if (file.write(encoded.bytes) != encoded.bytes.size())
-        return fail(file.errorString());
-    if (!file.commit())
-        return fail(file.errorString());
+    }
     m_encoding = encoded.encoding;
     return true;
 }

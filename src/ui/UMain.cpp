@@ -6,6 +6,7 @@
 #include "ui/exportmenu.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
+#include "ui/recoverydialog.h"
 #include "ui/shapes.h"
 
 #include <QCloseEvent>
@@ -48,10 +49,17 @@ QStringList linesOf(const QPlainTextEdit &memo)
     return lines;
 }
 
+// The score as the area shows it, as loadScore puts it there.
+QString textOf(const QPlainTextEdit &memo)
+{
+    return linesOf(memo).join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
+    , recovery(RecoveryFile::defaultPath(), [this] { return textOf(*Memo1); })
 {
     setupUi(this);
     const MetronomeShapes metronome = addMetronomeShapes(Panel7);
@@ -77,6 +85,8 @@ void TForm1::FormCreate()
 {
     fillInstrumentList();
     loadScore();
+    offerRecovery();
+    connect(Memo1, &QPlainTextEdit::textChanged, &recovery, &RecoveryFile::changed);
 }
 
 void TForm1::FormDestroy()
@@ -94,8 +104,13 @@ void TForm1::closeEvent(QCloseEvent *event)
     stopPlayerAndWait();
     // Saved here rather than in FormDestroy: the window still shows the text
     // while the save may fail, and the exit code can still reach the event loop.
-    if (!saveScore())
+    if (saveScore()) {
+        recovery.discard();
+    } else {
+        // Quitting without saving: the text lives on in the recovery file.
+        recovery.flush();
         QCoreApplication::exit(1);
+    }
     QWidget::closeEvent(event);
 }
 
@@ -160,6 +175,22 @@ void TForm1::loadScore()
     Memo1->moveCursor(QTextCursor::Start);
 }
 
+void TForm1::offerRecovery()
+{
+    QString error;
+    const std::optional<QString> kept = recovery.read(error);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    if (!kept)
+        return;
+    if (*kept != textOf(*Memo1) && askToRestore(this)) {
+        Memo1->setPlainText(*kept);
+        Memo1->moveCursor(QTextCursor::Start);
+        return;
+    }
+    recovery.discard();
+}
+
 bool TForm1::saveScore()
 {
     QString error;
@@ -168,7 +199,7 @@ bool TForm1::saveScore()
         QMessageBox box(QMessageBox::Critical, windowTitle(), error, QMessageBox::Retry, this);
         box.button(QMessageBox::Retry)->setText(QStringLiteral("再試行(&R)"));
         box.setInformativeText(QStringLiteral("原因を取り除いてから再試行するか、保存せずに終了してください。"
-                                              "終了すると今回の楽譜は失われ、以前のファイルはそのまま残ります。"));
+                                              "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。"));
         const QPushButton *quit = box.addButton(QStringLiteral("保存せずに終了(&Q)"),
                                                 QMessageBox::DestructiveRole);
         box.setDefaultButton(QMessageBox::Retry);

@@ -2,6 +2,7 @@
 
 #include "ui_UMain.h"
 #include "core/scoreexport.h"
+#include "core/recoveryfile.h"
 #include "core/scorefile.h"
 #include "ui/pendulum.h"
 
@@ -23,9 +24,9 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    /// Runs once from the constructor: fills the instrument list, then loads
-    /// the score file. Throws std::runtime_error naming the file and the
-    /// reason when the file is there but cannot be read.
+    /// Runs once from the constructor: fills the instrument list, loads the
+    /// score file, then offers a recovered text. Throws std::runtime_error
+    /// naming the file and the reason when the file is there but cannot be read.
     void FormCreate();
     /// Runs once from the destructor: ends any run and waits for its
     /// output to close, so nothing reaches a destroyed window.
@@ -53,6 +54,8 @@ private:
     ScoreRun runRequest() const;
     void fillInstrumentList();
     void loadScore();
+    /// Offers the text a run that did not end normally kept, if it differs.
+    void offerRecovery();
     /// Saves the score, offering to try again; false when the user quits
     /// without saving.
     bool saveScore();
@@ -68,6 +71,7 @@ private:
     QString path = ScoreFile::defaultPath();
     ScoreFile scoreFile{path};
     QPointer<TThMidi> lastPlayer; // until it has closed its output
+    RecoveryFile recovery;
     Pendulum pendulum;
 };
 

@@ -1,0 +1,78 @@
+#include "ui/singleinstance.h"
+
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+// The holder takes the lock before it listens, so a knock may come early.
+constexpr int kKnockMs = 1500;
+constexpr int kKnockRetryMs = 50;
+
+void report(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_socketPath(folder + QStringLiteral("/velmora.socket"))
+    , m_lock(folder + QStringLiteral("/velmora.lock"))
+{
+    // Stale only when its process is gone, however long the holder has run.
+    m_lock.setStaleLockTime(0);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *knock = m_server.nextPendingConnection()) {
+            knock->disconnectFromServer();
+            knock->deleteLater();
+        }
+        emit activationRequested();
+    });
+}
+
+QString SingleInstance::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+SingleInstance::Claim SingleInstance::claim()
+{
+    if (m_lock.tryLock(0)) {
+        listen();
+        return Claim::First;
+    }
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        // Better two copies than none: the user can still work.
+        report(QStringLiteral("Cannot check for another running copy in \"%1\"; starting anyway")
+                   .arg(m_lock.fileName()));
+        return Claim::First;
+    }
+    const QDeadlineTimer deadline(kKnockMs);
+    do {
+        QLocalSocket knock;
+        knock.connectToServer(m_socketPath);
+        if (knock.waitForConnected(kKnockRetryMs)) {
+            knock.disconnectFromServer();
+            return Claim::Forwarded;
+        }
+        QThread::msleep(kKnockRetryMs);
+    } while (!deadline.hasExpired());
+    report(QStringLiteral("Another copy is running but does not answer on \"%1\"").arg(m_socketPath));
+    return Claim::Unanswered;
+}
+
+void SingleInstance::listen()
+{
+    // A socket left by a copy that died; the lock says none is listening.
+    QLocalServer::removeServer(m_socketPath);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server.listen(m_socketPath))
+        report(QStringLiteral("Cannot listen on \"%1\": %2; a second copy will not find this one")
+                   .arg(m_socketPath, m_server.errorString()));
+}

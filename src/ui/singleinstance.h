@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+/// One copy of the program per user, so that no two copies save over each
+/// other's text. The first copy holds a lock and listens on a local socket,
+/// both in the user's runtime folder; a later start knocks there and ends.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Claim {
+        First,      ///< this is the only copy: it answers later starts
+        Forwarded,  ///< another copy runs and was asked to come to the front
+        Unanswered, ///< another copy holds the lock but did not answer
+    };
+
+    /// `folder` is where the lock and the socket live.
+    explicit SingleInstance(const QString &folder = defaultFolder(), QObject *parent = nullptr);
+
+    /// The user's runtime folder ($XDG_RUNTIME_DIR).
+    static QString defaultFolder();
+
+    /// Takes the lock, or knocks on the copy that holds it. A copy that died
+    /// leaves a lock and a socket that the next start takes over.
+    Claim claim();
+
+signals:
+    /// A later start knocked: this copy should come to the front.
+    void activationRequested();
+
+private:
+    void listen();
+
+    QString m_socketPath;
+    QLockFile m_lock;
+    QLocalServer m_server;
+};

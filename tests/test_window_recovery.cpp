@@ -1,0 +1,289 @@
+#include "core/recoveryfile.h"
+#include "ui/UMain.h"
+#include "stderrcapture.h"
+
+#include <QMessageBox>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// The recovery file as the window keeps it: written after a pause in typing,
+// removed by a good close, kept by quitting without saving, offered at start.
+// Dialogs are answered through QApplication::activeModalWidget.
+class TestWindowRecovery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void writtenOnceAfterAPause();
+    void goodCloseRemovesIt();
+    void restoreOrDiscard_data();
+    void restoreOrDiscard();
+    void sameTextRemovedWithoutAWord();
+    void unreadableFileReportedAndLeft_data();
+    void unreadableFileReportedAndLeft();
+    void failedWriteReportedOnceAndRetried();
+    // Last: quitting ends the application's event loop for good.
+    void quitWithoutSavingKeepsIt();
+
+private:
+    QString scorePath() const { return home.filePath("data/velmora/Velmora.txt"); }
+    QString recoveryPath() const { return home.filePath("state/velmora/recovery.txt"); }
+    static QPlainTextEdit *memo(TForm1 &form) { return form.findChild<QPlainTextEdit *>("Memo1"); }
+    /// Types `text` into the score area at its end, as the user does.
+    static void type(TForm1 &form, const QString &text);
+    /// Runs `answer` on the next message box that comes up; for `during`.
+    void answering(const std::function<void(QMessageBox &)> &answer, const std::function<void()> &during);
+    QByteArray recovered() const;
+
+    QTemporaryDir home;
+};
+
+void TestWindowRecovery::initTestCase()
+{
+    QVERIFY(home.isValid());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_STATE_HOME", home.filePath("state").toUtf8());
+    QCOMPARE(RecoveryFile::defaultPath(), recoveryPath());
+}
+
+void TestWindowRecovery::init()
+{
+    for (const char *folder : {"data/velmora", "state/velmora"})
+        QVERIFY(QDir(home.filePath(folder)).removeRecursively());
+    QVERIFY(QDir().mkpath(home.filePath("state/velmora")));
+}
+
+void TestWindowRecovery::type(TForm1 &form, const QString &text)
+{
+    memo(form)->moveCursor(QTextCursor::End);
+    for (const QChar c : text) {
+        if (c == u'\n')
+            QTest::keyClick(memo(form), Qt::Key_Return);
+        else
+            QTest::keyClicks(memo(form), QString(c));
+    }
+}
+
+void TestWindowRecovery::answering(const std::function<void(QMessageBox &)> &answer,
+                                   const std::function<void()> &during)
+{
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            answer(*box);
+        }
+    });
+    poll.start(20);
+    during();
+}
+
+QByteArray TestWindowRecovery::recovered() const
+{
+    QFile file(recoveryPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+void TestWindowRecovery::writtenOnceAfterAPause()
+{
+    TForm1 form;
+    form.show();
+    memo(form)->setPlainText("48,12");
+    // Typing faster than the pause for longer than the pause writes nothing.
+    QElapsedTimer sinceLastKey;
+    for (int key = 0; key < 30; ++key) {
+        type(form, key % 10 == 0 ? "\n" : "6");
+        sinceLastKey.start();
+        QTest::qWait(100);
+        QVERIFY2(!QFile::exists(recoveryPath()), qPrintable(QString("written at key %1").arg(key)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recoveryPath()), 5000);
+    QVERIFY2(sinceLastKey.elapsed() >= 2000, qPrintable(QString::number(sinceLastKey.elapsed())));
+    QCOMPARE(QString::fromUtf8(recovered()), memo(form)->toPlainText());
+
+    // Nothing changes: nothing is written.
+    QVERIFY(QFile::remove(recoveryPath()));
+    QTest::qWait(2500);
+    QVERIFY(!QFile::exists(recoveryPath()));
+}
+
+void TestWindowRecovery::goodCloseRemovesIt()
+{
+    TForm1 form;
+    form.show();
+    type(form, "\n72,6");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recoveryPath()), 5000);
+    type(form, "\n74,6"); // still waiting for its pause at the close
+    QVERIFY(form.close());
+    QVERIFY(!QFile::exists(recoveryPath()));
+    QTest::qWait(2500);
+    QVERIFY(!QFile::exists(recoveryPath()));
+    QFile score(scorePath());
+    QVERIFY(score.open(QIODevice::ReadOnly));
+    QVERIFY(score.readAll().endsWith("\r\n72,6\r\n74,6"));
+}
+
+void TestWindowRecovery::restoreOrDiscard_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("復元する") << true;
+    QTest::newRow("破棄する") << false;
+}
+
+void TestWindowRecovery::restoreOrDiscard()
+{
+    QFETCH(bool, restore);
+
+    QFile score(scorePath());
+    QVERIFY(QDir().mkpath(QFileInfo(scorePath()).path()));
+    QVERIFY(score.open(QIODevice::WriteOnly));
+    score.write("48,12\r\n");
+    score.close();
+    QFile file(recoveryPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("48,12\n音程\n60,3").toUtf8());
+    file.close();
+
+    QString text;
+    QStringList buttons;
+    QString defaultButton;
+    std::unique_ptr<TForm1> form;
+    answering(
+        [&](QMessageBox &box) {
+            text = box.text();
+            for (const QAbstractButton *button : box.buttons())
+                buttons << button->text();
+            defaultButton = box.defaultButton()->text();
+            for (QAbstractButton *button : box.buttons()) {
+                if ((box.buttonRole(button) == QMessageBox::DestructiveRole) != restore)
+                    button->click();
+            }
+        },
+        [&] { form = std::make_unique<TForm1>(); });
+
+    QVERIFY2(text.contains(QStringLiteral("正常に終了しなかった")), qPrintable(text));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("復元する(&R)"), QStringLiteral("破棄する(&D)")}));
+    QCOMPARE(defaultButton, QStringLiteral("復元する(&R)"));
+    if (restore) {
+        QCOMPARE(memo(*form)->toPlainText(), QStringLiteral("48,12\n音程\n60,3"));
+        QVERIFY(QFile::exists(recoveryPath()));
+        QVERIFY(form->close());
+        QVERIFY(!QFile::exists(recoveryPath()));
+        // In the score file's own encoding, Windows-31J.
+        QVERIFY(score.open(QIODevice::ReadOnly));
+        QCOMPARE(score.readAll(), "48,12\r\n" + QByteArray::fromHex("89b992f6") + "\r\n60,3");
+    } else {
+        QCOMPARE(memo(*form)->toPlainText(), QStringLiteral("48,12\n"));
+        QVERIFY(!QFile::exists(recoveryPath()));
+    }
+}
+
+void TestWindowRecovery::sameTextRemovedWithoutAWord()
+{
+    // The window shows the sample score, which ends in empty lines.
+    QString sample;
+    {
+        TForm1 form;
+        sample = memo(form)->toPlainText();
+    }
+    QFile file(recoveryPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(sample.toUtf8());
+    file.close();
+
+    bool asked = false;
+    answering([&](QMessageBox &box) { asked = true; box.reject(); }, [&] { TForm1 form; });
+    QVERIFY(!asked);
+    QVERIFY(!QFile::exists(recoveryPath()));
+}
+
+void TestWindowRecovery::unreadableFileReportedAndLeft_data()
+{
+    QTest::addColumn<bool>("directory");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("invalid UTF-8") << false << "it is not valid UTF-8";
+    QTest::newRow("a directory at the path") << true << "it is not a regular file";
+}
+
+void TestWindowRecovery::unreadableFileReportedAndLeft()
+{
+    QFETCH(bool, directory);
+    QFETCH(QString, reason);
+
+    const QByteArray bytes("48,12\n\xFF");
+    if (directory) {
+        QVERIFY(QDir().mkpath(recoveryPath()));
+    } else {
+        QFile file(recoveryPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    bool asked = false;
+    StderrCapture capture;
+    answering([&](QMessageBox &box) { asked = true; box.reject(); }, [&] {
+        TForm1 form;
+        QCOMPARE(memo(form)->toPlainText().left(5), QStringLiteral("サンプルの"));
+    });
+    const QString errors = QString::fromStdString(capture.text());
+    QVERIFY(!asked);
+    QCOMPARE(errors, QStringLiteral("Cannot read the recovery file \"%1\": %2\n").arg(recoveryPath(), reason));
+    if (directory)
+        QVERIFY(QFileInfo(recoveryPath()).isDir());
+    else
+        QCOMPARE(recovered(), bytes);
+}
+
+void TestWindowRecovery::failedWriteReportedOnceAndRetried()
+{
+    // The folder's path runs through a file: every write fails.
+    const QString folder = home.filePath("state/velmora");
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    TForm1 form;
+    form.show();
+    StderrCapture capture;
+    for (const char *note : {"\n72,6", "\n74,6"}) {
+        type(form, note);
+        QTest::qWait(2300);
+    }
+    const QString errors = QString::fromStdString(capture.text());
+    QCOMPARE(errors.count("Cannot write the recovery file"), 1);
+    QVERIFY2(errors.contains(recoveryPath()), qPrintable(errors));
+
+    QVERIFY(QFile::remove(folder));
+    type(form, "\n76,6");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recoveryPath()), 5000);
+    QVERIFY(recovered().endsWith("\n72,6\n74,6\n76,6"));
+}
+
+void TestWindowRecovery::quitWithoutSavingKeepsIt()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QDir().mkpath(scorePath())); // the save fails
+    type(form, "\n72,6");
+    answering(
+        [](QMessageBox &box) {
+            for (QAbstractButton *button : box.buttons()) {
+                if (box.buttonRole(button) == QMessageBox::DestructiveRole)
+                    button->click();
+            }
+        },
+        [&] { QVERIFY(form.close()); });
+    // Written at once, not after the pause: the program is about to end.
+    QVERIFY(recovered().endsWith("\n72,6"));
+    QTest::qWait(100);
+    QVERIFY(recovered().endsWith("\n72,6"));
+}
+
+QTEST_MAIN(TestWindowRecovery)
+#include "test_window_recovery.moc"
