@@ -69,7 +69,9 @@ private:
 
 void TestExportMenu::initTestCase()
 {
+    // The window's score and recovery files live here, not in the user's home.
     qputenv("XDG_DATA_HOME", folder_.path().toUtf8());
+    qputenv("XDG_STATE_HOME", folder_.path().toUtf8());
     qRegisterMetaType<ExportResult::Status>();
 }
 
