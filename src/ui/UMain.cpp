@@ -4,8 +4,11 @@
 #include "core/samplescore.h"
 #include "core/scoretext.h"
 #include "ui/exportmenu.h"
+#include "ui/caretscope.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
+#include "ui/playkeys.h"
+#include "ui/practicemenu.h"
 #include "ui/shapes.h"
 
 #include <QCloseEvent>
@@ -56,6 +59,7 @@ TForm1::TForm1(QWidget *parent)
     setupUi(this);
     const MetronomeShapes metronome = addMetronomeShapes(Panel7);
     connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
+    practiceMenu = new PracticeMenu(Panel7);
     setStyleSheet(themeStyleSheet());
     Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
     new LineBreakKeys(Memo1);
@@ -64,6 +68,10 @@ TForm1::TForm1(QWidget *parent)
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
     new ExportMenu(Memo1, [this] { return runRequest(); });
+    const auto *keys = new PlayKeys(this);
+    connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
+    connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
+    connect(keys, &PlayKeys::stop, this, &TForm1::stopPlaying);
 
     FormCreate();
 }
@@ -101,6 +109,22 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::B_PlayClick()
 {
+    startOrStop(RunStart::Top);
+}
+
+void TForm1::playFromCaret()
+{
+    startOrStop(RunStart::Caret);
+}
+
+void TForm1::stopPlaying()
+{
+    if (th)
+        th->Terminate();
+}
+
+void TForm1::startOrStop(RunStart from)
+{
     if (th) {
         th->Terminate();
         return;
@@ -114,6 +138,12 @@ void TForm1::B_PlayClick()
     player->OnTerminate = [this](TThMidi *sender) { onterm(sender); };
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
     player->onp = std::move(run.score);
+    player->options = practiceMenu->options();
+    if (from == RunStart::Caret) {
+        RunScope scope = runScopeAtCaret(*Memo1, linesOf(*Memo1));
+        player->onp = std::move(scope.entries);
+        player->options.loop = scope.loop;
+    }
     th = player.release();
     lastPlayer = th;
     th->Start();

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+class PracticeMenu;
 class TThMidi;
 
 /// The main window: score area, instrument list, tempo bar, play/stop and
@@ -44,9 +45,14 @@ protected:
 
 private:
     void B_PlayClick();
+    void playFromCaret();
+    void stopPlaying();
     void sb_tempoChange();
     void cb_souChange();
     void onterm(TThMidi *Sender);
+
+    enum class RunStart { Top, Caret };
+    void startOrStop(RunStart from);
 
     /// What a run started now would play: the score, the tempo shown and
     /// the instrument chosen.
@@ -69,6 +75,7 @@ private:
     ScoreFile scoreFile{path};
     QPointer<TThMidi> lastPlayer; // until it has closed its output
     Pendulum pendulum;
+    PracticeMenu *practiceMenu = nullptr;
 };
 
 /// The application's main window while it exists.
