@@ -59,7 +59,7 @@ TForm1::TForm1(QWidget *parent)
     setupUi(this);
     const MetronomeShapes metronome = addMetronomeShapes(Panel7);
     connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
-    practiceMenu = new PracticeMenu(Panel7);
+    practiceMenu = new PracticeMenu(Panel7, this);
     setStyleSheet(themeStyleSheet());
     Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
     new LineBreakKeys(Memo1);

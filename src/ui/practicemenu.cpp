@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QWidget>
 
-PracticeMenu::PracticeMenu(QWidget *panel)
-    : QObject(panel)
+PracticeMenu::PracticeMenu(QWidget *panel, QObject *parent)
+    : QObject(parent)
     , settings_(QStringLiteral("velmora"), QStringLiteral("velmora"))
     , click_(addOption(panel, QStringLiteral("クリック音"), QStringLiteral("practice/click")))
     , countIn_(addOption(panel, QStringLiteral("カウントイン"), QStringLiteral("practice/countIn")))
@@ -22,7 +22,7 @@ RunOptions PracticeMenu::options() const
 
 QAction *PracticeMenu::addOption(QWidget *panel, const QString &text, const QString &key)
 {
-    auto *action = new QAction(text, panel);
+    auto *action = new QAction(text, this);
     action->setCheckable(true);
     action->setChecked(settings_.value(key, false).toBool());
     connect(action, &QAction::toggled, this, [this, key](bool on) {

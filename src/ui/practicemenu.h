@@ -14,7 +14,9 @@ class PracticeMenu : public QObject
 {
     Q_OBJECT
 public:
-    explicit PracticeMenu(QWidget *panel);
+    /// Adds the menu to `panel`; its items belong to `parent`, so that the
+    /// panel's children stay its drawing.
+    PracticeMenu(QWidget *panel, QObject *parent);
 
     /// Click and count-in as checked; no loop.
     RunOptions options() const;
