@@ -181,8 +181,15 @@ void report(const char *name, const TaOnp &score, int tempo)
     RunOptions click;
     click.click = true;
     const auto clicked = runPlayer(score, tempo, click);
-    row("player, click on", measure(*clicked, score, tempo).figures());
-    row("its clicks, against the beats", measureClicks(*clicked, tempo).figures());
+    const Onsets notes = measure(*clicked, score, tempo);
+    const Onsets clicks = measureClicks(*clicked, tempo);
+    int noteMoves = 0;
+    int clickMoves = 0;
+    row("player, click on", notes.figures());
+    row("its clicks, against the beats", clicks.figures());
+    row("click on, vs re-anchored schedule", notes.againstScheduleInForce(&noteMoves).figures());
+    row("its clicks, vs re-anchored schedule", clicks.againstScheduleInForce(&clickMoves).figures());
+    std::printf("  re-anchorings with the click on: %d for the notes, %d for the clicks\n", noteMoves, clickMoves);
     std::fflush(stdout);
 }
 
