@@ -216,8 +216,11 @@ void reportLoop(const TaOnp &passage, int passes, int tempo)
     }
     const Onsets played{{onsets.errors.begin(), onsets.errors.begin() + std::ptrdiff_t(lastSeam + 1)}};
     const Figures f = played.figures();
-    std::printf("  onset error, ms: p50 %.3f, p99 %.3f, max %.3f; drift after 1 pass %.3f, after %d passes %.3f\n",
-                f.p50, f.p99, f.max, onsets.errors[passage.size()], passes, f.drift);
+    int moves = 0;
+    played.againstScheduleInForce(&moves);
+    std::printf("  onset error, ms: p50 %.3f, p99 %.3f, max %.3f; drift after 1 pass %.3f, after %d passes %.3f\n"
+                "  re-anchorings after a stall of more than one tick: %d\n",
+                f.p50, f.p99, f.max, onsets.errors[passage.size()], passes, f.drift, moves);
     std::fflush(stdout);
 }
 
