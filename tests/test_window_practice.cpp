@@ -1,6 +1,7 @@
 #include "midi/recordout.h"
 #include "ui/UMain.h"
 #include "ui/floatscrollbar.h"
+#include "ui/shapes.h"
 #include "windowcontrols.h"
 
 #include <QtTest>
@@ -305,11 +306,14 @@ void TestWindowPractice::escapeDuringCountIn()
     option(1)->setChecked(true);
     memo()->setPlainText(QStringLiteral("60,12"));
     key(Qt::Key_F5);
-    QTRY_COMPARE_WITH_TIMEOUT(words().size(), 2, kRunEnds);
+    QTRY_VERIFY_WITH_TIMEOUT(words().contains(kClick), kRunEnds);
+    // The first beat request comes at tick 11 of 48: the pendulum swings
+    // long before the first note is due.
+    const auto *rod = control<Shape>(*form, "SP_Metro");
+    QTRY_VERIFY_WITH_TIMEOUT(rod->rotation() != 0.0, kRunEnds);
     key(Qt::Key_Escape);
     waitForRunEnd();
     QVERIFY(!words().contains(0x007F3C90));
-    QVERIFY(words().contains(kClick));
     QCOMPARE(count(Kind::Reset), 1);
 }
 
