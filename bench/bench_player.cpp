@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -61,14 +62,14 @@ int tickPeriod(int tempo)
     return int(60000.0 / tempo / 12);
 }
 
-// Each entry begins with its first word: the first entry's Note start, then
-// the Note stop of the previous entry. The error is against the running sum
-// of the tick periods in force.
+// Each entry begins with its first word on the melody's channel: the first
+// entry's Note start, then the Note stop of the previous entry. The error is
+// against the running sum of the tick periods in force.
 Onsets measure(const MidiRecord &record, const TaOnp &score, int tempo)
 {
     std::vector<Clock::time_point> starts;
     for (const MidiRecord::Event &event : record.events()) {
-        const bool noteWord = event.kind == MidiRecord::Kind::Word && (event.word & 0xF0) == 0x90;
+        const bool noteWord = event.kind == MidiRecord::Kind::Word && (event.word & 0xFF) == 0x90;
         if (noteWord && (starts.empty() || event.word >> 16 == 0))
             starts.push_back(event.time);
     }
@@ -81,18 +82,47 @@ Onsets measure(const MidiRecord &record, const TaOnp &score, int tempo)
     return onsets;
 }
 
-Onsets playWithPlayer(const TaOnp &score, int tempo)
+// Clicks against their beats, counted from the first note word of the run.
+Onsets measureClicks(const MidiRecord &record, int tempo)
+{
+    std::vector<Clock::time_point> clicks;
+    std::optional<Clock::time_point> start;
+    for (const MidiRecord::Event &event : record.events()) {
+        if (event.kind != MidiRecord::Kind::Word || (event.word & 0xF0) != 0x90)
+            continue;
+        if (!start)
+            start = event.time;
+        if ((event.word & 0x0F) == 9 && event.word >> 16 != 0)
+            clicks.push_back(event.time);
+    }
+    Onsets onsets;
+    for (std::size_t beat = 0; beat < clicks.size(); ++beat)
+        onsets.errors.push_back(Millis(clicks[beat] - *start).count() - double(beat) * 12 * tickPeriod(tempo));
+    return onsets;
+}
+
+// Plays `score` to its end, or a loop until its `beats`-th beat request.
+std::shared_ptr<MidiRecord> runPlayer(const TaOnp &score, int tempo, RunOptions options = {}, int beats = -1)
 {
     auto record = std::make_shared<MidiRecord>();
     setDefaultMidiOutput(RecordOutput::opener(record));
     QEventLoop loop;
     auto *player = new TThMidi(66, tempo);
     player->onp = score;
-    player->OnSwing = [](double, float) {};
+    player->options = options;
+    player->OnSwing = [player, beats, swings = 0](double, float) mutable {
+        if (++swings == beats)
+            player->Terminate();
+    };
     player->OnTerminate = [&loop](TThMidi *) { loop.quit(); };
     player->Start();
     loop.exec();
-    return measure(*record, score, tempo);
+    return record;
+}
+
+Onsets playWithPlayer(const TaOnp &score, int tempo)
+{
+    return measure(*runPlayer(score, tempo), score, tempo);
 }
 
 // The loop as first written: one sleep per tick, so every send and every
@@ -147,6 +177,50 @@ void report(const char *name, const TaOnp &score, int tempo)
     const Onsets local = player.againstScheduleInForce(&moves);
     row("player vs its re-anchored schedule", local.figures());
     std::printf("  re-anchorings after a stall of more than one tick: %d\n", moves);
+
+    RunOptions click;
+    click.click = true;
+    const auto clicked = runPlayer(score, tempo, click);
+    const Onsets notes = measure(*clicked, score, tempo);
+    const Onsets clicks = measureClicks(*clicked, tempo);
+    int noteMoves = 0;
+    int clickMoves = 0;
+    row("player, click on", notes.figures());
+    row("its clicks, against the beats", clicks.figures());
+    row("click on, vs re-anchored schedule", notes.againstScheduleInForce(&noteMoves).figures());
+    row("its clicks, vs re-anchored schedule", clicks.againstScheduleInForce(&clickMoves).figures());
+    std::printf("  re-anchorings with the click on: %d for the notes, %d for the clicks\n", noteMoves, clickMoves);
+    std::fflush(stdout);
+}
+
+// A short passage looped: each seam keeps the grid, so the drift after many
+// passes stays that of the first seam.
+void reportLoop(const TaOnp &passage, int passes, int tempo)
+{
+    int ticks = 0;
+    for (const TOnp &entry : passage)
+        ticks += entry.n;
+    std::printf("loop of %zu entries, %d ticks, played %d times at %d\n", passage.size(), ticks, passes, tempo);
+    TaOnp unrolled;
+    for (int pass = 0; pass <= passes; ++pass)
+        unrolled.insert(unrolled.end(), passage.begin(), passage.end());
+    RunOptions loop;
+    loop.loop = true;
+    // Stopped a beat after the seam that follows the last pass.
+    const int beats = passes * ticks / 12 + 1;
+    const Onsets onsets = measure(*runPlayer(passage, tempo, loop, beats), unrolled, tempo);
+    const std::size_t lastSeam = passage.size() * std::size_t(passes);
+    if (onsets.errors.size() <= lastSeam) {
+        std::printf("  the run ended after %zu entries\n", onsets.errors.size());
+        return;
+    }
+    const Onsets played{{onsets.errors.begin(), onsets.errors.begin() + std::ptrdiff_t(lastSeam + 1)}};
+    const Figures f = played.figures();
+    int moves = 0;
+    played.againstScheduleInForce(&moves);
+    std::printf("  onset error, ms: p50 %.3f, p99 %.3f, max %.3f; drift after 1 pass %.3f, after %d passes %.3f\n"
+                "  re-anchorings after a stall of more than one tick: %d\n",
+                f.p50, f.p99, f.max, onsets.errors[passage.size()], passes, f.drift, moves);
     std::fflush(stdout);
 }
 
@@ -176,5 +250,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 2000; ++i)
         run.push_back({std::uint8_t(48 + i % 24), 1});
     report("2,000 one-tick entries", run, 300);
+
+    reportLoop({{60, 3}, {62, 3}, {0, 3}, {64, 3}}, 100, 300);
     return 0;
 }

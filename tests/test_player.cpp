@@ -24,6 +24,8 @@ using Millis = std::chrono::duration<double, std::milli>;
 constexpr int kProgram = 66;
 constexpr std::uint32_t kProgram66 = 0x000042C0;
 constexpr int kTimeoutMs = 20000;
+constexpr std::uint32_t kClick = 0x00642599; // channel 10, key 37, velocity 100
+constexpr std::uint32_t kClickStop = 0x00002599;
 
 // What the window does at the first beat request, on the main thread.
 enum class AtFirstSwing { Nothing, Terminate, Tempo300, Neiro200, Neiro127 };
@@ -58,11 +60,12 @@ struct Run {
     int terminations = 0;
     QPointer<TThMidi> player;
 
-    Run(const TaOnp &score, int tempo, AtFirstSwing action = AtFirstSwing::Nothing)
+    Run(const TaOnp &score, int tempo, AtFirstSwing action = AtFirstSwing::Nothing, RunOptions options = {})
     {
         auto *created = new TThMidi(kProgram, tempo);
         player = created;
         created->onp = score;
+        created->options = options;
         created->OnTerminate = [this](TThMidi *) { ++terminations; };
         created->OnSwing = [this, created, action](double angle, float seconds) {
             swings << Swing(angle, seconds);
@@ -120,9 +123,32 @@ public:
     }
 };
 
+// The first word of each entry, as sampleScore() reads them: the first
+// entry's Note start, then each Note stop on channel 1.
+std::vector<MidiRecord::Event> entryStarts(const std::vector<MidiRecord::Event> &events)
+{
+    std::vector<MidiRecord::Event> starts;
+    for (const MidiRecord::Event &e : events) {
+        const bool melody = e.kind == Kind::Word && (e.word & 0xFF) == 0x90;
+        if (melody && (starts.empty() || e.word >> 16 == 0))
+            starts.push_back(e);
+    }
+    return starts;
+}
+
+RunOptions runOptions(bool loop, bool click, bool countIn)
+{
+    RunOptions options;
+    options.loop = loop;
+    options.click = click;
+    options.countIn = countIn;
+    return options;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(AtFirstSwing)
+Q_DECLARE_METATYPE(RunOptions)
 
 class TestPlayer : public QObject
 {
@@ -133,6 +159,10 @@ private slots:
     void scenarios_data();
     void scenarios();
     void sampleScore();
+    void practice_data();
+    void practice();
+    void loopKeepsTheGrid();
+    void clickKeepsTheGrid();
     void lifecycle();
     void errorEndsRun();
     void stopWhileOutputLoads();
@@ -295,6 +325,150 @@ void TestPlayer::sampleScore()
     QCOMPARE(run.swings.size(), 691 / 12);
     for (int i = 0; i < run.swings.size(); ++i)
         QCOMPARE(run.swings[i], Swing(i % 2 == 0 ? -25.0 : 25.0, 0.036f));
+}
+
+void TestPlayer::practice_data()
+{
+    QTest::addColumn<TaOnp>("score");
+    QTest::addColumn<RunOptions>("options");
+    QTest::addColumn<AtFirstSwing>("action");
+    QTest::addColumn<std::vector<std::uint32_t>>("words"); // a loop: its first words
+    QTest::addColumn<int>("swings");                       // -1: a loop, stopped once those words are out
+
+    const AtFirstSwing none = AtFirstSwing::Nothing;
+    using Words = std::vector<std::uint32_t>;
+    const Words countIn{kProgram66, kClick, kClickStop, kClick, kClickStop,
+                        kClick,     kClickStop, kClick, kClickStop};
+    const auto then = [](Words head, std::initializer_list<std::uint32_t> tail) {
+        head.insert(head.end(), tail);
+        return head;
+    };
+
+    QTest::newRow("all off: a plain run") << TaOnp{{60, 13}, {0, 11}, {62, 1}} << RunOptions{} << none
+                                          << Words{kProgram66, 0x007F3C90, 0x00003C90, 0x00000090, 0x007F3E90}
+                                          << 2;
+    // Beats at ticks 0, 12 (inside the note) and 24 (after the rest); each
+    // click stops one tick on, after the words of an entry beginning there.
+    QTest::newRow("click on every beat, rests included")
+        << TaOnp{{60, 13}, {0, 11}, {62, 1}} << runOptions(false, true, false) << none
+        << Words{kProgram66, 0x007F3C90, kClick, kClickStop, kClick, 0x00003C90, kClickStop, 0x00000090,
+                 0x007F3E90, kClick}
+        << 2;
+    QTest::newRow("count-in without the click") << TaOnp{{60, 2}} << runOptions(false, false, true) << none
+                                                << then(countIn, {0x007F3C90}) << 4;
+    QTest::newRow("count-in with the click") << TaOnp{{60, 13}} << runOptions(false, true, true) << none
+                                             << then(countIn, {0x007F3C90, kClick, kClickStop, kClick}) << 5;
+    QTest::newRow("count-in of an empty score") << TaOnp{} << runOptions(false, true, true) << none
+                                                << Words{kProgram66} << 0;
+    // The first swing comes at tick 11 of the count-in: the run ends after it.
+    QTest::newRow("stop during the count-in") << TaOnp{{60, 12}} << runOptions(false, false, true)
+                                              << AtFirstSwing::Terminate
+                                              << Words{kProgram66, kClick, kClickStop} << 1;
+    // Each pass begins with the Note stop of the last entry, as any entry does.
+    QTest::newRow("loop") << TaOnp{{60, 2}, {0, 1}, {62, 3}} << runOptions(true, false, false) << none
+                          << Words{kProgram66, 0x007F3C90, 0x00003C90, 0x00000090, 0x007F3E90,
+                                   0x00003E90, 0x007F3C90, 0x00003C90, 0x00000090, 0x007F3E90,
+                                   0x00003E90, 0x007F3C90, 0x00003C90, 0x00000090, 0x007F3E90,
+                                   0x00003E90, 0x007F3C90}
+                          << -1;
+    // Beats count from the start of the run, not of each pass.
+    QTest::newRow("loop with the click")
+        << TaOnp{{60, 5}} << runOptions(true, true, false) << none
+        << Words{kProgram66, 0x007F3C90, kClick, kClickStop, 0x00003C90, 0x007F3C90, 0x00003C90, 0x007F3C90,
+                 kClick, kClickStop, 0x00003C90, 0x007F3C90, 0x00003C90, 0x007F3C90, kClick,
+                 0x00003C90, 0x007F3C90, kClickStop}
+        << -1;
+    QTest::newRow("loop after the count-in")
+        << TaOnp{{60, 1}, {62, 1}} << runOptions(true, false, true) << none
+        << then(countIn, {0x007F3C90, 0x00003C90, 0x007F3E90, 0x00003E90, 0x007F3C90, 0x00003C90}) << -1;
+    // Without a tick to wait for, a loop would only flood the output.
+    QTest::newRow("loop of lengths 0 plays once")
+        << TaOnp{{60, 0}, {62, 0}} << runOptions(true, true, false) << none
+        << Words{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90} << 0;
+}
+
+void TestPlayer::practice()
+{
+    QFETCH(TaOnp, score);
+    QFETCH(RunOptions, options);
+    QFETCH(AtFirstSwing, action);
+    QFETCH(std::vector<std::uint32_t>, words);
+    QFETCH(int, swings);
+
+    const auto record = recordDefaultOutput();
+    Run run(score, 1500, action, options);
+    if (swings < 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(record->words().size() >= words.size(), kTimeoutMs);
+        run.player->Terminate();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
+
+    std::vector<std::uint32_t> sent = record->words();
+    if (swings < 0)
+        sent.resize(std::min(sent.size(), words.size()));
+    else
+        QCOMPARE(run.swings.size(), swings);
+    QCOMPARE(hex(sent), hex(words));
+    QCOMPARE(run.terminations, 1);
+    // The reset after the run silences the click's channel as well.
+    QCOMPARE(kinds(record->events()).end()[-2], Kind::Reset);
+}
+
+// A loop played many times stays on the grid of its first pass: each entry
+// begins when the ticks before it are over, never early, and each pass with
+// the Note stop of the last entry.
+void TestPlayer::loopKeepsTheGrid()
+{
+    const TaOnp loop{{60, 1}, {62, 2}, {0, 1}, {64, 3}};
+    const std::size_t passes = 40;
+    const int sp = 3;
+    const auto record = recordDefaultOutput();
+    Run run(loop, 1500, AtFirstSwing::Nothing, runOptions(true, false, false));
+    QTRY_VERIFY_WITH_TIMEOUT(entryStarts(record->events()).size() > loop.size() * passes, kTimeoutMs);
+    run.player->Terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
+
+    const std::vector<MidiRecord::Event> starts = entryStarts(record->events());
+    int ticks = 0;
+    for (std::size_t k = 0; k <= loop.size() * passes; ++k) {
+        const TOnp &previous = loop[(k + loop.size() - 1) % loop.size()];
+        const std::uint32_t first = k == 0 ? 0x007F3C90u : MakeShortMsg(9, 0, previous.g, 0);
+        QCOMPARE(hex({starts[k].word}), hex({first}));
+        const double at = Millis(starts[k].time - starts[0].time).count();
+        QVERIFY2(at >= ticks * sp - 1.0, qPrintable(QStringLiteral("entry %1 at %2 ms").arg(k).arg(at)));
+        if (k > 0) {
+            const double gap = Millis(starts[k].time - starts[k - 1].time).count();
+            QVERIFY2(gap <= previous.n * sp + 100.0, qPrintable(QStringLiteral("entry %1 gap %2").arg(k).arg(gap)));
+        }
+        ticks += loop[k % loop.size()].n;
+    }
+}
+
+// Clicks sit on the same grid as the notes: the count-in's four beats, then
+// the first note on the fifth together with its click.
+void TestPlayer::clickKeepsTheGrid()
+{
+    const int sp = 3;
+    const auto record = recordDefaultOutput();
+    Run run({{60, 24}, {62, 12}}, 1500, AtFirstSwing::Nothing, runOptions(false, true, true));
+    QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
+
+    std::vector<MidiRecord::Event> clicks;
+    const std::vector<MidiRecord::Event> events = record->events();
+    std::copy_if(events.begin(), events.end(), std::back_inserter(clicks),
+                 [](const MidiRecord::Event &e) { return e.kind == Kind::Word && e.word == kClick; });
+    QCOMPARE(clicks.size(), std::size_t(4 + 3));
+    for (std::size_t beat = 0; beat < clicks.size(); ++beat) {
+        const double at = Millis(clicks[beat].time - clicks[0].time).count();
+        const double nominal = double(beat) * 12 * sp;
+        QVERIFY2(at >= nominal - 1.0 && at <= nominal + 100.0,
+                 qPrintable(QStringLiteral("beat %1 at %2 ms").arg(beat).arg(at)));
+    }
+    const std::vector<MidiRecord::Event> starts = entryStarts(events);
+    QCOMPARE(starts.size(), std::size_t(2));
+    const double firstNote = Millis(starts[0].time - clicks[0].time).count();
+    QVERIFY2(firstNote >= 4 * 12 * sp - 1.0 && firstNote <= Millis(clicks[4].time - clicks[0].time).count(),
+             qPrintable(QStringLiteral("first note at %1 ms").arg(firstNote)));
 }
 
 void TestPlayer::lifecycle()

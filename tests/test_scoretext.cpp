@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <numeric>
 
 Q_DECLARE_METATYPE(TaOnp)
@@ -120,6 +121,7 @@ void TestScoreText::lines()
     TaOnp score;
     parseScore({line}, score);
     QCOMPARE(score.size(), entries.size());
+    QCOMPARE(entryLines({line}), std::vector<qsizetype>(entries.size(), 0));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         QCOMPARE(score[i].g, entries[i].g);
         QCOMPARE(score[i].n, entries[i].n);
@@ -142,6 +144,13 @@ void TestScoreText::sampleScore()
     QCOMPARE(ticks, 691);
     QCOMPARE(score[1].g, 48);
     QCOMPARE(score[1].n, 12);
+
+    const std::vector<qsizetype> lineOf = entryLines(lines);
+    QCOMPARE(lineOf.size(), std::size_t(122));
+    QVERIFY(std::is_sorted(lineOf.begin(), lineOf.end()));
+    QCOMPARE(lineOf.front(), 3);
+    QCOMPARE(lineOf[8], 12); // the rest after the first scale
+    QCOMPARE(lineOf.back(), 133);
 }
 
 QTEST_GUILESS_MAIN(TestScoreText)

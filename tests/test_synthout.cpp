@@ -48,6 +48,7 @@ private slots:
     void noteStopDiesAway();
     void resetSilencesWithinOneBlock_data();
     void resetSilencesWithinOneBlock();
+    void clickOnPercussionChannel();
     void wordsBeforeReadyWait_data();
     void wordsBeforeReadyWait();
     void waitReadyStopsWhenCancelled();
@@ -163,6 +164,24 @@ void TestSynthOut::resetSilencesWithinOneBlock()
     QVERIFY2(std::abs(soundingAgain / sounding - 1) < 0.05 && std::abs(tailAgain / tail - 1) < 0.05,
              qPrintable(QString("level %1 and tail %2 before the reset, %3 and %4 after")
                             .arg(sounding).arg(tail).arg(soundingAgain).arg(tailAgain)));
+}
+
+// The beat's click: key 37 on channel 10 sounds without a program of its
+// own, and the reset silences that channel too.
+void TestSynthOut::clickOnPercussionChannel()
+{
+    constexpr std::uint32_t click = 0x00642599;
+    output_->shortMsg(click);
+    const double sounding = level(render(*engine_, msFrames(100)));
+    QVERIFY2(sounding > 0.001, qPrintable(QString::number(sounding)));
+
+    output_->shortMsg(click);
+    render(*engine_, msFrames(20));
+    output_->reset();
+    render(*engine_, block);
+    QCOMPARE(engine_->activeVoiceCount(), 0);
+    const std::vector<float> stopped = render(*engine_, msFrames(300));
+    QCOMPARE(audio::firstSoundingSample(stopped, 1.0f / 32768), stopped.size());
 }
 
 void TestSynthOut::wordsBeforeReadyWait_data()

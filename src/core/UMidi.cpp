@@ -17,6 +17,10 @@ constexpr std::uint8_t kNoteOn = 9;
 constexpr std::uint8_t kChannel = 0;
 constexpr std::uint8_t kVelocity = 127;
 constexpr double kSwingAngle = 25.0;
+constexpr std::uint8_t kPercussionChannel = 9;
+constexpr std::uint8_t kClickKey = 37;
+constexpr std::uint8_t kClickVelocity = 100;
+constexpr int kCountInBeats = 4;
 
 // Best effort: without the privilege the run keeps normal scheduling.
 void requestRealtimeScheduling()
@@ -87,34 +91,60 @@ void TThMidi::run()
     MidiOut.reset();
 }
 
+struct TThMidi::TickGrid {
+    std::chrono::steady_clock::time_point deadline;
+    int phase = 0; // ticks into the current two beats
+};
+
 void TThMidi::Execute()
+{
+    ftm = 0;
+    // Ticks end at absolute deadlines, so time spent sending and in beat
+    // requests does not add up over a score.
+    TickGrid grid{std::chrono::steady_clock::now()};
+    if (options.countIn && !onp.empty())
+        playTicks(grid, kCountInBeats * kTicksPerBeat, true);
+    // A loop without a single tick would send words as fast as it can.
+    const bool loop = options.loop
+        && std::any_of(onp.begin(), onp.end(), [](const TOnp &entry) { return entry.n > 0; });
+    bool wrapped = false;
+    while (ftm < std::int32_t(onp.size()) && !Terminated()) {
+        // After a wrap the last entry of the pass precedes the first.
+        if (ftm == 0 && wrapped)
+            MidiOut->shortMsg(noteStopWord(onp.back().g));
+        sendEntryWords(onp, std::size_t(ftm), [this](std::uint32_t word) { MidiOut->shortMsg(word); });
+        const TOnp entry = onp[ftm];
+        playTicks(grid, entry.n, options.click);
+        ++ftm;
+        if (loop && ftm == std::int32_t(onp.size())) {
+            ftm = 0;
+            wrapped = true;
+        }
+    }
+}
+
+void TThMidi::playTicks(TickGrid &grid, int ticks, bool click)
 {
     using Clock = std::chrono::steady_clock;
     using Millis = std::chrono::duration<int, std::milli>;
 
-    ftm = 0;
-    int phase = 0;
-    // Ticks end at absolute deadlines, so time spent sending and in beat
-    // requests does not add up over a score.
-    Clock::time_point deadline = Clock::now();
-    while (ftm < std::int32_t(onp.size()) && !Terminated()) {
-        sendEntryWords(onp, std::size_t(ftm), [this](std::uint32_t word) { MidiOut->shortMsg(word); });
-        const TOnp entry = onp[ftm];
-        for (int count = 0; !Terminated() && count < entry.n;) {
-            ++count;
-            const int sp = tickPeriodMs(tmp());
-            phase = (phase + 1) % (2 * kTicksPerBeat);
-            if (phase % kTicksPerBeat == 0 && OnSwing) {
-                const double angle = phase == 0 ? kSwingAngle : -kSwingAngle;
-                const float seconds = float(sp) * kTicksPerBeat / 1000.0f;
-                synchronize([this, angle, seconds] { OnSwing(angle, seconds); });
-            }
-            // More than a tick behind (the main thread was blocked): go on
-            // from now rather than rush the missed ticks out in a burst.
-            deadline = std::max(deadline + Millis(sp), Clock::now());
-            std::this_thread::sleep_until(deadline);
+    for (int count = 0; !Terminated() && count < ticks;) {
+        ++count;
+        if (click && grid.phase % kTicksPerBeat == 0)
+            MidiOut->shortMsg(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, kClickVelocity));
+        else if (click && grid.phase % kTicksPerBeat == 1)
+            MidiOut->shortMsg(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, 0));
+        const int sp = tickPeriodMs(tmp());
+        grid.phase = (grid.phase + 1) % (2 * kTicksPerBeat);
+        if (grid.phase % kTicksPerBeat == 0 && OnSwing) {
+            const double angle = grid.phase == 0 ? kSwingAngle : -kSwingAngle;
+            const float seconds = float(sp) * kTicksPerBeat / 1000.0f;
+            synchronize([this, angle, seconds] { OnSwing(angle, seconds); });
         }
-        ++ftm;
+        // More than a tick behind (the main thread was blocked): go on
+        // from now rather than rush the missed ticks out in a burst.
+        grid.deadline = std::max(grid.deadline + Millis(sp), Clock::now());
+        std::this_thread::sleep_until(grid.deadline);
     }
 }
 

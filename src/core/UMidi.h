@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runoptions.h"
 #include "midi/midiout.h"
 
 #include <QThread>
@@ -91,12 +92,19 @@ private:
 public:
     /// Filled by the window before Start(); only read by the player after.
     TaOnp onp;
+    /// Loop, click and count-in; set before Start() like `onp`.
+    RunOptions options;
 
 protected:
     void run() override;
 
 private:
+    struct TickGrid;
+
     void Execute();
+    /// Sleeps `ticks` ticks on the grid, asking for the beats and, with
+    /// `click`, sounding them.
+    void playTicks(TickGrid &grid, int ticks, bool click);
     void synchronize(const std::function<void()> &call);
 
     std::atomic<bool> terminated_{false};

@@ -89,29 +89,47 @@ std::int32_t toIntDef(QStringView text, std::int32_t fallback)
     return parseInt(text).value_or(fallback);
 }
 
+namespace {
+
+// A line is a note exactly when it splits into two pieces: one comma with
+// text after it, or two commas of which the second ends the line.
+std::optional<TOnp> parseNoteLine(QStringView line)
+{
+    const qsizetype first = line.indexOf(u',');
+    if (first < 0)
+        return std::nullopt;
+    const qsizetype second = line.indexOf(u',', first + 1);
+    qsizetype lengthEnd;
+    if (second < 0) {
+        if (first == line.size() - 1)
+            return std::nullopt;
+        lengthEnd = line.size();
+    } else {
+        if (second != line.size() - 1)
+            return std::nullopt;
+        lengthEnd = second;
+    }
+    const auto g = toIntDef(line.first(first), 0);
+    const auto n = toIntDef(line.sliced(first + 1, lengthEnd - first - 1), 0);
+    return TOnp{std::uint8_t(g), std::uint8_t(n)};
+}
+
+} // namespace
+
 void parseScore(const QStringList &lines, TaOnp &score)
 {
-    // A line is a note exactly when it splits into two pieces: one comma
-    // with text after it, or two commas of which the second ends the line.
-    const qsizetype count = lines.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QStringView line = lines.at(i);
-        const qsizetype first = line.indexOf(u',');
-        if (first < 0)
-            continue;
-        const qsizetype second = line.indexOf(u',', first + 1);
-        qsizetype lengthEnd;
-        if (second < 0) {
-            if (first == line.size() - 1)
-                continue;
-            lengthEnd = line.size();
-        } else {
-            if (second != line.size() - 1)
-                continue;
-            lengthEnd = second;
-        }
-        const auto g = toIntDef(line.first(first), 0);
-        const auto n = toIntDef(line.sliced(first + 1, lengthEnd - first - 1), 0);
-        score.push_back(TOnp{std::uint8_t(g), std::uint8_t(n)});
+    for (const QString &line : lines) {
+        if (const auto entry = parseNoteLine(line))
+            score.push_back(*entry);
     }
+}
+
+std::vector<qsizetype> entryLines(const QStringList &lines)
+{
+    std::vector<qsizetype> result;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (parseNoteLine(lines.at(i)))
+            result.push_back(i);
+    }
+    return result;
 }

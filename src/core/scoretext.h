@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 /// Converts decimal or hexadecimal text ("$1F", "x1F", "0x1F") to a signed
 /// 32-bit integer; returns `fallback` where the text does not convert.
@@ -14,3 +15,6 @@ std::int32_t toIntDef(QStringView text, std::int32_t fallback);
 /// Appends one entry to `score` for every line that holds exactly two pieces
 /// ("pitch,length"); every other line is skipped.
 void parseScore(const QStringList &lines, TaOnp &score);
+
+/// The index in `lines` of each entry parseScore() appends, in the same order.
+std::vector<qsizetype> entryLines(const QStringList &lines);

@@ -3,9 +3,12 @@
 #include "core/UMidi.h"
 #include "core/samplescore.h"
 #include "core/scoretext.h"
+#include "ui/caretscope.h"
 #include "ui/exportmenu.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
+#include "ui/playkeys.h"
+#include "ui/practicemenu.h"
 #include "ui/recoverydialog.h"
 #include "ui/shapes.h"
 
@@ -64,6 +67,7 @@ TForm1::TForm1(QWidget *parent)
     setupUi(this);
     const MetronomeShapes metronome = addMetronomeShapes(Panel7);
     connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
+    practiceMenu = new PracticeMenu(Panel7, this);
     setStyleSheet(themeStyleSheet());
     Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
     new LineBreakKeys(Memo1);
@@ -72,6 +76,10 @@ TForm1::TForm1(QWidget *parent)
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
     new ExportMenu(Memo1, [this] { return runRequest(); });
+    const auto *keys = new PlayKeys(this);
+    connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
+    connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
+    connect(keys, &PlayKeys::stop, this, &TForm1::stopPlaying);
 
     FormCreate();
 }
@@ -116,6 +124,22 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::B_PlayClick()
 {
+    startOrStop(RunStart::Top);
+}
+
+void TForm1::playFromCaret()
+{
+    startOrStop(RunStart::Caret);
+}
+
+void TForm1::stopPlaying()
+{
+    if (th)
+        th->Terminate();
+}
+
+void TForm1::startOrStop(RunStart from)
+{
     if (th) {
         th->Terminate();
         return;
@@ -129,6 +153,12 @@ void TForm1::B_PlayClick()
     player->OnTerminate = [this](TThMidi *sender) { onterm(sender); };
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
     player->onp = std::move(run.score);
+    player->options = practiceMenu->options();
+    if (from == RunStart::Caret) {
+        RunScope scope = runScopeAtCaret(*Memo1, linesOf(*Memo1));
+        player->onp = std::move(scope.entries);
+        player->options.loop = scope.loop;
+    }
     th = player.release();
     lastPlayer = th;
     th->Start();

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 
+class PracticeMenu;
 class TThMidi;
 
 /// The main window: score area, instrument list, tempo bar, play/stop and
@@ -45,9 +46,14 @@ protected:
 
 private:
     void B_PlayClick();
+    void playFromCaret();
+    void stopPlaying();
     void sb_tempoChange();
     void cb_souChange();
     void onterm(TThMidi *Sender);
+
+    enum class RunStart { Top, Caret };
+    void startOrStop(RunStart from);
 
     /// What a run started now would play: the score, the tempo shown and
     /// the instrument chosen.
@@ -73,6 +79,7 @@ private:
     QPointer<TThMidi> lastPlayer; // until it has closed its output
     RecoveryFile recovery;
     Pendulum pendulum;
+    PracticeMenu *practiceMenu = nullptr;
 };
 
 /// The application's main window while it exists.

@@ -33,7 +33,7 @@ start_private_display
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 start_private_pulse
-export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
+export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 score_file=$XDG_DATA_HOME/velmora/Velmora.txt
 
 app_pid="" window=""

@@ -1,0 +1,34 @@
+#include "ui/practicemenu.h"
+
+#include <QAction>
+#include <QWidget>
+
+PracticeMenu::PracticeMenu(QWidget *panel, QObject *parent)
+    : QObject(parent)
+    , settings_(QStringLiteral("velmora"), QStringLiteral("velmora"))
+    , click_(addOption(panel, QStringLiteral("クリック音"), QStringLiteral("practice/click")))
+    , countIn_(addOption(panel, QStringLiteral("カウントイン"), QStringLiteral("practice/countIn")))
+{
+    panel->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+RunOptions PracticeMenu::options() const
+{
+    RunOptions options;
+    options.click = click_->isChecked();
+    options.countIn = countIn_->isChecked();
+    return options;
+}
+
+QAction *PracticeMenu::addOption(QWidget *panel, const QString &text, const QString &key)
+{
+    auto *action = new QAction(text, this);
+    action->setCheckable(true);
+    action->setChecked(settings_.value(key, false).toBool());
+    connect(action, &QAction::toggled, this, [this, key](bool on) {
+        settings_.setValue(key, on);
+        settings_.sync();
+    });
+    panel->addAction(action);
+    return action;
+}
