@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "cli/lint.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,6 +38,9 @@ int runCommandLine(int argc, char **argv)
         QStringLiteral("Plays a melody typed as text. Without options it opens the window."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption lint(QStringLiteral("lint"),
+                                  QStringLiteral("Warn about every line of the score that will not play as it looks."));
+    parser.addOption(lint);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted."),
@@ -50,6 +54,8 @@ int runCommandLine(int argc, char **argv)
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    if (parser.isSet(lint))
+        return runLint(parser.positionalArguments().value(0));
 
     printError(QStringLiteral("nothing to do without a window; see --help"));
     return 2;

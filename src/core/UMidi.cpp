@@ -82,6 +82,7 @@ void TThMidi::Execute()
         if (ftm > 0)
             MidiOut->shortMsg(MakeShortMsg(kNoteOn, kChannel, onp[ftm - 1].g, 0));
         const TOnp entry = onp[ftm];
+        fPlaying.store(ftm, std::memory_order_relaxed);
         if (entry.g != 0)
             MidiOut->shortMsg(MakeShortMsg(kNoteOn, kChannel, entry.g, kVelocity));
         for (int count = 0; !Terminated() && count < entry.n;) {

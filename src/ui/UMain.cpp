@@ -1,6 +1,7 @@
 #include "ui/UMain.h"
 
 #include "core/UMidi.h"
+#include "core/linereading.h"
 #include "core/samplescore.h"
 #include "core/scoretext.h"
 #include "ui/instrumentnames.h"
@@ -106,10 +107,12 @@ void TForm1::B_PlayClick()
     auto player = std::make_unique<TThMidi>(std::uint8_t(cb_sou->currentIndex()), tempo);
     player->OnTerminate = [this](TThMidi *sender) { onterm(sender); };
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
-    parseScore(linesOf(*Memo1), player->onp);
+    const QStringList lines = linesOf(*Memo1);
+    parseScore(lines, player->onp);
     th = player.release();
     lastPlayer = th;
     th->Start();
+    soundingLine.follow(th, Memo1, entryLines(lines));
 }
 
 void TForm1::sb_tempoChange()
@@ -129,6 +132,7 @@ void TForm1::cb_souChange()
 
 void TForm1::onterm(TThMidi *)
 {
+    soundingLine.stop();
     th = nullptr;
 }
 

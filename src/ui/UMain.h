@@ -3,6 +3,7 @@
 #include "ui_UMain.h"
 #include "core/scorefile.h"
 #include "ui/pendulum.h"
+#include "ui/soundingline.h"
 
 #include <QPointer>
 #include <QString>
@@ -63,6 +64,7 @@ private:
     ScoreFile scoreFile{path};
     QPointer<TThMidi> lastPlayer; // until it has closed its output
     Pendulum pendulum;
+    SoundingLineFollower soundingLine;
 };
 
 /// The application's main window while it exists.
