@@ -13,8 +13,10 @@ namespace {
 
 std::optional<std::int64_t> referenceValue(const QString &text)
 {
-    static const QRegularExpression hex(QStringLiteral("^ *([+-]?)(?:\\$|[xX]|0[xX])([0-9A-Fa-f]+)$"));
-    static const QRegularExpression dec(QStringLiteral("^ *([+-]?)([0-9]+)$"));
+    // \z, not $: a piece may end in a line feed when a lone surrogate has
+    // kept the text from being split into lines, and $ matches before it.
+    static const QRegularExpression hex(QStringLiteral("^ *([+-]?)(?:\\$|[xX]|0[xX])([0-9A-Fa-f]+)\\z"));
+    static const QRegularExpression dec(QStringLiteral("^ *([+-]?)([0-9]+)\\z"));
     const auto significant = [](QString digits) {
         while (digits.size() > 1 && digits.startsWith(u'0'))
             digits.remove(0, 1);
