@@ -1,6 +1,7 @@
 // The score area on its own: formats, gutter, tooltips, the sounding line.
 #include "core/linereading.h"
 #include "ui/scoreeditor.h"
+#include "ui/scorehighlighter.h"
 
 #include <QtTest>
 
@@ -54,6 +55,7 @@ private slots:
     void formatsFollowTheReading_data();
     void formatsFollowTheReading();
     void editingOneLineUpdatesItsMarks();
+    void longScoreReadInTurns();
     void gutterInsideTheFrame();
     void warnedLinesAreMarked();
     void tooltipTellsWhy_data();
@@ -132,6 +134,26 @@ void TestScoreEditor::editingOneLineUpdatesItsMarks()
     QTextCursor(block(0)).insertText(QStringLiteral("60,0\n"));
     QCOMPARE(wavyPieces(block(0)), (QList<Piece>{{3, 1}}));
     QVERIFY(greyAll(block(1)));
+}
+
+void TestScoreEditor::longScoreReadInTurns()
+{
+    QStringList lines;
+    for (int i = 0; i < 100000; ++i)
+        lines << (i % 2 ? QStringLiteral("サビ") : QStringLiteral("60 ,12"));
+    QCoreApplication::processEvents(); // a turn of its own, as a paste has
+    editor->setPlainText(lines.join(u'\n'));
+    const auto *highlighter = editor->document()->findChild<ScoreHighlighter *>();
+    QVERIFY(highlighter);
+    // The first lines at once, the rest once the event loop has run.
+    QVERIFY(greyAll(block(1)));
+    QCOMPARE(wavyPieces(block(0)), (QList<Piece>{{0, 3}}));
+    QVERIFY(highlighter->hasPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!highlighter->hasPending(), 20000);
+    for (int line : {50000, 99998, 99999}) {
+        QCOMPARE(greyAll(block(line)), line % 2 == 1);
+        QCOMPARE(wavyPieces(block(line)).size(), line % 2 == 1 ? 0 : 1);
+    }
 }
 
 void TestScoreEditor::gutterInsideTheFrame()

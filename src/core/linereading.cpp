@@ -2,6 +2,8 @@
 
 #include "core/scoretext.h"
 
+#include <QVarLengthArray>
+
 #include <optional>
 
 namespace {
@@ -110,8 +112,7 @@ qsizetype lengthEndOf(QStringView line, qsizetype first, qsizetype second)
 // blanks, doubled commas) the line would split into two pieces that convert.
 bool looksLikeNote(QStringView line)
 {
-    QString mended;
-    mended.reserve(line.size());
+    QVarLengthArray<char16_t, 64> mended;
     for (const QChar qc : line) {
         const char16_t c = qc.unicode();
         if (isBlank(c))
@@ -119,16 +120,16 @@ bool looksLikeNote(QStringView line)
         const char16_t mapped = isFullWidthDigit(c) ? char16_t(u'0' + (c - u'\uFF10'))
                                 : isCommaLike(c)    ? u','
                                                     : c;
-        if (mapped == u',' && mended.endsWith(u','))
+        if (mapped == u',' && !mended.isEmpty() && mended.back() == u',')
             continue;
-        mended.append(QChar(mapped));
+        mended.append(mapped);
     }
-    const qsizetype first = mended.indexOf(u',');
-    const qsizetype second = first < 0 ? -1 : mended.indexOf(u',', first + 1);
-    const qsizetype lengthEnd = lengthEndOf(mended, first, second);
+    const QStringView text(mended.constData(), mended.size());
+    const qsizetype first = text.indexOf(u',');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u',', first + 1);
+    const qsizetype lengthEnd = lengthEndOf(text, first, second);
     if (lengthEnd < 0)
         return false;
-    const QStringView text(mended);
     return converted(text.first(first)) && converted(text.sliced(first + 1, lengthEnd - first - 1));
 }
 
@@ -241,13 +242,17 @@ LineReading readLine(QStringView line)
 
     qsizetype first = -1, second = -1, separator = -1;
     bool commaLike = false;
+    const char16_t *const text = line.utf16();
     for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i].unicode();
+        const char16_t c = text[i];
+        // Digits and commas first: they make up nearly every note line.
         if (c == u',') {
             if (first < 0)
                 first = i;
             else if (second < 0)
                 second = i;
+        } else if (c < u';') {
+            continue;
         } else if (c == kLineSeparator) {
             if (separator < 0)
                 separator = i;

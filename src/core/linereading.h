@@ -36,17 +36,17 @@ enum class Unreadable { Empty, TrailingBlank, Blank, FullWidth, OutOfRange, NotA
 /// One warning on a line, with the piece of the line it is about.
 struct LineWarning {
     LineWarningKind kind;
-    qsizetype start = 0;  ///< the offending piece: first character
-    qsizetype length = 0; ///< and its length
-    std::int32_t value = 0;              ///< the converted number, where one was converted
-    Unreadable why = Unreadable::Empty;  ///< for the *Unreadable kinds
+    qsizetype start;    ///< the offending piece: first character
+    qsizetype length;   ///< and its length
+    std::int32_t value; ///< the converted number, where one was converted
+    Unreadable why;     ///< for the *Unreadable kinds
 };
 
 /// How one line is read: its class, its entry if it makes one, its warnings.
 struct LineReading {
     LineClass lineClass = LineClass::Skipped;
     TOnp entry{0, 0}; ///< valid when makesEntry()
-    std::array<LineWarning, 3> warnings{};
+    std::array<LineWarning, 3> warnings; ///< the first warningCount are set
     int warningCount = 0;
 
     bool makesEntry() const

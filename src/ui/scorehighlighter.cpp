@@ -2,10 +2,23 @@
 
 #include "core/linereading.h"
 
+#include <QTextDocument>
+#include <QTimer>
+
 namespace {
 
 const QColor kSkippedText(0x8a, 0x94, 0xa3);
 const QColor kWarningUnderline(0xd2, 0x3c, 0x3c);
+
+// Time for reading lines in one pass over a change; the rest waits for
+// later turns of the event loop.
+constexpr qint64 kPassBudgetMs = 20;
+
+// Block states. A change of state makes QSyntaxHighlighter read the next
+// line too, so a pending line read later pulls in the ones after it until
+// the budget is spent.
+constexpr int kRead = 0;
+constexpr int kPending = 1;
 
 } // namespace
 
@@ -15,10 +28,20 @@ ScoreHighlighter::ScoreHighlighter(QTextDocument *document)
     skipped_.setForeground(kSkippedText);
     warned_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     warned_.setUnderlineColor(kWarningUnderline);
+    // Connected after QSyntaxHighlighter's own handler: runs once a change
+    // has been read.
+    connect(document, &QTextDocument::contentsChange, this, &ScoreHighlighter::endPass);
 }
 
 void ScoreHighlighter::highlightBlock(const QString &text)
 {
+    if (overBudget()) {
+        setCurrentBlockState(kPending);
+        if (pendingFrom_ < 0 || currentBlock().blockNumber() < pendingFrom_)
+            pendingFrom_ = currentBlock().blockNumber();
+        return;
+    }
+    setCurrentBlockState(kRead);
     const LineReading reading = readLine(text);
     if (reading.lineClass == LineClass::Skipped)
         setFormat(0, int(text.size()), skipped_);
@@ -29,4 +52,32 @@ void ScoreHighlighter::highlightBlock(const QString &text)
         format.merge(warned_);
         setFormat(int(warning.start), int(warning.length), format);
     }
+}
+
+bool ScoreHighlighter::overBudget()
+{
+    if (!pass_.isValid())
+        pass_.start();
+    return pass_.elapsed() >= kPassBudgetMs;
+}
+
+void ScoreHighlighter::endPass()
+{
+    pass_.invalidate();
+    if (hasPending() && !scheduled_) {
+        scheduled_ = true;
+        QTimer::singleShot(0, this, &ScoreHighlighter::readPending);
+    }
+}
+
+void ScoreHighlighter::readPending()
+{
+    scheduled_ = false;
+    QTextBlock block = document()->findBlockByNumber(pendingFrom_);
+    pendingFrom_ = -1;
+    while (block.isValid() && block.userState() != kPending)
+        block = block.next();
+    if (block.isValid())
+        rehighlightBlock(block);
+    endPass();
 }
