@@ -149,10 +149,18 @@ void TestScoreEditor::longScoreReadInTurns()
     QVERIFY(greyAll(block(1)));
     QCOMPARE(wavyPieces(block(0)), (QList<Piece>{{0, 3}}));
     QVERIFY(highlighter->hasPending());
+
+    // Lines removed above the waiting ones before their turn.
+    QTextCursor cursor(editor->document());
+    cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 10);
+    cursor.removeSelectedText();
+
     QTRY_VERIFY_WITH_TIMEOUT(!highlighter->hasPending(), 20000);
-    for (int line : {50000, 99998, 99999}) {
-        QCOMPARE(greyAll(block(line)), line % 2 == 1);
-        QCOMPARE(wavyPieces(block(line)).size(), line % 2 == 1 ? 0 : 1);
+    QCOMPARE(editor->blockCount(), 99990);
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
+        const bool title = b.blockNumber() % 2 == 1;
+        QVERIFY2(greyAll(b) == title && wavyPieces(b).size() == (title ? 0 : 1),
+                 qPrintable(QString::number(b.blockNumber())));
     }
 }
 
@@ -228,6 +236,9 @@ void TestScoreEditor::soundingLineKeptInView()
 {
     setLines(400);
     QCOMPARE(editor->soundingLine(), -1);
+    // Keys the text has no use for, such as a play key, do not hold the view.
+    QTest::keyClick(editor.get(), Qt::Key_F5);
+    QTest::keyClick(editor.get(), Qt::Key_Escape);
     for (int line : {200, 5, 399}) {
         editor->setSoundingLine(line);
         QCOMPARE(editor->soundingLine(), line);

@@ -115,8 +115,10 @@ bool ScoreEditor::viewportEvent(QEvent *event)
 
 void ScoreEditor::keyPressEvent(QKeyEvent *event)
 {
-    noteUserActivity();
     QPlainTextEdit::keyPressEvent(event);
+    // Keys the text area has no use for (function keys, Escape) leave the view to the player.
+    if (event->isAccepted())
+        noteUserActivity();
 }
 
 void ScoreEditor::inputMethodEvent(QInputMethodEvent *event)

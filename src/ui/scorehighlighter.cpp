@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kSkippedText(0x8a, 0x94, 0xa3);
@@ -30,7 +32,7 @@ ScoreHighlighter::ScoreHighlighter(QTextDocument *document)
     warned_.setUnderlineColor(kWarningUnderline);
     // Connected after QSyntaxHighlighter's own handler: runs once a change
     // has been read.
-    connect(document, &QTextDocument::contentsChange, this, &ScoreHighlighter::endPass);
+    connect(document, &QTextDocument::contentsChange, this, &ScoreHighlighter::changed);
 }
 
 void ScoreHighlighter::highlightBlock(const QString &text)
@@ -59,6 +61,15 @@ bool ScoreHighlighter::overBudget()
     if (!pass_.isValid())
         pass_.start();
     return pass_.elapsed() >= kPassBudgetMs;
+}
+
+void ScoreHighlighter::changed(int from)
+{
+    // Lines removed above the pending ones move them up.
+    const QTextBlock changedBlock = document()->findBlock(from);
+    if (hasPending() && changedBlock.isValid())
+        pendingFrom_ = std::min(pendingFrom_, changedBlock.blockNumber());
+    endPass();
 }
 
 void ScoreHighlighter::endPass()

@@ -22,6 +22,7 @@ protected:
 
 private:
     bool overBudget();
+    void changed(int from);
     void endPass();
     void readPending();
 
