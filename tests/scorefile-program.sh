@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The score file against the real program under Xvfb: the ending signals save
-# the text; a file that cannot be read or written ends the program with exit
-# code 1 after a dialog (answered with xdotool), and the previous file stays
-# byte for byte.
+# the text, UTF-8 without a mark comes back as UTF-8; a file that cannot be
+# read or written ends the program with exit code 1 after a dialog (answered
+# with xdotool), and the previous file stays byte for byte.
 # Usage: scorefile-program.sh VELMORA
 set -euo pipefail
 velmora=$1
@@ -30,8 +30,9 @@ export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none \
 
 score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
 
+# A script's background job inherits SIGINT ignored, which the program keeps.
 start() {
-  "$velmora" 2>"$work/stderr" &
+  env --default-signal=INT "$velmora" 2>"$work/stderr" &
   app_pid=$!
 }
 windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
@@ -83,6 +84,25 @@ for signal in TERM HUP INT; do
   expect_bytes "$work/expected" "$(score_file)"
 done
 
+note "SIGHUP ignored at start, as under nohup, stays ignored"
+fresh_data
+printf '48,12' >"$(score_file)"
+(trap '' HUP; exec "$velmora") 2>"$work/stderr" &
+app_pid=$!
+wait_windows 1
+kill -HUP "$app_pid"
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "SIGHUP ended the program"
+kill -TERM "$app_pid"; expect_exit 0
+
+note "UTF-8 without a mark is read as UTF-8 and written back without one"
+fresh_data
+printf '音程,長さ\n48,12\n' >"$(score_file)"
+start; wait_windows 1
+kill -TERM "$app_pid"; expect_exit 0
+printf '音程,長さ\r\n48,12' >"$work/expected"
+expect_bytes "$work/expected" "$(score_file)"
+
 # Every entry under the data folder with the checksum of every file.
 snapshot() {
   (cd "$XDG_DATA_HOME" && find . -printf '%y %p\n' | sort && find . -type f -exec md5sum {} + | sort)
@@ -104,6 +124,7 @@ while IFS='|' read -r name make reason; do
 done <<'CASES'
 invalid UTF-8 after the mark|printf '\xef\xbb\xbf48,12\r\n\xff' >"$(score_file)"|the text after the UTF-8 mark is not valid UTF-8
 odd byte after a UTF-16 mark|printf '\xff\xfe4\x008\x00,' >"$(score_file)"|the text after the UTF-16 mark ends in a single byte
+no mark, neither UTF-8 nor Windows-31J|printf '48,12\r\n\x80' >"$(score_file)"|the text has no mark and is neither valid UTF-8 nor valid Windows-31J
 a pipe at the path|mkfifo "$(score_file)"|it is not a regular file
 CASES
 

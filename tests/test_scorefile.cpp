@@ -43,6 +43,8 @@ class TestScoreFile : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void withoutMark_data();
+    void withoutMark();
     void encoding_data();
     void encoding();
     void decodeErrors_data();
@@ -98,9 +100,6 @@ void TestScoreFile::roundTrip_data()
     QTest::newRow("only a utf-16 be mark")
         << QByteArray("\xFE\xFF") << QStringList{} << ScoreEncoding::Utf16BE << QByteArray("\xFE\xFF");
     QTest::newRow("empty") << QByteArray() << QStringList{} << ScoreEncoding::Cp932 << QByteArray();
-    QTest::newRow("part of a utf-8 mark is cp932")
-        << QByteArray("\xEF\xBB") << QStringList{QStringLiteral("\uFFFD")} << ScoreEncoding::Utf8
-        << utf8Mark + QStringLiteral("\uFFFD").toUtf8();
 
     QTest::newRow("lf only, final break dropped")
         << QByteArray("48,12\n50,12\n") << QStringList{"48,12", "50,12"} << ScoreEncoding::Cp932
@@ -113,9 +112,6 @@ void TestScoreFile::roundTrip_data()
     QTest::newRow("lone cr, lf cr is two breaks")
         << QByteArray("a\rb\n\rc\r") << QStringList{"a", "b", "", "c"} << ScoreEncoding::Cp932
         << QByteArray("a\r\nb\r\n\r\nc");
-    QTest::newRow("utf-8 without mark garbles as cp932")
-        << QByteArray("長,音") << QStringList{QStringLiteral("髟ｷ,髻ｳ")} << ScoreEncoding::Cp932
-        << QByteArray("長,音");
     QTest::newRow("nul bytes dropped")
         << QByteArray("4\0008,12\r\0\n", 10) << QStringList{"48,12", ""} << ScoreEncoding::Cp932
         << QByteArray("48,12\r\n");
@@ -123,10 +119,6 @@ void TestScoreFile::roundTrip_data()
         << "\xFF\xFE" + utf16(QStringLiteral("a\r\u0000\nb"), QSysInfo::LittleEndian)
         << QStringList{"a", "b"} << ScoreEncoding::Utf16LE
         << "\xFF\xFE" + utf16(QStringLiteral("a\r\nb"), QSysInfo::LittleEndian);
-    // Bytes CP932 lacks read as replacement characters, kept by writing UTF-8.
-    QTest::newRow("utf-8 text that garbles beyond cp932")
-        << QByteArray("テス") << QStringList{QStringLiteral("繝\uFFFDせ")} << ScoreEncoding::Utf8
-        << utf8Mark + QStringLiteral("繝\uFFFDせ").toUtf8();
 }
 
 void TestScoreFile::roundTrip()
@@ -143,6 +135,71 @@ void TestScoreFile::roundTrip()
     QCOMPARE(encoded.encoding, encoding);
     QCOMPARE(encoded.bytes.toHex(' '), written.toHex(' '));
     QCOMPARE(decodeScore(encoded.bytes).lines, lines);
+}
+
+// A file without a mark is refused rather than shown with replacement
+// characters, and what is shown is what is written back.
+void TestScoreFile::withoutMark_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<ScoreEncoding>("encoding");
+    QTest::addColumn<QByteArray>("written");
+
+    const QStringList japanese{QStringLiteral("音程,長さ"), "48,12", QStringLiteral("ｻﾝﾌﾟﾙ")};
+    QTest::newRow("utf-8 with japanese")
+        << QStringLiteral("音程,長さ\n48,12\nｻﾝﾌﾟﾙ\n").toUtf8() << false << japanese
+        << ScoreEncoding::Utf8Unmarked << QStringLiteral("音程,長さ\r\n48,12\r\nｻﾝﾌﾟﾙ").toUtf8();
+    QTest::newRow("utf-8 that would read as cp932")
+        << QByteArray("長,音") << false << QStringList{QStringLiteral("長,音")}
+        << ScoreEncoding::Utf8Unmarked << QByteArray("長,音");
+    QTest::newRow("utf-8 beyond cp932") << QByteArray("😀€") << false
+                                        << QStringList{QStringLiteral("😀€")}
+                                        << ScoreEncoding::Utf8Unmarked << QByteArray("😀€");
+    // 音程 ｻﾝﾌﾟﾙ in CP932, not valid UTF-8.
+    const QByteArray cp932 = QByteArray::fromHex("89b992f60d0abbddccdfd9");
+    QTest::newRow("cp932 kept byte for byte")
+        << cp932 << false << QStringList{QStringLiteral("音程"), QStringLiteral("ｻﾝﾌﾟﾙ")}
+        << ScoreEncoding::Cp932 << cp932;
+    QTest::newRow("pure ascii") << QByteArray("48,12\n60,3") << false << QStringList{"48,12", "60,3"}
+                                << ScoreEncoding::Cp932 << QByteArray("48,12\r\n60,3");
+
+    const QStringList none;
+    QTest::newRow("lone lead byte at the end")
+        << QByteArray("48,12\r\n\x82") << true << none << ScoreEncoding::Cp932 << QByteArray();
+    QTest::newRow("utf-8 cut at the end")
+        << QByteArray("48,12\xE9") << true << none << ScoreEncoding::Cp932 << QByteArray();
+    QTest::newRow("part of a utf-8 mark")
+        << QByteArray("\xEF\xBB") << true << none << ScoreEncoding::Cp932 << QByteArray();
+    QTest::newRow("undefined double byte")
+        << QByteArray("\x85\x40") << true << none << ScoreEncoding::Cp932 << QByteArray();
+    for (const char *byte : {"\x80", "\xA0", "\xFD", "\xFE", "\xFF"}) {
+        QTest::addRow("byte %02x", uchar(*byte))
+            << QByteArray("60,3") + byte << true << none << ScoreEncoding::Cp932 << QByteArray();
+    }
+}
+
+void TestScoreFile::withoutMark()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, lines);
+    QFETCH(ScoreEncoding, encoding);
+    QFETCH(QByteArray, written);
+
+    const DecodedScore decoded = decodeScore(file);
+    if (refused) {
+        QVERIFY2(decoded.error.contains("neither valid UTF-8 nor valid Windows-31J"),
+                 qPrintable(decoded.error));
+        return;
+    }
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.lines, lines);
+    QCOMPARE(decoded.encoding, encoding);
+    const EncodedScore encoded = encodeScore(decoded.lines, decoded.encoding);
+    QCOMPARE(encoded.bytes.toHex(' '), written.toHex(' '));
+    QCOMPARE(decodeScore(encoded.bytes).lines.join('\n'), lines.join('\n'));
 }
 
 // The encoding a text is written in, and the lossless fallback to UTF-8.
@@ -165,6 +222,19 @@ void TestScoreFile::encoding_data()
     // Encoded as the byte pair of № without an error, so it would read back as №.
     QTest::newRow("one-way mapping")
         << QStringList{QStringLiteral("\uF86F")} << ScoreEncoding::Cp932 << ScoreEncoding::Utf8;
+    QTest::newRow("unmarked utf-8 stays") << QStringList{QStringLiteral("€")}
+                                          << ScoreEncoding::Utf8Unmarked << ScoreEncoding::Utf8Unmarked;
+    QTest::newRow("unmarked utf-8, now ascii")
+        << QStringList{"48,12"} << ScoreEncoding::Utf8Unmarked << ScoreEncoding::Utf8Unmarked;
+    // Its first bytes would be read as a mark.
+    QTest::newRow("unmarked utf-8, leading U+FEFF")
+        << QStringList{QStringLiteral("\uFEFF音")} << ScoreEncoding::Utf8Unmarked << ScoreEncoding::Utf8;
+    // The lone byte 7F reads as U+001A in Windows-31J.
+    QTest::newRow("unmarked utf-8, only ascii with DEL")
+        << QStringList{QStringLiteral("\u007F")} << ScoreEncoding::Utf8Unmarked << ScoreEncoding::Utf8;
+    // C3 A9 in Windows-31J, which reads as UTF-8 é.
+    QTest::newRow("cp932 bytes that are utf-8")
+        << QStringList{QStringLiteral("ﾃｩ")} << ScoreEncoding::Cp932 << ScoreEncoding::Utf8;
     QTest::newRow("utf-16 keeps a euro") << QStringList{QStringLiteral("€")} << ScoreEncoding::Utf16BE
                                          << ScoreEncoding::Utf16BE;
 }
@@ -178,7 +248,9 @@ void TestScoreFile::encoding()
     const EncodedScore encoded = encodeScore(lines, remembered);
     QCOMPARE(encoded.encoding, written);
     const DecodedScore back = decodeScore(encoded.bytes);
-    QCOMPARE(back.encoding, written);
+    // Unmarked bytes that are all ASCII read as Windows-31J, to the same text.
+    if (written != ScoreEncoding::Utf8Unmarked)
+        QCOMPARE(back.encoding, written);
     QCOMPARE(back.lines, lines);
 }
 
@@ -258,15 +330,19 @@ void TestScoreFile::saveThroughALinkKeepsTheLink()
 void TestScoreFile::loadFailureNamesPathAndReason_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // none for the pipe
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("invalid utf-8") << "bad-utf8" << "not valid UTF-8";
-    QTest::newRow("pipe") << "pipe" << "not a regular file";
+    QTest::newRow("invalid utf-8") << "bad-utf8" << utf8Mark + "\xFF" << "not valid UTF-8";
+    QTest::newRow("no mark, neither encoding")
+        << "neither" << QByteArray("48,12\x80") << "neither valid UTF-8 nor valid Windows-31J";
+    QTest::newRow("pipe") << "pipe" << QByteArray() << "not a regular file";
 }
 
 void TestScoreFile::loadFailureNamesPathAndReason()
 {
     QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
 
     const QString path = m_dir.filePath(name + "/Velmora.txt");
@@ -274,7 +350,7 @@ void TestScoreFile::loadFailureNamesPathAndReason()
     if (name == "pipe")
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else
-        writeAll(path, utf8Mark + "\xFF");
+        writeAll(path, bytes);
 
     ScoreFile file(path);
     QVERIFY(file.exists());

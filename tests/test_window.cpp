@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -85,6 +86,18 @@ const char *const kInstrumentNames[128] = {
     "逆シンバル", "ギターフレットノイズ", "ブレスノイズ", "海岸", "鳥の囀り", "電話",
     "ヘリコプター", "拍手", "銃声"};
 
+// A reset that takes a while, as a busy synthesizer's may.
+class SlowResetOutput : public RecordOutput
+{
+public:
+    using RecordOutput::RecordOutput;
+    void reset() override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        RecordOutput::reset();
+    }
+};
+
 } // namespace
 
 class TestWindow : public QObject
@@ -106,9 +119,12 @@ private slots:
 
     void playEndsByItself_data();
     void playEndsByItself();
+    void lineBreaksSeparateNotes_data();
+    void lineBreaksSeparateNotes();
     void secondPressStops_data();
     void secondPressStops();
     void thirdPressOnlyRepeatsStop();
+    void pressAtRunEndWaitsForTheOldOutput();
     void tempoBar_data();
     void tempoBar();
     void fractionalTempoStartsAtShownTempo();
@@ -340,6 +356,45 @@ void TestWindow::playEndsByItself()
     }
 }
 
+void TestWindow::lineBreaksSeparateNotes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("pasted"); // instead of the key
+
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << QString();
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                 << QString();
+    QTest::newRow("Shift+keypad Enter")
+        << int(Qt::Key_Enter) << (Qt::ShiftModifier | Qt::KeypadModifier) << QString();
+    for (const char *lineBreak : {"\r\n", "\n", "\r"})
+        QTest::addRow("pasted %s", QByteArray(lineBreak).toHex().constData())
+            << 0 << Qt::KeyboardModifiers() << QString::fromLatin1(lineBreak);
+}
+
+void TestWindow::lineBreaksSeparateNotes()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, pasted);
+
+    auto *memo = control<QPlainTextEdit>("Memo1");
+    memo->clear();
+    QTest::keyClicks(memo, "60,1");
+    if (pasted.isEmpty()) {
+        QTest::keyClick(memo, Qt::Key(key), modifiers);
+    } else {
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(memo, QKeySequence::Paste);
+    }
+    QTest::keyClicks(memo, "62,1");
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    QTRY_COMPARE(count(Kind::Close), 1);
+    const std::vector<std::uint32_t> expected{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90};
+    QCOMPARE(record->words(), expected);
+}
+
 void TestWindow::secondPressStops_data()
 {
     QTest::addColumn<bool>("afterFirstNote");
@@ -379,6 +434,38 @@ void TestWindow::thirdPressOnlyRepeatsStop()
     QCOMPARE(count(Kind::Open), 2);
     press();
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+}
+
+// A press handled in the same turn as the run's end, before the ending player
+// has reset and closed its output: that reset must not reach the new run.
+void TestWindow::pressAtRunEndWaitsForTheOldOutput()
+{
+    setDefaultMidiOutput([record = record] { return std::make_unique<SlowResetOutput>(record); });
+    control<QPlainTextEdit>("Memo1")->setPlainText("60,1");
+    control<FloatScrollBar>("sb_tempo")->setValue(300);
+    constexpr int rounds = 50;
+    for (int round = 0; round < rounds; ++round) {
+        press();
+        QDeadlineTimer deadline(kRunEnds);
+        while (form->player() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+    }
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    QTRY_COMPARE(count(Kind::Close), rounds + 1);
+
+    // One output at a time: each opens only after the one before has closed.
+    int open = 0;
+    int round = 0;
+    for (const MidiRecord::Event &event : record->events()) {
+        if (event.kind == Kind::Open) {
+            QVERIFY2(open == 0, qPrintable(QStringLiteral("round %1 opened too early").arg(round)));
+            ++round;
+        }
+        open += event.kind == Kind::Open ? 1 : event.kind == Kind::Close ? -1 : 0;
+        QVERIFY2(open == 1 || event.kind == Kind::Close,
+                 qPrintable(QStringLiteral("round %1: a word or reset with no output open").arg(round)));
+    }
 }
 
 void TestWindow::tempoBar_data()

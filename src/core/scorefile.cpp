@@ -8,9 +8,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace {
+#include <algorithm>
+#include <optional>
 
-constexpr auto cp932Name = "windows-31j";
+namespace {
 
 QByteArray markOf(ScoreEncoding encoding)
 {
@@ -22,33 +23,20 @@ QByteArray markOf(ScoreEncoding encoding)
     case ScoreEncoding::Utf16BE:
         return QByteArrayLiteral("\xFE\xFF");
     case ScoreEncoding::Cp932:
+    case ScoreEncoding::Utf8Unmarked:
         break;
     }
     return {};
 }
 
-ScoreEncoding encodingByMark(const QByteArray &bytes)
+std::optional<ScoreEncoding> encodingByMark(const QByteArray &bytes)
 {
     for (const ScoreEncoding encoding :
          {ScoreEncoding::Utf8, ScoreEncoding::Utf16LE, ScoreEncoding::Utf16BE}) {
         if (bytes.startsWith(markOf(encoding)))
             return encoding;
     }
-    return ScoreEncoding::Cp932;
-}
-
-QStringConverter::Encoding qtEncoding(ScoreEncoding encoding)
-{
-    switch (encoding) {
-    case ScoreEncoding::Utf16LE:
-        return QStringConverter::Utf16LE;
-    case ScoreEncoding::Utf16BE:
-        return QStringConverter::Utf16BE;
-    case ScoreEncoding::Utf8:
-    case ScoreEncoding::Cp932:
-        break;
-    }
-    return QStringConverter::Utf8;
+    return std::nullopt;
 }
 
 // Stateless: a sequence cut off at the end is an error, not held back.
@@ -56,9 +44,55 @@ QStringConverter::Encoding qtEncoding(ScoreEncoding encoding)
 constexpr auto decoderFlags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
-QString decodeCp932(const QByteArray &bytes)
+const char *codecName(ScoreEncoding encoding)
 {
-    return QStringDecoder(cp932Name, decoderFlags).decode(bytes);
+    switch (encoding) {
+    case ScoreEncoding::Cp932:
+        return "windows-31j";
+    case ScoreEncoding::Utf16LE:
+        return "UTF-16LE";
+    case ScoreEncoding::Utf16BE:
+        return "UTF-16BE";
+    case ScoreEncoding::Utf8:
+    case ScoreEncoding::Utf8Unmarked:
+        break;
+    }
+    return "UTF-8";
+}
+
+QStringEncoder encoderFor(ScoreEncoding encoding)
+{
+    return QStringEncoder(codecName(encoding), QStringConverter::Flag::Stateless);
+}
+
+// Replacement characters written back would destroy the text, so any
+// decoding error fails.
+bool decodeStrictly(ScoreEncoding encoding, const QByteArray &bytes, QString &text)
+{
+    QStringDecoder decoder(codecName(encoding), decoderFlags);
+    text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// Most Linux editors write UTF-8 without a mark, while Windows-31J text with
+// a non-ASCII character is practically never valid UTF-8.
+std::optional<ScoreEncoding> decodeWithoutMark(const QByteArray &bytes, QString &text)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char byte) { return uchar(byte) < 0x80; });
+    if (!ascii && decodeStrictly(ScoreEncoding::Utf8Unmarked, bytes, text))
+        return ScoreEncoding::Utf8Unmarked;
+    if (decodeStrictly(ScoreEncoding::Cp932, bytes, text))
+        return ScoreEncoding::Cp932;
+    return std::nullopt;
+}
+
+// Bytes without a mark are read by guessing, so they are kept only when the
+// guess gives the text back.
+bool readsBackWithoutMark(const QByteArray &bytes, const QString &text)
+{
+    QString back;
+    return !encodingByMark(bytes) && decodeWithoutMark(bytes, back) && back == text;
 }
 
 QStringList splitLines(const QString &text)
@@ -86,31 +120,25 @@ QStringList splitLines(const QString &text)
 DecodedScore decodeScore(const QByteArray &bytes)
 {
     DecodedScore result;
-    result.encoding = encodingByMark(bytes);
-    const QByteArray body = bytes.mid(markOf(result.encoding).size());
-
     QString text;
-    switch (result.encoding) {
-    case ScoreEncoding::Cp932:
-        text = decodeCp932(body);
-        break;
-    case ScoreEncoding::Utf8: {
-        QStringDecoder decoder(QStringConverter::Utf8, decoderFlags);
-        text = decoder.decode(body);
-        if (decoder.hasError()) {
-            result.error = QStringLiteral("the text after the UTF-8 mark is not valid UTF-8");
-            return result;
-        }
-        break;
-    }
-    case ScoreEncoding::Utf16LE:
-    case ScoreEncoding::Utf16BE:
-        if (body.size() % 2 != 0) {
+    if (const std::optional<ScoreEncoding> marked = encodingByMark(bytes)) {
+        result.encoding = *marked;
+        const QByteArray body = bytes.mid(markOf(*marked).size());
+        const bool utf8 = *marked == ScoreEncoding::Utf8;
+        if (!utf8 && body.size() % 2 != 0) {
             result.error = QStringLiteral("the text after the UTF-16 mark ends in a single byte");
             return result;
         }
-        text = QStringDecoder(qtEncoding(result.encoding), decoderFlags).decode(body);
-        break;
+        if (!decodeStrictly(*marked, body, text)) {
+            result.error = utf8 ? QStringLiteral("the text after the UTF-8 mark is not valid UTF-8")
+                                : QStringLiteral("the text after the UTF-16 mark is not valid UTF-16");
+            return result;
+        }
+    } else if (const std::optional<ScoreEncoding> guessed = decodeWithoutMark(bytes, text)) {
+        result.encoding = *guessed;
+    } else {
+        result.error = QStringLiteral("the text has no mark and is neither valid UTF-8 nor valid Windows-31J");
+        return result;
     }
     text.remove(QChar(u'\0'));
     result.lines = splitLines(text);
@@ -120,17 +148,16 @@ DecodedScore decodeScore(const QByteArray &bytes)
 EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding)
 {
     const QString text = lines.join(QLatin1String("\r\n"));
-    if (encoding == ScoreEncoding::Cp932) {
-        QStringEncoder encoder(cp932Name, QStringConverter::Flag::Stateless);
+    if (markOf(encoding).isEmpty()) {
+        QStringEncoder encoder = encoderFor(encoding);
         const QByteArray bytes = encoder.encode(text);
         // hasError() misses one-way mappings (U+F86F is written as the
         // bytes of №), so the text must also read back the same.
-        if (!encoder.hasError() && decodeCp932(bytes) == text)
-            return {bytes, ScoreEncoding::Cp932};
+        if (!encoder.hasError() && readsBackWithoutMark(bytes, text))
+            return {bytes, encoding};
         encoding = ScoreEncoding::Utf8;
     }
-    QStringEncoder encoder(qtEncoding(encoding), QStringConverter::Flag::Stateless);
-    return {markOf(encoding) + QByteArray(encoder.encode(text)), encoding};
+    return {markOf(encoding) + QByteArray(encoderFor(encoding).encode(text)), encoding};
 }
 
 QString ScoreFile::defaultPath()

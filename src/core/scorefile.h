@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-/// The encodings a score file can be in.
-enum class ScoreEncoding { Cp932, Utf8, Utf16LE, Utf16BE };
+/// The encodings a score file can be in; only Utf8Unmarked has no mark.
+enum class ScoreEncoding { Cp932, Utf8, Utf16LE, Utf16BE, Utf8Unmarked };
 
 /// A score file's bytes decoded into lines, or why they could not be.
 struct DecodedScore
@@ -22,13 +22,15 @@ struct EncodedScore
     ScoreEncoding encoding = ScoreEncoding::Cp932;
 };
 
-/// A leading mark picks UTF-8 or UTF-16; without one the bytes are
-/// Windows-31J, never UTF-8. U+0000 is dropped; lines end at CR LF, CR or LF,
+/// A leading mark picks UTF-8 or UTF-16. Without one, bytes that are valid
+/// UTF-8 and not all ASCII are UTF-8, the others Windows-31J; bytes that are
+/// neither are an error. U+0000 is dropped; lines end at CR LF, CR or LF,
 /// and a text ending in CR LF gets one more, empty, line.
 DecodedScore decodeScore(const QByteArray &bytes);
 
-/// Joins the lines by CR LF; UTF-8 and UTF-16 get their mark. Windows-31J
-/// text that would not read back unchanged is written as UTF-8 instead.
+/// Joins the lines by CR LF; UTF-8 (but Utf8Unmarked) and UTF-16 get their
+/// mark. Text without a mark that would not read back unchanged is written
+/// as UTF-8 with its mark instead.
 EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding);
 
 /// The file that keeps the score text between runs. It remembers the

@@ -5,6 +5,7 @@
 #include "core/samplescore.h"
 #include "core/scoretext.h"
 #include "ui/instrumentnames.h"
+#include "ui/linebreakkeys.h"
 #include "ui/shapes.h"
 
 #include <QCloseEvent>
@@ -57,6 +58,7 @@ TForm1::TForm1(QWidget *parent)
     connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
     setStyleSheet(themeStyleSheet());
     Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
+    new LineBreakKeys(Memo1);
 
     connect(B_Play, &QPushButton::clicked, this, guarded(&TForm1::B_PlayClick));
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
@@ -102,6 +104,9 @@ void TForm1::B_PlayClick()
         th->Terminate();
         return;
     }
+    // The previous player's reset silences every channel: the new run's
+    // first note must not come before it.
+    waitForLastPlayer();
     const std::int32_t tempo = toIntDef(lb_tempo->text(), kFallbackTempo);
     // Owned here until it starts, so an error on the way leaves no player behind.
     auto player = std::make_unique<TThMidi>(std::uint8_t(cb_sou->currentIndex()), tempo);
@@ -186,6 +191,11 @@ void TForm1::stopPlayerAndWait()
 {
     if (th)
         th->Terminate();
+    waitForLastPlayer();
+}
+
+void TForm1::waitForLastPlayer()
+{
     // Even after onterm the player still resets and closes its output.
     const QPointer<TThMidi> player = lastPlayer;
     if (!player || player->isFinished())

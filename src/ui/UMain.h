@@ -55,6 +55,8 @@ private:
     bool saveScore();
     /// Stops the player and serves the main thread until its run has ended.
     void stopPlayerAndWait();
+    /// Serves the main thread until the last player has closed its output.
+    void waitForLastPlayer();
     /// Wraps a handler so that an error it raises is shown, not propagated.
     std::function<void()> guarded(void (TForm1::*handler)());
 

@@ -4,12 +4,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int handledSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// What each of handledSignals did before, given back at the end.
+struct sigaction inherited[std::size(handledSignals)];
 
 // [0] is written by the handler, [1] read on the main thread.
 int pipeEnds[2] = {-1, -1};
@@ -36,16 +40,20 @@ ExitSignals::ExitSignals(QObject *parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : handledSignals)
-        sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(handledSignals); ++i) {
+        sigaction(handledSignals[i], nullptr, &inherited[i]);
+        // Ignored by whoever started us (nohup, a shell's trap): their choice.
+        if (inherited[i].sa_handler != SIG_IGN)
+            sigaction(handledSignals[i], &action, nullptr);
+    }
 }
 
 ExitSignals::~ExitSignals()
 {
     if (!notifier)
         return;
-    for (const int signal : handledSignals)
-        std::signal(signal, SIG_DFL);
+    for (std::size_t i = 0; i < std::size(handledSignals); ++i)
+        sigaction(handledSignals[i], &inherited[i], nullptr);
     delete notifier;
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

@@ -5,8 +5,9 @@
 class QSocketNotifier;
 
 /// Turns SIGTERM, SIGHUP and SIGINT into `received` on the main thread, so
-/// the program can end through its normal path. One instance at a time; the
-/// default actions come back when it goes.
+/// the program can end through its normal path. A signal ignored at start
+/// stays ignored. One instance at a time; the inherited actions come back
+/// when it goes.
 class ExitSignals : public QObject
 {
     Q_OBJECT
