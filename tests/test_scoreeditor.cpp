@@ -61,7 +61,8 @@ private slots:
     void tooltipTellsWhy_data();
     void tooltipTellsWhy();
     void soundingLineKeptInView();
-    void soundingLineLeftAloneAfterUserScroll();
+    void soundingLineLeftAloneAfterUser_data();
+    void soundingLineLeftAloneAfterUser();
 
 private:
     QTextBlock block(int line) const { return editor->document()->findBlockByNumber(line); }
@@ -257,19 +258,38 @@ void TestScoreEditor::soundingLineKeptInView()
     QVERIFY(editor->extraSelections().isEmpty());
 }
 
-void TestScoreEditor::soundingLineLeftAloneAfterUserScroll()
+void TestScoreEditor::soundingLineLeftAloneAfterUser_data()
 {
-    setLines(400);
-    editor->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    const int scrolled = editor->verticalScrollBar()->value();
-    editor->setSoundingLine(300);
-    QCOMPARE(editor->verticalScrollBar()->value(), scrolled);
-    QCOMPARE(editor->soundingLine(), 300);
+    QTest::addColumn<QString>("action");
+    QTest::newRow("scroll bar") << "bar";
+    QTest::newRow("mouse wheel") << "wheel";
+    QTest::newRow("moving the caret") << "key";
+    QTest::newRow("typing") << "type";
+}
 
-    QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier); // typing or moving holds the view too
-    const int moved = editor->verticalScrollBar()->value();
-    editor->setSoundingLine(100);
-    QCOMPARE(editor->verticalScrollBar()->value(), moved);
+void TestScoreEditor::soundingLineLeftAloneAfterUser()
+{
+    QFETCH(QString, action);
+
+    setLines(400);
+    if (action == "bar") {
+        editor->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    } else if (action == "wheel") {
+        const QPoint at(50, 50);
+        QWheelEvent wheel(at, editor->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(editor->viewport(), &wheel);
+    } else if (action == "key") {
+        QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(editor.get(), QStringLiteral("60,12"));
+    }
+    const int held = editor->verticalScrollBar()->value();
+    for (int line : {300, 100, 200}) {
+        editor->setSoundingLine(line);
+        QCOMPARE(editor->soundingLine(), line);
+        QCOMPARE(editor->verticalScrollBar()->value(), held);
+    }
 }
 
 QTEST_MAIN(TestScoreEditor)

@@ -91,8 +91,7 @@ int ScoreEditor::gutterWidth() const
 void ScoreEditor::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    const QRect frame = contentsRect();
-    gutter_->setGeometry(frame.left(), frame.top(), gutterWidth(), frame.height());
+    placeGutter();
 }
 
 void ScoreEditor::changeEvent(QEvent *event)
@@ -186,6 +185,11 @@ void ScoreEditor::showWarnings(const QPoint &viewportPos, const QPoint &globalPo
 void ScoreEditor::updateGutterWidth()
 {
     setViewportMargins(gutterWidth(), 0, 0, 0);
+    placeGutter();
+}
+
+void ScoreEditor::placeGutter()
+{
     const QRect frame = contentsRect();
     gutter_->setGeometry(frame.left(), frame.top(), gutterWidth(), frame.height());
 }

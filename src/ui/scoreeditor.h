@@ -41,6 +41,7 @@ private:
     QString warningsAtHeight(int y) const;
     void showWarnings(const QPoint &viewportPos, const QPoint &globalPos);
     void updateGutterWidth();
+    void placeGutter();
     void scrollGutter(const QRect &rect, int dy);
     void centerOnLine(int line);
     void noteUserActivity();
