@@ -138,11 +138,11 @@ void TestLineReading::classes_data()
 
     // A line separator is warned about whatever the line's class.
     QTest::newRow("separator in a note") << QStringLiteral("48,12\u2028") << differs
-        << QStringList{"length-unreadable/not-a-number [12\u2028]", "line-separator [\u2028]"};
+        << QStringList{"length-unreadable/not-a-number [12\u2028]", "line-separator [48,12\u2028]"};
     QTest::newRow("separator between notes") << QStringLiteral("48\u2028,12") << differs
-        << QStringList{"pitch-unreadable/not-a-number [48\u2028]", "line-separator [\u2028]"};
+        << QStringList{"pitch-unreadable/not-a-number [48\u2028]", "line-separator [48\u2028,12]"};
     QTest::newRow("separator in a title") << QStringLiteral("サビ\u2028") << skipped
-        << QStringList{"line-separator [\u2028]"};
+        << QStringList{"line-separator [サビ\u2028]"};
     QTest::newRow("paragraph separator is plain text") << QStringLiteral("サビ\u2029") << skipped << QStringList{};
 }
 

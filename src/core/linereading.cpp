@@ -240,7 +240,8 @@ LineReading readLine(QStringView line)
     LineReading reading;
     ReadingBuilder builder(reading);
 
-    qsizetype first = -1, second = -1, separator = -1;
+    qsizetype first = -1, second = -1;
+    bool separator = false;
     bool commaLike = false;
     const char16_t *const text = line.utf16();
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -254,8 +255,7 @@ LineReading readLine(QStringView line)
         } else if (c < u';') {
             continue;
         } else if (c == kLineSeparator) {
-            if (separator < 0)
-                separator = i;
+            separator = true;
         } else if (isCommaLike(c)) {
             commaLike = true;
         }
@@ -270,8 +270,9 @@ LineReading readLine(QStringView line)
         reading.lineClass = LineClass::LooksLikeNote;
         builder.warn({LineWarningKind::LooksLikeNote, 0, line.size()});
     }
-    if (separator >= 0)
-        builder.warn({LineWarningKind::LineSeparator, separator, 1});
+    // The whole line: the separator itself shows as a break, not as a glyph.
+    if (separator)
+        builder.warn({LineWarningKind::LineSeparator, 0, line.size()});
     return reading;
 }
 
