@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "cli/export.h"
 #include "cli/lint.h"
 
 #include <QCommandLineParser>
@@ -45,6 +46,7 @@ int runCommandLine(int argc, char **argv)
         QStringLiteral("FILE"),
         QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted."),
         QStringLiteral("[FILE]"));
+    addExportOptions(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
         printError(parser.errorText());
@@ -56,6 +58,8 @@ int runCommandLine(int argc, char **argv)
         parser.showVersion();
     if (parser.isSet(lint))
         return runLint(parser.positionalArguments().value(0));
+    if (wantsExport(parser))
+        return runExport(parser);
 
     printError(QStringLiteral("nothing to do without a window; see --help"));
     return 2;

@@ -16,7 +16,6 @@ constexpr std::uint8_t kProgramChange = 12;
 constexpr std::uint8_t kNoteOn = 9;
 constexpr std::uint8_t kChannel = 0;
 constexpr std::uint8_t kVelocity = 127;
-constexpr int kTicksPerBeat = 12;
 constexpr double kSwingAngle = 25.0;
 
 // Best effort: without the privilege the run keeps normal scheduling.
@@ -34,13 +33,33 @@ std::uint32_t MakeShortMsg(std::uint8_t cmd, std::uint8_t ch, std::uint8_t d1, s
     return std::uint32_t(cmd) * 16 + ch + std::uint32_t(d1) * 256 + std::uint32_t(d2) * 65536;
 }
 
+std::uint32_t programChangeWord(std::uint8_t program)
+{
+    return MakeShortMsg(kProgramChange, kChannel, program, 0);
+}
+
+std::uint32_t noteStartWord(std::uint8_t pitch)
+{
+    return MakeShortMsg(kNoteOn, kChannel, pitch, kVelocity);
+}
+
+std::uint32_t noteStopWord(std::uint8_t pitch)
+{
+    return MakeShortMsg(kNoteOn, kChannel, pitch, 0);
+}
+
+int tickPeriodMs(std::int32_t tempo)
+{
+    return int(std::trunc(60000.0 / tempo / kTicksPerBeat));
+}
+
 TThMidi::TThMidi(std::uint8_t sou, std::int32_t tempo)
 {
     fNeiro = sou;
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     fTmp.store(tempo, std::memory_order_relaxed);
     MidiOut = openDefaultMidiOutput();
-    MidiOut->shortMsg(MakeShortMsg(kProgramChange, kChannel, fNeiro, 0));
+    MidiOut->shortMsg(programChangeWord(fNeiro));
 }
 
 TThMidi::~TThMidi() = default;
@@ -50,7 +69,7 @@ void TThMidi::pfNeiro(std::uint8_t v)
     if (v > 127)
         v = 66;
     fNeiro = v;
-    MidiOut->shortMsg(MakeShortMsg(kProgramChange, kChannel, v, 0));
+    MidiOut->shortMsg(programChangeWord(v));
 }
 
 void TThMidi::run()
@@ -79,15 +98,12 @@ void TThMidi::Execute()
     // requests does not add up over a score.
     Clock::time_point deadline = Clock::now();
     while (ftm < std::int32_t(onp.size()) && !Terminated()) {
-        if (ftm > 0)
-            MidiOut->shortMsg(MakeShortMsg(kNoteOn, kChannel, onp[ftm - 1].g, 0));
+        sendEntryWords(onp, std::size_t(ftm), [this](std::uint32_t word) { MidiOut->shortMsg(word); });
         const TOnp entry = onp[ftm];
         fPlaying.store(ftm, std::memory_order_relaxed);
-        if (entry.g != 0)
-            MidiOut->shortMsg(MakeShortMsg(kNoteOn, kChannel, entry.g, kVelocity));
         for (int count = 0; !Terminated() && count < entry.n;) {
             ++count;
-            const int sp = int(std::trunc(60000.0 / tmp() / kTicksPerBeat));
+            const int sp = tickPeriodMs(tmp());
             phase = (phase + 1) % (2 * kTicksPerBeat);
             if (phase % kTicksPerBeat == 0 && OnSwing) {
                 const double angle = phase == 0 ? kSwingAngle : -kSwingAngle;

@@ -23,6 +23,31 @@ using TaOnp = std::vector<TOnp>;
 /// Packs a short message: cmd * 16 + ch, then d1, then d2 in the next bytes.
 std::uint32_t MakeShortMsg(std::uint8_t cmd, std::uint8_t ch, std::uint8_t d1, std::uint8_t d2);
 
+/// The words a run sends, all on channel 0.
+std::uint32_t programChangeWord(std::uint8_t program);
+std::uint32_t noteStartWord(std::uint8_t pitch);
+/// A Note On with velocity 0.
+std::uint32_t noteStopWord(std::uint8_t pitch);
+
+/// Hands `send` the words that begin entry `index` of `score`, in order: the
+/// Note stop of the entry before (a rest's too), then its own Note start
+/// unless it is a rest.
+template<typename Send>
+void sendEntryWords(const TaOnp &score, std::size_t index, Send &&send)
+{
+    if (index > 0)
+        send(noteStopWord(score[index - 1].g));
+    if (score[index].g != 0)
+        send(noteStartWord(score[index].g));
+}
+
+/// Ticks to a quarter note.
+constexpr int kTicksPerBeat = 12;
+
+/// The player's tick at `tempo` beats a minute: 60000 / tempo / 12 ms, cut
+/// to whole milliseconds (41 ms at 120).
+int tickPeriodMs(std::int32_t tempo);
+
 /// Plays one score on its own thread, then frees itself.
 ///
 /// Order of use, all on the main thread: construct (opens the default output

@@ -4,6 +4,7 @@
 #include "core/linereading.h"
 #include "core/samplescore.h"
 #include "core/scoretext.h"
+#include "ui/exportmenu.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
 #include "ui/shapes.h"
@@ -63,6 +64,7 @@ TForm1::TForm1(QWidget *parent)
     connect(B_Play, &QPushButton::clicked, this, guarded(&TForm1::B_PlayClick));
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
+    new ExportMenu(Memo1, [this] { return runRequest(); });
 
     FormCreate();
 }
@@ -107,17 +109,25 @@ void TForm1::B_PlayClick()
     // The previous player's reset silences every channel: the new run's
     // first note must not come before it.
     waitForLastPlayer();
-    const std::int32_t tempo = toIntDef(lb_tempo->text(), kFallbackTempo);
+    ScoreRun run = runRequest();
     // Owned here until it starts, so an error on the way leaves no player behind.
-    auto player = std::make_unique<TThMidi>(std::uint8_t(cb_sou->currentIndex()), tempo);
+    auto player = std::make_unique<TThMidi>(run.program, run.tempo);
     player->OnTerminate = [this](TThMidi *sender) { onterm(sender); };
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
-    const QStringList lines = linesOf(*Memo1);
-    parseScore(lines, player->onp);
+    player->onp = std::move(run.score);
     th = player.release();
     lastPlayer = th;
     th->Start();
-    soundingLine.follow(th, Memo1, entryLines(lines));
+    soundingLine.follow(th, Memo1, entryLines(linesOf(*Memo1)));
+}
+
+ScoreRun TForm1::runRequest() const
+{
+    ScoreRun request;
+    parseScore(linesOf(*Memo1), request.score);
+    request.tempo = toIntDef(lb_tempo->text(), kFallbackTempo);
+    request.program = std::uint8_t(cb_sou->currentIndex());
+    return request;
 }
 
 void TForm1::sb_tempoChange()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_UMain.h"
+#include "core/scoreexport.h"
 #include "core/scorefile.h"
 #include "ui/pendulum.h"
 #include "ui/soundingline.h"
@@ -48,6 +49,9 @@ private:
     void cb_souChange();
     void onterm(TThMidi *Sender);
 
+    /// What a run started now would play: the score, the tempo shown and
+    /// the instrument chosen.
+    ScoreRun runRequest() const;
     void fillInstrumentList();
     void loadScore();
     /// Saves the score, offering to try again; false when the user quits

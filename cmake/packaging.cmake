@@ -1,0 +1,24 @@
+# The manual page and the Debian package (cpack -G DEB in the build folder).
+configure_file(${PROJECT_SOURCE_DIR}/doc/velmora.1.in ${PROJECT_BINARY_DIR}/velmora.1 @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/velmora.1.gz
+  COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/velmora.1 > ${PROJECT_BINARY_DIR}/velmora.1.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/velmora.1
+  VERBATIM)
+add_custom_target(manpage ALL DEPENDS ${PROJECT_BINARY_DIR}/velmora.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/velmora.1.gz DESTINATION share/man/man1)
+
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VENDOR Velmora)
+set(CPACK_PACKAGE_CONTACT "Velmora developers <dev@velmora.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plays a melody typed as text")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Type or paste a score, one note a line, pick a General MIDI instrument and a tempo, and play it through the built-in synthesizer while a metronome pendulum swings; export it as a MIDI or WAV file, also from the command line.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_STRIP_FILES ON)
+# The libraries come from dpkg-shlibdeps; these are loaded by name at run
+# time: the SoundFont the synthesizer looks for.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fluid-soundfont-gm | timgm6mb-soundfont")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+include(CPack)

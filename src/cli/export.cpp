@@ -1,0 +1,142 @@
+#include "cli/export.h"
+
+#include "cli/scoreinput.h"
+#include "core/scoreexport.h"
+#include "core/scoretext.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QString midiOption = QStringLiteral("export-midi");
+const QString wavOption = QStringLiteral("export-wav");
+const QString tempoOption = QStringLiteral("tempo");
+const QString instrumentOption = QStringLiteral("instrument");
+
+void printError(const QString &message)
+{
+    std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
+}
+
+// A whole decimal number within [lowest, highest], or nothing.
+std::optional<int> wholeNumber(const QString &text, int lowest, int highest)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> optionValue(const QCommandLineParser &parser, const QString &name, int fallback,
+                               int lowest, int highest)
+{
+    if (!parser.isSet(name))
+        return fallback;
+    const QString text = parser.value(name);
+    const std::optional<int> value = wholeNumber(text, lowest, highest);
+    if (!value)
+        printError(QStringLiteral("--%1: '%2' is not a whole number from %3 to %4")
+                       .arg(name, text).arg(lowest).arg(highest));
+    return value;
+}
+
+// Redraws one line on a terminal; says nothing into a pipe or a file.
+class TerminalProgress
+{
+public:
+    explicit TerminalProgress(const QString &path)
+        : label_(QFileInfo(path).fileName())
+        , shown_(isatty(STDERR_FILENO) == 1)
+    {
+    }
+
+    ~TerminalProgress()
+    {
+        if (shown_ && percent_ >= 0)
+            std::fputc('\n', stderr);
+    }
+
+    bool operator()(double done)
+    {
+        const int percent = int(done * 100);
+        if (shown_ && percent != percent_) {
+            percent_ = percent;
+            std::fprintf(stderr, "\rvelmora: rendering %s: %3d %%", qPrintable(label_), percent);
+            std::fflush(stderr);
+        }
+        return true;
+    }
+
+private:
+    QString label_;
+    bool shown_;
+    int percent_ = -1;
+};
+
+bool written(const ExportResult &result)
+{
+    if (result.status == ExportResult::Status::Written)
+        return true;
+    printError(result.error);
+    return false;
+}
+
+} // namespace
+
+void addExportOptions(QCommandLineParser &parser)
+{
+    parser.addOptions({
+        {midiOption, QStringLiteral("Write the score as a Standard MIDI File."), QStringLiteral("OUT.mid")},
+        {wavOption, QStringLiteral("Render the score through the built-in synthesizer into a WAV file."),
+         QStringLiteral("OUT.wav")},
+        {tempoOption, QStringLiteral("Tempo of an export in beats a minute, 60 to 300 (default 120)."),
+         QStringLiteral("T")},
+        {instrumentOption, QStringLiteral("General MIDI program of an export, 0 to 127 (default 66)."),
+         QStringLiteral("P")},
+    });
+}
+
+bool wantsExport(const QCommandLineParser &parser)
+{
+    return parser.isSet(midiOption) || parser.isSet(wavOption);
+}
+
+int runExport(const QCommandLineParser &parser)
+{
+    const std::optional<int> tempo = optionValue(parser, tempoOption, 120, 60, 300);
+    const std::optional<int> program = optionValue(parser, instrumentOption, 66, 0, 127);
+    if (!tempo || !program)
+        return 2;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        printError(QStringLiteral("one score at a time; see --help"));
+        return 2;
+    }
+    const ScoreInput input = readScoreInput(files.value(0));
+    if (!input.error.isEmpty()) {
+        printError(input.error);
+        return 2;
+    }
+
+    ScoreRun request;
+    parseScore(input.lines, request.score);
+    request.tempo = *tempo;
+    request.program = std::uint8_t(*program);
+    bool ok = true;
+    if (parser.isSet(midiOption))
+        ok = written(exportMidiFile(parser.value(midiOption), request));
+    if (ok && parser.isSet(wavOption)) {
+        const QString path = parser.value(wavOption);
+        TerminalProgress progress(path);
+        ok = written(exportWavFile(path, request, std::ref(progress)));
+    }
+    return ok ? 0 : 1;
+}

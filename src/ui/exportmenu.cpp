@@ -1,0 +1,147 @@
+#include "ui/exportmenu.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+const QString midiItem = QStringLiteral("MIDIファイルに書き出す…");
+const QString wavItem = QStringLiteral("WAVファイルに書き出す…");
+
+// A short score finishes before the dialog would show; a long one shows it.
+constexpr int progressDelayMs = 300;
+
+} // namespace
+
+ExportMenu::ExportMenu(QPlainTextEdit *area, RunSource request)
+    : QObject(area)
+    , area_(area)
+    , request_(std::move(request))
+    , folder_(QStandardPaths::writableLocation(QStandardPaths::MusicLocation))
+{
+    area_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(area_, &QWidget::customContextMenuRequested, this, &ExportMenu::showMenu);
+}
+
+ExportMenu::~ExportMenu()
+{
+    if (!render_)
+        return;
+    // The render never waits for this thread, so waiting for it is safe.
+    cancel_ = true;
+    render_->wait();
+    delete render_;
+}
+
+QMenu *ExportMenu::createMenu()
+{
+    QMenu *menu = area_->createStandardContextMenu();
+    menu->addSeparator();
+    addExportItem(menu, midiItem, QStringLiteral("MIDIファイル (*.mid *.midi)"), QStringLiteral("mid"),
+                  &ExportMenu::exportMidiTo);
+    QAction *wav = addExportItem(menu, wavItem, QStringLiteral("WAVファイル (*.wav)"), QStringLiteral("wav"),
+                                 &ExportMenu::exportWavTo);
+    wav->setEnabled(!isRendering());
+    return menu;
+}
+
+QAction *ExportMenu::addExportItem(QMenu *menu, const QString &item, const QString &filter, const QString &suffix,
+                                   void (ExportMenu::*exportTo)(const QString &))
+{
+    return menu->addAction(item, this, [this, item, filter, suffix, exportTo] {
+        const QString path = askPath(QString(item).remove(QChar(0x2026)), filter, suffix);
+        if (!path.isEmpty())
+            (this->*exportTo)(path);
+    });
+}
+
+void ExportMenu::showMenu(const QPoint &pos)
+{
+    // The area maps its context menu to its viewport.
+    const std::unique_ptr<QMenu> menu(createMenu());
+    menu->exec(area_->viewport()->mapToGlobal(pos));
+}
+
+QString ExportMenu::askPath(const QString &title, const QString &filter, const QString &suffix)
+{
+    QFileDialog dialog(area_->window(), title, folder_, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(QStringLiteral("Velmora.") + suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    folder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void ExportMenu::exportMidiTo(const QString &path)
+{
+    report(path, exportMidiFile(path, request_()), QStringLiteral("MIDIファイル"));
+}
+
+void ExportMenu::exportWavTo(const QString &path)
+{
+    if (render_)
+        return;
+    cancel_ = false;
+    progress_ = new QProgressDialog(QStringLiteral("WAVファイルに書き出しています…"), QStringLiteral("キャンセル"),
+                                    0, 100, area_->window());
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(progressDelayMs);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->setValue(0);
+    connect(progress_, &QProgressDialog::canceled, this, [this] { cancel_ = true; });
+
+    render_ = QThread::create([this, path, request = request_()] {
+        int shown = -1;
+        wavResult_ = exportWavFile(path, request, [this, &shown](double done) {
+            const int percent = int(done * 100);
+            if (percent != std::exchange(shown, percent)) {
+                QMetaObject::invokeMethod(this, [this, percent] {
+                    if (progress_)
+                        progress_->setValue(percent);
+                }, Qt::QueuedConnection);
+            }
+            return !cancel_;
+        });
+    });
+    connect(render_, &QThread::finished, this, [this, path] { wavRendered(path); });
+    render_->start();
+}
+
+void ExportMenu::wavRendered(const QString &path)
+{
+    render_->wait();
+    delete std::exchange(render_, nullptr);
+    // A modal dialog's setValue() serves events, this one among them: not
+    // deleted under its own call.
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+    }
+    report(path, wavResult_, QStringLiteral("WAVファイル"));
+}
+
+void ExportMenu::report(const QString &path, const ExportResult &result, const QString &what)
+{
+    if (result.status == ExportResult::Status::Failed) {
+        auto *box = new QMessageBox(QMessageBox::Critical, area_->window()->windowTitle(),
+                                    QStringLiteral("%1を書き出せませんでした。").arg(what), QMessageBox::Ok,
+                                    area_->window());
+        box->setInformativeText(result.error);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    emit exportFinished(path, result.status);
+}
