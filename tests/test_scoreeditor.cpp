@@ -256,6 +256,10 @@ void TestScoreEditor::soundingLineKeptInView()
     editor->clearSoundingLine();
     QCOMPARE(editor->soundingLine(), -1);
     QVERIFY(editor->extraSelections().isEmpty());
+
+    // Lines deleted while a run plays: the run's line may no longer be there.
+    editor->setSoundingLine(1000);
+    QVERIFY(editor->extraSelections().isEmpty());
 }
 
 void TestScoreEditor::soundingLineLeftAloneAfterUser_data()

@@ -66,13 +66,19 @@ void ScoreEditor::setSoundingLine(int line)
     if (line == soundingLine_)
         return;
     soundingLine_ = line;
+    // Lines deleted while a run plays may have taken the line away.
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid()) {
+        setExtraSelections({});
+        return;
+    }
     QTextEdit::ExtraSelection selection;
-    selection.cursor = QTextCursor(document()->findBlockByNumber(line));
+    selection.cursor = QTextCursor(block);
     selection.format.setBackground(kSoundingLine);
     selection.format.setProperty(QTextFormat::FullWidthSelection, true);
     setExtraSelections({selection});
     if (!lastUserActivity_.isValid() || lastUserActivity_.elapsed() >= kUserHoldsViewMs)
-        centerOnLine(line);
+        centerOnBlock(block);
 }
 
 void ScoreEditor::clearSoundingLine()
@@ -202,11 +208,10 @@ void ScoreEditor::scrollGutter(const QRect &rect, int dy)
         gutter_->update(0, rect.y(), gutter_->width(), rect.height());
 }
 
-void ScoreEditor::centerOnLine(int line)
+void ScoreEditor::centerOnBlock(const QTextBlock &block)
 {
     // The vertical bar counts lines of text, so a block that a U+2028 shows
     // as two lines is found by its first.
-    const QTextBlock block = document()->findBlockByNumber(line);
     const int linesInView = viewport()->height() / std::max(1, fontMetrics().lineSpacing());
     verticalScrollBar()->setValue(block.firstLineNumber() - linesInView / 2);
 }

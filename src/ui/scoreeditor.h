@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 /// The score area: a plain text edit that shows how each line is read. A
 /// gutter inside its frame numbers the lines and marks those with a warning;
@@ -43,7 +44,7 @@ private:
     void updateGutterWidth();
     void placeGutter();
     void scrollGutter(const QRect &rect, int dy);
-    void centerOnLine(int line);
+    void centerOnBlock(const QTextBlock &block);
     void noteUserActivity();
 
     QWidget *gutter_;
