@@ -1,5 +1,7 @@
 // Feeds arbitrary UTF-16 text to the line parser and checks it against a
-// slow, regex-based reading of the same rules.
+// slow, regex-based reading of the same rules, and the explanation of each
+// line against the parser.
+#include "core/linereading.h"
 #include "core/scoretext.h"
 
 #include <QRegularExpression>
@@ -11,8 +13,10 @@ namespace {
 
 std::optional<std::int64_t> referenceValue(const QString &text)
 {
-    static const QRegularExpression hex(QStringLiteral("^ *([+-]?)(?:\\$|[xX]|0[xX])([0-9A-Fa-f]+)$"));
-    static const QRegularExpression dec(QStringLiteral("^ *([+-]?)([0-9]+)$"));
+    // \z, not $: a piece may end in a line feed when a lone surrogate has
+    // kept the text from being split into lines, and $ matches before it.
+    static const QRegularExpression hex(QStringLiteral("^ *([+-]?)(?:\\$|[xX]|0[xX])([0-9A-Fa-f]+)\\z"));
+    static const QRegularExpression dec(QStringLiteral("^ *([+-]?)([0-9]+)\\z"));
     const auto significant = [](QString digits) {
         while (digits.size() > 1 && digits.startsWith(u'0'))
             digits.remove(0, 1);
@@ -60,6 +64,30 @@ TaOnp referenceParse(const QStringList &lines)
     return score;
 }
 
+// An entry exactly when the reading says "note", with the same g and n; a
+// class that agrees with its warnings; warnings inside the line.
+void checkReading(const QString &line)
+{
+    TaOnp score;
+    parseScore({line}, score);
+    const LineReading reading = readLine(line);
+    if (reading.makesEntry() != (score.size() == 1))
+        std::abort();
+    if (reading.makesEntry() && (reading.entry.g != score.front().g || reading.entry.n != score.front().n))
+        std::abort();
+    if (reading.lineClass == LineClass::Note && reading.warned() && !line.contains(u'\u2028'))
+        std::abort();
+    if (reading.lineClass == LineClass::Note && (reading.entry.g > 127 || reading.entry.n == 0))
+        std::abort();
+    for (int i = 0; i < reading.warningCount; ++i) {
+        const LineWarning &w = reading.warnings[std::size_t(i)];
+        if (w.start < 0 || w.length < 0 || w.start + w.length > line.size())
+            std::abort();
+        if (warningMessage(w, line).isEmpty())
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -78,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
 
     for (const QString &line : lines) {
+        checkReading(line);
         const auto reference = referenceValue(line);
         if (toIntDef(line, 12345) != (reference ? *reference : 12345))
             std::abort();

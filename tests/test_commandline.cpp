@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,12 @@ private:
 
     QTemporaryDir dataHome;
 
+    static QByteArray encoded(const QString &text, const char *encoding)
+    {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        return encoder.encode(text);
+    }
+
 private slots:
     void usage_data()
     {
@@ -67,6 +74,72 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.out.contains(outContains), qPrintable(result.out));
         QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
+    }
+
+    void lint_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // written to score.txt; none when empty
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("errContains");
+
+        const QString slips = QStringLiteral("サビ\r\n48,12\r\n50 ,12\r\n52，12\r\n");
+        const QString warned = QStringLiteral(
+            "score.txt:3: warning: 音程「50 」は末尾に空白があるため、休符になります\n"
+            "score.txt:4: warning: 音符に見えますが、全角のカンマ「，」があるため読み飛ばされます\n"
+            "score.txt: 2 entries, 24 ticks, 2 warnings\n");
+        const QStringList lintFile{"--lint", "score.txt"};
+        QTest::newRow("CP932") << encoded(slips, "windows-31j") << lintFile << QByteArray() << 1 << warned << "";
+        QTest::newRow("UTF-8 with a mark") << encoded(slips, "UTF-8") << lintFile << QByteArray() << 1 << warned << "";
+        QTest::newRow("UTF-16LE") << encoded(slips, "UTF-16LE") << lintFile << QByteArray() << 1 << warned << "";
+        QTest::newRow("UTF-16BE") << encoded(slips, "UTF-16BE") << lintFile << QByteArray() << 1 << warned << "";
+        QTest::newRow("clean file") << QByteArray("48,12\r\n,12\r\n") << lintFile << QByteArray() << 0
+                                    << "score.txt: 2 entries, 24 ticks, 0 warnings\n" << "";
+        QTest::newRow("one warning") << QByteArray("60,0") << lintFile << QByteArray() << 1
+                                     << "score.txt:1: warning: 長さ 0 のため、音が鳴りません\n"
+                                        "score.txt: 1 entries, 0 ticks, 1 warning\n" << "";
+        QTest::newRow("standard input") << QByteArray() << QStringList{"--lint", "-"}
+            << QByteArray("48,12\n\n300,12\n") << 1
+            << "<stdin>:3: warning: 音程 300 は範囲外で、下位8ビットの 44 として鳴ります\n"
+               "<stdin>: 2 entries, 24 ticks, 1 warning\n" << "";
+        QTest::newRow("a line separator counts as no break") << encoded(QStringLiteral("サビ\u2028\n60,12"), "UTF-8")
+            << lintFile << QByteArray() << 1
+            << "score.txt:1: warning: 行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます\n"
+               "score.txt: 1 entries, 12 ticks, 1 warning\n" << "";
+        QTest::newRow("saved score missing: the sample score") << QByteArray() << QStringList{"--lint"}
+            << QByteArray() << 0 << "/velmora/Velmora.txt: 122 entries, 691 ticks, 0 warnings\n" << "";
+        QTest::newRow("unreadable file") << QByteArray() << QStringList{"--lint", "missing.txt"} << QByteArray()
+            << 2 << "" << "missing.txt";
+        QTest::newRow("a folder") << QByteArray() << QStringList{"--lint", "."} << QByteArray() << 2 << "" << ".";
+    }
+
+    void lint()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, errContains);
+
+        const QString path = dataHome.filePath(QStringLiteral("score.txt"));
+        QFile::remove(path);
+        if (!file.isEmpty()) {
+            QFile score(path);
+            QVERIFY(score.open(QIODevice::WriteOnly));
+            score.write(file);
+        }
+        const Result result = run(args, input);
+        QCOMPARE(result.exitCode, exitCode);
+        if (out.startsWith(u'/'))
+            QVERIFY2(result.out.endsWith(out), qPrintable(result.out));
+        else
+            QCOMPARE(result.out, out);
+        QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
+        if (exitCode == 2)
+            QVERIFY(!result.err.isEmpty());
     }
 
     void exports_data()

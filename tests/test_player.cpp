@@ -164,6 +164,7 @@ private slots:
     void loopKeepsTheGrid();
     void clickKeepsTheGrid();
     void lifecycle();
+    void playingShowsEachEntry();
     void errorEndsRun();
     void stopWhileOutputLoads();
     void startStopRapidly();
@@ -507,6 +508,37 @@ void TestPlayer::lifecycle()
     QVERIFY(playerThread != mainThread);
     QCOMPARE(events[3].thread, playerThread);
     QCOMPARE(events[4].thread, playerThread);
+}
+
+void TestPlayer::playingShowsEachEntry()
+{
+    recordDefaultOutput();
+    auto *player = new TThMidi(kProgram, 1500); // 3 ms ticks
+    QPointer<TThMidi> alive(player);
+    player->onp = {{60, 10}, {0, 10}, {62, 10}};
+    QCOMPARE(player->playing(), -1);
+
+    // Read from this thread while the player writes, as the window does.
+    std::vector<std::int32_t> seen;
+    bool ended = false;
+    player->OnTerminate = [&](TThMidi *who) {
+        seen.push_back(who->playing());
+        ended = true;
+    };
+    player->Start();
+    QElapsedTimer clock;
+    clock.start();
+    // The player is deleted only after OnTerminate, so it is there to read until then.
+    while (!ended && clock.elapsed() < kTimeoutMs) {
+        const std::int32_t entry = player->playing();
+        if (entry >= 0 && (seen.empty() || seen.back() != entry))
+            seen.push_back(entry);
+        QTest::qWait(1);
+    }
+    QVERIFY(ended);
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    QCOMPARE(seen, (std::vector<std::int32_t>{0, 1, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
 }
 
 void TestPlayer::errorEndsRun()

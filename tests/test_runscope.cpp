@@ -1,4 +1,5 @@
 #include "core/runscope.h"
+#include "core/scoretext.h"
 
 #include <QtTest>
 
@@ -62,6 +63,13 @@ void TestRunScope::scope()
     const RunScope scope = runScopeAt(kLines, caretLine, selection);
     QCOMPARE(describe(scope.entries), describe(entries));
     QCOMPARE(scope.loop, loop);
+    // The sounding line follows these: each entry's line must hold it.
+    QCOMPARE(scope.entryLines.size(), scope.entries.size());
+    for (std::size_t i = 0; i < scope.entries.size(); ++i) {
+        TaOnp own;
+        parseScore({kLines.at(scope.entryLines[i])}, own);
+        QCOMPARE(describe(own), describe({scope.entries[i]}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRunScope)

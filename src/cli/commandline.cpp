@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/export.h"
+#include "cli/lint.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,6 +39,9 @@ int runCommandLine(int argc, char **argv)
         QStringLiteral("Plays a melody typed as text. Without options it opens the window."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption lint(QStringLiteral("lint"),
+                                  QStringLiteral("Warn about every line of the score that will not play as it looks."));
+    parser.addOption(lint);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted."),
@@ -52,6 +56,8 @@ int runCommandLine(int argc, char **argv)
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    if (parser.isSet(lint))
+        return runLint(parser.positionalArguments().value(0));
     if (wantsExport(parser))
         return runExport(parser);
 

@@ -113,6 +113,7 @@ void TThMidi::Execute()
         if (ftm == 0 && wrapped)
             MidiOut->shortMsg(noteStopWord(onp.back().g));
         sendEntryWords(onp, std::size_t(ftm), [this](std::uint32_t word) { MidiOut->shortMsg(word); });
+        fPlaying.store(ftm, std::memory_order_relaxed);
         const TOnp entry = onp[ftm];
         playTicks(grid, entry.n, options.click);
         ++ftm;

@@ -76,6 +76,9 @@ public:
     /// Asks the run to end before its next tick or note; returns at once.
     void Terminate() { terminated_.store(true); }
     bool Terminated() const { return terminated_.load(); }
+    /// The index in `onp` of the entry now sounding, -1 before the first.
+    /// Safe to read from any thread while the player runs.
+    std::int32_t playing() const { return fPlaying.load(std::memory_order_relaxed); }
 
     /// Runs on the main thread once the run has ended, before the output closes.
     std::function<void(TThMidi *sender)> OnTerminate;
@@ -87,6 +90,7 @@ private:
     std::uint8_t fNeiro = 0;
     std::atomic<std::int32_t> fTmp{0};
     std::int32_t ftm = 0;
+    std::atomic<std::int32_t> fPlaying{-1};
     std::unique_ptr<MidiOutput> MidiOut;
 
 public:

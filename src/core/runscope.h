@@ -15,6 +15,7 @@ struct LineSpan {
 /// The part of a score a run plays, and whether it repeats.
 struct RunScope {
     TaOnp entries;
+    std::vector<qsizetype> entryLines; ///< the line of each of `entries`
     bool loop = false;
 };
 

@@ -154,14 +154,18 @@ void TForm1::startOrStop(RunStart from)
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
     player->onp = std::move(run.score);
     player->options = practiceMenu->options();
+    const QStringList lines = linesOf(*Memo1);
+    std::vector<qsizetype> lineOfEntry = entryLines(lines);
     if (from == RunStart::Caret) {
-        RunScope scope = runScopeAtCaret(*Memo1, linesOf(*Memo1));
+        RunScope scope = runScopeAtCaret(*Memo1, lines);
         player->onp = std::move(scope.entries);
         player->options.loop = scope.loop;
+        lineOfEntry = std::move(scope.entryLines);
     }
     th = player.release();
     lastPlayer = th;
     th->Start();
+    soundingLine.follow(th, Memo1, std::move(lineOfEntry));
 }
 
 ScoreRun TForm1::runRequest() const
@@ -190,6 +194,7 @@ void TForm1::cb_souChange()
 
 void TForm1::onterm(TThMidi *)
 {
+    soundingLine.stop();
     th = nullptr;
 }
 

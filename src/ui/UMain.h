@@ -5,6 +5,7 @@
 #include "core/recoveryfile.h"
 #include "core/scorefile.h"
 #include "ui/pendulum.h"
+#include "ui/soundingline.h"
 
 #include <QPointer>
 #include <QString>
@@ -80,6 +81,7 @@ private:
     RecoveryFile recovery;
     Pendulum pendulum;
     PracticeMenu *practiceMenu = nullptr;
+    SoundingLineFollower soundingLine;
 };
 
 /// The application's main window while it exists.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+/// The score area: a plain text edit that shows how each line is read. A
+/// gutter inside its frame numbers the lines and marks those with a warning;
+/// hovering a warned line tells why. While a score plays, the sounding line
+/// is highlighted and kept in view.
+class ScoreEditor : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit ScoreEditor(QWidget *parent = nullptr);
+
+    /// Highlights `line` (counted from 0) across the full width as the one
+    /// sounding, and scrolls it to the middle unless the user has scrolled
+    /// or typed in the last 2 seconds.
+    void setSoundingLine(int line);
+    /// Takes the highlight away.
+    void clearSoundingLine();
+    /// The highlighted line, or -1.
+    int soundingLine() const { return soundingLine_; }
+
+    /// The gutter's width: line numbers and the warning marks.
+    int gutterWidth() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    friend class LineGutter;
+
+    void paintGutter(QPaintEvent *event);
+    /// The warnings of the line at viewport height `y`, one per line of text.
+    QString warningsAtHeight(int y) const;
+    void showWarnings(const QPoint &viewportPos, const QPoint &globalPos);
+    void updateGutterWidth();
+    void placeGutter();
+    void scrollGutter(const QRect &rect, int dy);
+    void centerOnBlock(const QTextBlock &block);
+    void noteUserActivity();
+
+    QWidget *gutter_;
+    int soundingLine_ = -1;
+    QElapsedTimer lastUserActivity_;
+};

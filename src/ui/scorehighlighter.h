@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+/// Shows how each line of a score is read: skipped lines in grey, the piece
+/// a warning is about with a wavy underline. Only changed lines are read
+/// again; when a large text arrives at once, the lines beyond a short time
+/// budget are read in later turns of the event loop.
+class ScoreHighlighter : public QSyntaxHighlighter
+{
+    Q_OBJECT
+public:
+    explicit ScoreHighlighter(QTextDocument *document);
+
+    /// Whether lines still wait for their turn.
+    bool hasPending() const { return pendingFrom_ >= 0; }
+
+protected:
+    void highlightBlock(const QString &text) override;
+
+private:
+    bool overBudget();
+    void changed(int from);
+    void endPass();
+    void readPending();
+
+    QTextCharFormat skipped_;
+    QTextCharFormat warned_;
+    QElapsedTimer pass_;    // started by the first line read in this pass
+    int pendingFrom_ = -1;  // the first line left for later, or -1
+    bool scheduled_ = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <vector>
+
+class ScoreEditor;
+class TThMidi;
+
+/// Shows in the score editor the line of the entry a running player sounds.
+/// The player only publishes its position; this reads it on a timer, so the
+/// player never waits for the window.
+class SoundingLineFollower : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SoundingLineFollower(QObject *parent = nullptr);
+
+    /// Follows `player` in `editor`; `entryLines` holds the line of each
+    /// entry of the player's score (see entryLines()).
+    void follow(const TThMidi *player, ScoreEditor *editor, std::vector<qsizetype> entryLines);
+    /// Stops following and takes the highlight away. Call it before the
+    /// player goes.
+    void stop();
+
+private:
+    void poll();
+
+    QTimer timer_;
+    const TThMidi *player_ = nullptr;
+    QPointer<ScoreEditor> editor_;
+    std::vector<qsizetype> entryLines_;
+};

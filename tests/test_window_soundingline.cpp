@@ -1,0 +1,100 @@
+// The sounding line in the real window, with the recording output: the line
+// of each entry in turn while a run plays, none once it has ended.
+#include "midi/recordout.h"
+#include "ui/UMain.h"
+#include "ui/scoreeditor.h"
+#include "windowcontrols.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRunEnds = 5000; // ms
+
+// Titles, blank lines and slips between the notes, so lines and entries differ.
+const QString kScore = QStringLiteral("サビ\n\n60,12\n48，12\n62,6\n\n 64 ,6\n65,12,\n");
+const QList<int> kEntryLines{2, 4, 6, 7};
+
+} // namespace
+
+class TestWindowSoundingLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void followsEachEntry();
+    void goesWithTheStop();
+
+private:
+    ScoreEditor *memo() const { return control<ScoreEditor>(*form, "Memo1"); }
+    // The lines shown while the run lasts, each once, in order.
+    QList<int> linesUntilTheEnd() const;
+
+    QTemporaryDir dataHome;
+    std::shared_ptr<MidiRecord> record;
+    std::unique_ptr<TForm1> form;
+};
+
+void TestWindowSoundingLine::initTestCase()
+{
+    QVERIFY(dataHome.isValid());
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+}
+
+void TestWindowSoundingLine::init()
+{
+    record = std::make_shared<MidiRecord>();
+    setDefaultMidiOutput(RecordOutput::opener(record));
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    memo()->setPlainText(kScore);
+}
+
+void TestWindowSoundingLine::cleanup()
+{
+    form.reset();
+}
+
+QList<int> TestWindowSoundingLine::linesUntilTheEnd() const
+{
+    QList<int> shown;
+    QElapsedTimer clock;
+    clock.start();
+    while (form->player() && clock.elapsed() < kRunEnds) {
+        const int line = memo()->soundingLine();
+        if (line >= 0 && (shown.isEmpty() || shown.last() != line))
+            shown << line;
+        QTest::qWait(2);
+    }
+    return shown;
+}
+
+void TestWindowSoundingLine::followsEachEntry()
+{
+    QCOMPARE(memo()->soundingLine(), -1);
+    pressPlay(*form);
+    QCOMPARE(linesUntilTheEnd(), kEntryLines);
+    QVERIFY(!form->player());
+    QCOMPARE(memo()->soundingLine(), -1);
+    QVERIFY(memo()->extraSelections().isEmpty());
+}
+
+void TestWindowSoundingLine::goesWithTheStop()
+{
+    pressPlay(*form);
+    QTRY_COMPARE_WITH_TIMEOUT(memo()->soundingLine(), kEntryLines.first(), kRunEnds);
+    pressPlay(*form);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    QCOMPARE(memo()->soundingLine(), -1);
+    QTest::qWait(100); // no late poll brings it back
+    QCOMPARE(memo()->soundingLine(), -1);
+}
+
+QTEST_MAIN(TestWindowSoundingLine)
+#include "test_window_soundingline.moc"
