@@ -43,7 +43,9 @@ private:
 void TestWindowSoundingLine::initTestCase()
 {
     QVERIFY(dataHome.isValid());
+    // The window's score and recovery files live here, not in the user's home.
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    qputenv("XDG_STATE_HOME", dataHome.path().toUtf8());
 }
 
 void TestWindowSoundingLine::init()
