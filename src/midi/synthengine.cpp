@@ -185,12 +185,8 @@ void SynthEngine::dispatch(std::uint32_t word, std::chrono::steady_clock::time_p
         changeProgram(word, stamp);
         return;
     }
-    const bool noteStart = (word & 0xF0) == 0x90 && (word >> 16 & 0x7F) != 0;
-    if (noteStart) {
+    if ((word & 0xF0) == 0x90 && (word >> 16 & 0x7F) != 0)
         notesSinceSilence_ = true;
-        if (std::exchange(reverbResting_, false))
-            fluid_synth_reverb_on(synth_, -1, 1);
-    }
     schedule_->schedule(word, stamp);
 }
 
@@ -223,21 +219,17 @@ void SynthEngine::silence()
 {
     // The system reset empties the chorus and the reverb, whose tails an
     // all-sounds-off alone leaves fading for half a second; but in FluidSynth
-    // 2.3 it lets the voices play on, and it forgets the programs. What it
-    // leaves in the reverb would still come out faintly (near -70 dBFS) a
-    // little later, so the reverb rests until the next note.
-    // Queued words go first: neither reset touches them, and a Note On
-    // still queued would sound after it and hang.
-    schedule_->dropQueued([this] {
+    // 2.3 it lets the voices play on, and it forgets the programs. Queued
+    // words go first: neither reset touches them, and a Note On still
+    // queued would sound after it and hang.
+    schedule_->dropQueued(true, [this] {
         fluid_synth_system_reset(synth_);
         fluid_synth_all_sounds_off(synth_, -1);
-        fluid_synth_reverb_on(synth_, -1, 0);
         for (int channel = 0; channel < int(programs_.size()); ++channel) {
             if (programs_[channel] >= 0)
                 fluid_synth_program_change(synth_, channel, programs_[channel]);
         }
     });
-    reverbResting_ = true;
     notesSinceSilence_ = false;
 }
 

@@ -126,7 +126,6 @@ private:
     State state_ = State::Idle;
     std::vector<Pending> pending_;
     std::array<int, 16> programs_; // per channel, -1 before the first Program Change
-    bool reverbResting_ = false;
     bool notesSinceSilence_ = false;
     std::thread worker_;
     std::atomic<bool> abandonLoad_{false};

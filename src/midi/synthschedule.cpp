@@ -1,6 +1,7 @@
 #include "midi/synthschedule.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -145,7 +146,11 @@ void SynthSchedule::playDue(std::int64_t blockStart, Clock::time_point at)
     while (!words_.empty() && words_.front().due < blockStart + blockFrames / 2) {
         const Word word = words_.front();
         words_.pop_front();
-        if (!(isNoteStart(word.word) && at - word.stamp > noteOnExpiry))
-            play(synth_, word.word);
+        const bool noteStart = isNoteStart(word.word);
+        if (noteStart && at - word.stamp > noteOnExpiry)
+            continue;
+        if (noteStart && std::exchange(reverbResting_, false))
+            fluid_synth_reverb_on(synth_, -1, 1);
+        play(synth_, word.word);
     }
 }

@@ -76,14 +76,21 @@ public:
     /// Queues `word`, sent at `stamp`, for its due frame; the words in the
     /// order they are sent. Without a stream clock a word is due at once.
     void schedule(std::uint32_t word, Clock::time_point stamp);
-    /// Forgets every queued word; `then` runs before any other word can play.
+    /// Forgets every queued word; `then` runs before any other word can
+    /// play. With `restReverb` the reverb stays off until the next note
+    /// sounds: what a reset leaves in it would otherwise still come out
+    /// faintly (near -70 dBFS) a little later.
     template <typename Then>
-    void dropQueued(Then then)
+    void dropQueued(bool restReverb, Then then)
     {
         std::lock_guard lock(mutex_);
         words_.clear();
         lastDue_.reset();
         then();
+        if (restReverb) {
+            fluid_synth_reverb_on(synth_, -1, 0);
+            reverbResting_ = true;
+        }
     }
 
     /// Renders `frames` frames, mixed into `left` and `right`, as the audio
@@ -113,5 +120,6 @@ private:
     std::mutex mutex_;
     std::deque<Word> words_;
     std::optional<std::int64_t> lastDue_;
+    bool reverbResting_ = false;
     std::atomic<std::int64_t> rendered_{0};
 };
