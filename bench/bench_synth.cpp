@@ -3,6 +3,7 @@
 // while idle, the time from opening an output to its first note's sound,
 // from a Note On sent to its first sound captured from the sink, and from a
 // reset to silence. Prints figures; run it through synth-bench.sh.
+#include "capture.h"
 #include "audioanalysis.h"
 #include "midi/synthengine.h"
 #include "midi/synthout.h"
@@ -49,105 +50,6 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
-
-// parec's output with the steady-clock time at which each piece arrived.
-class Capture
-{
-public:
-    Capture()
-        : reader_([this] { read(); })
-    {
-        while (!started_)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-
-    ~Capture()
-    {
-        stop_ = true;
-        reader_.join();
-    }
-
-    std::size_t framesSoFar()
-    {
-        std::lock_guard lock(mutex_);
-        return samples_.size();
-    }
-
-    // When the first sample from `fromFrame` on at or above the silence
-    // floor was played; nothing when none yet.
-    std::optional<Clock::time_point> firstSoundAfter(std::size_t fromFrame)
-    {
-        std::lock_guard lock(mutex_);
-        std::size_t frame = fromFrame;
-        while (frame < samples_.size() && std::abs(samples_[frame]) < audio::silenceFloor)
-            ++frame;
-        if (frame >= samples_.size())
-            return std::nullopt;
-        return playedAt(frame);
-    }
-
-    // When the last sample from `fromFrame` on at or above the silence floor
-    // was played; nothing when all is silent.
-    std::optional<Clock::time_point> lastSoundAfter(std::size_t fromFrame)
-    {
-        std::lock_guard lock(mutex_);
-        std::size_t frame = samples_.size();
-        while (frame > fromFrame && std::abs(samples_[frame - 1]) < audio::silenceFloor)
-            --frame;
-        if (frame == fromFrame)
-            return std::nullopt;
-        return playedAt(frame - 1);
-    }
-
-private:
-    // Judged by when the frame's piece arrived.
-    Clock::time_point playedAt(std::size_t frame) const
-    {
-        const auto piece = std::upper_bound(pieceEnds_.begin(), pieceEnds_.end(), frame);
-        const std::size_t index = std::size_t(piece - pieceEnds_.begin());
-        const double framesAfter = double(pieceEnds_[index] - frame);
-        return arrivals_[index] - std::chrono::microseconds(long(framesAfter * 1e6 / rate));
-    }
-
-    void read()
-    {
-        QProcess parec;
-        parec.start("parec", {"-d", "cap.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=2",
-                              "--latency-msec=1"});
-        const bool ok = parec.waitForStarted();
-        started_ = true;
-        if (!ok) {
-            std::fprintf(stderr, "parec does not start\n");
-            return;
-        }
-        QByteArray pending;
-        while (!stop_) {
-            if (!parec.waitForReadyRead(50))
-                continue;
-            const auto arrived = Clock::now();
-            pending += parec.readAllStandardOutput();
-            const std::size_t frames = std::size_t(pending.size()) / 4;
-            std::vector<std::int16_t> raw(frames * 2);
-            std::memcpy(raw.data(), pending.constData(), frames * 4);
-            pending.remove(0, qsizetype(frames * 4));
-            const std::vector<float> mono = audio::monoFromS16Stereo(raw);
-            std::lock_guard lock(mutex_);
-            samples_.insert(samples_.end(), mono.begin(), mono.end());
-            pieceEnds_.push_back(samples_.size());
-            arrivals_.push_back(arrived);
-        }
-        parec.kill();
-        parec.waitForFinished();
-    }
-
-    std::mutex mutex_;
-    std::atomic<bool> started_{false};
-    std::atomic<bool> stop_{false};
-    std::vector<float> samples_;
-    std::vector<std::size_t> pieceEnds_;
-    std::vector<Clock::time_point> arrivals_;
-    std::thread reader_;
-};
 
 QString sinkInputLatency()
 {

@@ -129,6 +129,8 @@ void SynthEngine::loadNow()
     schedule_ = std::make_unique<SynthSchedule>(synth_, sampleRate);
     pins_ = std::make_unique<PresetPins>(synth_, soundFontId, soundFont_, abandonLoad_);
     std::lock_guard lock(mutex_);
+    if (preparedProgram_)
+        pins_->pinInBackground(0, *preparedProgram_, false);
     for (const Pending &event : pending_)
         deliver(event);
     pending_.clear();
@@ -213,6 +215,8 @@ void SynthEngine::preparePreset(int program)
     std::lock_guard lock(mutex_);
     if (state_ == State::Ready)
         pins_->pinInBackground(0, program & 0x7F, notesSinceSilence_);
+    else
+        preparedProgram_ = program & 0x7F;
 }
 
 void SynthEngine::silence()

@@ -62,8 +62,9 @@ public:
     /// An offline engine's word as if sent at `stamp`, for rendering with
     /// the stream clock below.
     void send(std::uint32_t word, std::chrono::steady_clock::time_point stamp);
-    /// Starts bringing the instrument `program` into memory in the
-    /// background, so that a run with it starts at once.
+    /// Starts bringing the instrument `program` (on channel 1) into memory
+    /// in the background, so that a run with it starts at once; before the
+    /// SoundFont has loaded, once it has.
     void preparePreset(int program);
     /// Every voice on every channel stops at once, and the reverb's and
     /// chorus's tails with them; each channel keeps its program.
@@ -127,6 +128,7 @@ private:
     std::vector<Pending> pending_;
     std::array<int, 16> programs_; // per channel, -1 before the first Program Change
     bool notesSinceSilence_ = false;
+    std::optional<int> preparedProgram_; // asked for before the load ended
     std::thread worker_;
     std::atomic<bool> abandonLoad_{false};
     bool ending_ = false;
