@@ -7,6 +7,7 @@
 // sidebyside-bench.sh.
 #include "audioanalysis.h"
 #include "capture.h"
+#include "exactrender.h"
 #include "midifile.h"
 #include "core/UMidi.h"
 #include "core/samplescore.h"
@@ -36,7 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int rate = SynthEngine::sampleRate;
-constexpr int block = 64;
 constexpr int tempo = 100; // the window's own
 constexpr std::uint8_t squareLead = 80;
 constexpr int defaultTakes = 3;
@@ -49,23 +49,6 @@ double msBetween(Clock::time_point from, Clock::time_point to)
 int tickMs()
 {
     return int(std::trunc(60000.0 / tempo / 12));
-}
-
-// The words the player sends, at their ticks: the note before stops as the
-// next one starts.
-std::vector<MidiFileEvent> wordsOf(const TaOnp &score)
-{
-    std::vector<MidiFileEvent> words{{0, MakeShortMsg(12, 0, squareLead, 0)}};
-    int tick = 0;
-    for (std::size_t i = 0; i < score.size(); ++i) {
-        if (i > 0)
-            words.push_back({tick, MakeShortMsg(9, 0, score[i - 1].g, 0)});
-        if (score[i].g != 0)
-            words.push_back({tick, MakeShortMsg(9, 0, score[i].g, 127)});
-        tick += score[i].n;
-    }
-    words.push_back({tick, MakeShortMsg(9, 0, score.back().g, 0)});
-    return words;
 }
 
 bool isNoteStart(std::uint32_t word)
@@ -95,42 +78,7 @@ Percentiles percentilesOf(std::vector<double> values)
     return {at(0.5), at(0.99), values.back()};
 }
 
-// An offline render of the words, and where each Note On came in it.
-struct Reference {
-    std::vector<float> sound;
-    std::vector<std::size_t> noteOnFrames; // exact
-    std::vector<std::size_t> startFrames;  // where it took effect: the next 64-frame block
-};
-
-std::optional<Reference> renderReference(const std::vector<MidiFileEvent> &words)
-{
-    SynthEngine engine(SynthEngine::Audio::Offline);
-    engine.load();
-    if (!engine.isReady())
-        return std::nullopt;
-    std::vector<float> left, right;
-    Reference reference;
-    const auto renderTo = [&](std::size_t frame) {
-        const std::size_t from = left.size();
-        left.resize(frame);
-        right.resize(frame);
-        engine.renderOffline(left.data() + from, right.data() + from, int(frame - from));
-    };
-    for (const MidiFileEvent &word : words) {
-        const std::size_t frame = std::size_t(word.tick) * std::size_t(tickMs()) * rate / 1000;
-        renderTo(frame);
-        engine.send(word.word);
-        if (isNoteStart(word.word)) {
-            reference.noteOnFrames.push_back(frame);
-            reference.startFrames.push_back((frame + block - 1) / block * block);
-        }
-    }
-    renderTo(left.size() + rate);
-    reference.sound.resize(left.size());
-    for (std::size_t i = 0; i < left.size(); ++i)
-        reference.sound[i] = 0.5f * (left[i] + right[i]);
-    return reference;
-}
+using Reference = exact::Render;
 
 // The frame of `sound` within `search` frames of `around` where the
 // reference's 30 ms from `start` on fit best (normalised correlation).
@@ -344,11 +292,11 @@ int main(int argc, char *argv[])
     const QString keptIn = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     TaOnp score;
     parseScore(sampleScoreLines(), score);
-    const std::vector<MidiFileEvent> words = wordsOf(score);
+    const std::vector<exact::TimedWord> words = exact::playerWords(score, squareLead, tickMs());
     std::printf("the sample score: %zu lines, %d ms a tick at tempo %d, square lead (program %d)\n", score.size(),
                 tickMs(), tempo, squareLead);
 
-    const auto reference = renderReference(words);
+    const auto reference = exact::render(words);
     if (!reference)
         return 1;
     keep(keptIn.isEmpty() ? keptIn : keptIn + "/", "render", reference->sound);
@@ -356,7 +304,10 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     const QString midiFile = folder.filePath("sample.mid");
     // At 12 ticks a quarter, the file's tick lasts as long as the player's.
-    if (!writeMidiFile(midiFile.toStdString(), words, 12, tickMs() * 12 * 1000)) {
+    std::vector<MidiFileEvent> events;
+    for (const exact::TimedWord &word : words)
+        events.push_back({int(word.frame / std::size_t(tickMs() * rate / 1000)), word.word});
+    if (!writeMidiFile(midiFile.toStdString(), events, 12, tickMs() * 12 * 1000)) {
         std::printf("cannot write %s\n", qPrintable(midiFile));
         return 1;
     }
