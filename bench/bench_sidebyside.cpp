@@ -80,31 +80,33 @@ Percentiles percentilesOf(std::vector<double> values)
 
 using Reference = exact::Render;
 
-// The frame of `sound` within `search` frames of `around` where the
-// reference's 30 ms from `start` on fit best (normalised correlation).
+// The frame of `sound` within `search` frames of `around` where the render's
+// note starting at `start` fits best (normalised correlation). The stretch
+// compared spans the change from what sounded before to the note's attack:
+// a steady tone alone would fit as well a period earlier or later.
 std::optional<std::size_t> bestFit(const std::vector<float> &sound, std::size_t around, int search,
-                                   const std::vector<float> &reference, std::size_t start)
+                                   const std::vector<float> &render, std::size_t start)
 {
-    const std::size_t length = rate * 30 / 1000;
-    if (start + length > reference.size())
+    const std::size_t before = rate * 15 / 1000, length = rate * 40 / 1000;
+    if (start < before || start - before + length > render.size())
         return std::nullopt;
-    double bestScore = 0.3;
+    double bestScore = 0.5;
     std::optional<std::size_t> best;
     for (long lag = -search; lag <= search; ++lag) {
-        const long at = long(around) + lag;
+        const long at = long(around) + lag - long(before);
         if (at < 0 || std::size_t(at) + length > sound.size())
             continue;
-        double product = 0, energy = 0, referenceEnergy = 0;
+        double product = 0, energy = 0, renderEnergy = 0;
         for (std::size_t i = 0; i < length; ++i) {
-            const double a = sound[std::size_t(at) + i], b = reference[start + i];
+            const double a = sound[std::size_t(at) + i], b = render[start - before + i];
             product += a * b;
             energy += a * a;
-            referenceEnergy += b * b;
+            renderEnergy += b * b;
         }
-        const double score = product / std::sqrt(energy * referenceEnergy + 1e-20);
+        const double score = product / std::sqrt(energy * renderEnergy + 1e-20);
         if (score > bestScore) {
             bestScore = score;
-            best = std::size_t(at);
+            best = std::size_t(at) + before;
         }
     }
     return best;
@@ -161,6 +163,16 @@ Take compare(const std::vector<float> &sound, const Reference &reference)
     return take;
 }
 
+// Keeps each note's start in the capture and its spacing error, a line each.
+void keepErrors(const QString &prefix, const QString &name, const Take &take)
+{
+    if (prefix.isEmpty())
+        return;
+    std::ofstream out((prefix + name + ".notes").toStdString());
+    for (std::size_t i = 1; i < take.startFrames.size() && i - 1 < take.spacingErrorsMs.size(); ++i)
+        out << take.startFrames[i] << ' ' << take.spacingErrorsMs[i - 1] << '\n';
+}
+
 // The built-in output, noting when each Note On was handed over.
 class StampingOutput : public MidiOutput
 {
@@ -204,6 +216,7 @@ Take playThroughProgram(const std::shared_ptr<SynthEngine> &engine, const TaOnp 
     const std::vector<float> sound = capture.samplesFrom(from);
     keep(keptAs, "program", sound);
     Take take = compare(sound, reference);
+    keepErrors(keptAs, "program", take);
     if (!take.spoiled.isEmpty() || stamps.size() != take.startFrames.size())
         return take;
     for (std::size_t i = 0; i < stamps.size(); ++i)
@@ -226,7 +239,8 @@ FileTake playThroughFluidSynth(const QString &midiFile, Capture &capture, const 
     QProcess fluidsynth;
     fluidsynth.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const auto launched = Clock::now();
-    fluidsynth.start("fluidsynth", {"-ni", "-a", "pulseaudio", "-r", QString::number(rate),
+    // The same buffering as the built-in synthesizer's: two periods of 512 frames.
+    fluidsynth.start("fluidsynth", {"-ni", "-a", "pulseaudio", "-r", QString::number(rate), "-z", "512", "-c", "2",
                                     QString::fromStdString(SynthEngine::findSoundFont()), midiFile});
     if (!fluidsynth.waitForStarted()) {
         result.take.spoiled = "fluidsynth does not start";
@@ -241,6 +255,7 @@ FileTake playThroughFluidSynth(const QString &midiFile, Capture &capture, const 
     const std::vector<float> sound = capture.samplesFrom(from);
     keep(keptAs, "fluidsynth", sound);
     result.take = compare(sound, reference);
+    keepErrors(keptAs, "fluidsynth", result.take);
     return result;
 }
 
@@ -338,7 +353,7 @@ int main(int argc, char *argv[])
         fileRss.push_back(file.rssKiB);
     }
     printTakes("the program (player and built-in synthesizer)", programTakes);
-    printTakes("FluidSynth's own file player (fluidsynth -ni -a pulseaudio)", fileTakes);
+    printTakes("FluidSynth's own file player (fluidsynth -ni -a pulseaudio -z 512 -c 2)", fileTakes);
     std::printf("  launch -> first sound: median %.0f ms; RSS while playing %ld MiB\n",
                 percentilesOf(launchToSound).p50, *std::max_element(fileRss.begin(), fileRss.end()) / 1024);
     std::printf("the built-in synthesizer here: SoundFont ready %.0f ms after the engine was made; "

@@ -110,6 +110,53 @@ std::optional<FirstNote> firstNote(const std::shared_ptr<SynthEngine> &engine, C
     return FirstNote{msBetween(pressed, *sounded), msBetween(sent, *sounded)};
 }
 
+// Instruments not yet in memory: chosen between runs, their samples load on
+// the calling thread; chosen while notes play, in the background, while the
+// notes go on with the instrument they had. The audio must not drop out.
+void liveInstrumentChanges(SynthOutput &output, Capture &capture)
+{
+    const std::uint32_t idleChanges[] = {0x000013C0, 0x000030C0, 0x000038C0}; // organ, strings, trumpet
+    std::vector<double> idleMs;
+    for (const std::uint32_t change : idleChanges) {
+        output.reset();
+        const auto asked = Clock::now();
+        output.shortMsg(change);
+        output.waitReady([] { return false; });
+        idleMs.push_back(msBetween(asked, Clock::now()));
+    }
+    const Spread idle = spreadOf(idleMs);
+    std::printf("instrument not in memory chosen between runs: ready after median %.1f ms, min %.1f, max %.1f\n",
+                idle.median, idle.min, idle.max);
+
+    const std::uint32_t liveChanges[] = {0x000028C0, 0x000041C0, 0x000049C0}; // violin, alto sax, flute
+    std::vector<double> liveMs;
+    std::size_t dropouts = 0;
+    for (const std::uint32_t change : liveChanges) {
+        output.reset();
+        const std::size_t from = capture.framesSoFar();
+        // A note every 100 ms throughout, the change in the middle.
+        std::thread notes([&output] {
+            for (int note = 0; note < 20; ++note) {
+                output.shortMsg(0x00000090u | std::uint32_t(60 + note % 12 - 1) << 8);
+                output.shortMsg(0x007F0090u | std::uint32_t(60 + note % 12) << 8);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto asked = Clock::now();
+        output.shortMsg(change);
+        output.waitReady([] { return false; });
+        liveMs.push_back(msBetween(asked, Clock::now()));
+        notes.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        dropouts += audio::countDropouts(capture.samplesFrom(from), rate);
+    }
+    const Spread live = spreadOf(liveMs);
+    std::printf("instrument not in memory chosen while notes play: plays after median %.0f ms, min %.0f, max %.0f "
+                "(a spare synthesizer reads it); %zu dropouts meanwhile; RSS %ld MiB\n",
+                live.median, live.min, live.max, dropouts, rssKiB() / 1024);
+}
+
 } // namespace
 
 int main()

@@ -62,19 +62,28 @@ Capture::Clock::time_point Capture::playedAt(std::size_t frame)
     return playedAtLocked(frame);
 }
 
+// A piece arrives a little after its last frame was played, later still when
+// the reader was slow to wake: the earliest arrivals among the pieces around
+// a frame, taken back to it on the sample clock, tell when it was played.
 Capture::Clock::time_point Capture::playedAtLocked(std::size_t frame) const
 {
     const auto piece = std::upper_bound(pieceEnds_.begin(), pieceEnds_.end(), frame);
     const std::size_t index = std::min(std::size_t(piece - pieceEnds_.begin()), pieceEnds_.size() - 1);
-    const double framesAfter = double(pieceEnds_[index]) - double(frame);
-    return arrivals_[index] - std::chrono::microseconds(long(framesAfter * 1e6 / rate));
+    const std::size_t span = 50;
+    Clock::duration earliest = Clock::duration::max();
+    for (std::size_t i = index > span ? index - span : 0; i < std::min(pieceEnds_.size(), index + span); ++i) {
+        const double framesAfter = double(pieceEnds_[i]) - double(frame);
+        const auto playedIfOnTime = arrivals_[i] - std::chrono::microseconds(long(framesAfter * 1e6 / rate));
+        earliest = std::min(earliest, playedIfOnTime.time_since_epoch());
+    }
+    return Clock::time_point(earliest);
 }
 
 void Capture::read()
 {
     QProcess parec;
     parec.start("parec", {"-d", "cap.monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=2",
-                          "--latency-msec=1"});
+                          "--latency-msec=10"});
     const bool ok = parec.waitForStarted();
     started_ = true;
     if (!ok) {

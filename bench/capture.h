@@ -29,7 +29,7 @@ public:
     /// When the last sample from `fromFrame` on at or above the silence
     /// floor was played; nothing when all is silent.
     std::optional<Clock::time_point> lastSoundAfter(std::size_t fromFrame);
-    /// When `frame` was played, judged by when its piece arrived.
+    /// When `frame` was played, judged by when the pieces around it arrived.
     Clock::time_point playedAt(std::size_t frame);
 
 private:

@@ -16,7 +16,10 @@
 namespace {
 
 constexpr int rate = 48000;
-constexpr double onsetToleranceMs = 15;
+// Against an exactly timed render: the synthesizer's half-block rounding,
+// the player's wake-up and the onset finder's millisecond steps; a word
+// played at the next audio callback instead would be off by up to 10 ms.
+constexpr double onsetToleranceMs = 4;
 constexpr double pitchTolerance = 0.02;
 constexpr int maxTakes = 5;
 

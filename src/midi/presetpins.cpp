@@ -60,6 +60,8 @@ void PresetPins::pin(int bank, int program)
     fluid_synth_pin_preset(synth_, soundFontId_, bank, program);
     {
         std::lock_guard lock(mutex_);
+        if (std::find(pinned_.begin(), pinned_.end(), key) != pinned_.end())
+            return; // pinned meanwhile on another thread
         pinned_.push_back(key);
         if (pinned_.size() > kept) {
             released.assign(pinned_.begin(), pinned_.end() - kept);
