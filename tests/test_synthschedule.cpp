@@ -335,7 +335,9 @@ void TestSynthSchedule::liveChangeToUnloadedInstrument()
         QTest::qWait(20); // the load takes real time
     }
     QVERIFY2(changed, qPrintable(heard.join(' ')));
-    QVERIFY2(heard.size() >= 2 && heard.indexOf("violin") == heard.size() - 1, qPrintable(heard.join(' ')));
+    // Loaded where the audio is rendered, the change would already sound in
+    // the note after it; a spare synthesizer takes longer than that.
+    QVERIFY2(heard.size() >= 4 && heard.indexOf("violin") == heard.size() - 1, qPrintable(heard.join(' ')));
 }
 
 QTEST_GUILESS_MAIN(TestSynthSchedule)
