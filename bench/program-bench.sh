@@ -46,7 +46,8 @@ pacat -p -d cap --raw </dev/zero &
 keep_busy=$!
 press_figures=()
 for _ in $(seq 3); do
-  parec -d cap.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=1 >"$work/press.raw" &
+  : >"$work/press.raw"
+  parec -d cap.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=1 >>"$work/press.raw" &
   capture=$!
   while [ "$(stat -c %s "$work/press.raw")" -lt 96000 ]; do sleep 0.05; done
   "$velmora" >/dev/null 2>&1 &
@@ -60,7 +61,7 @@ for _ in $(seq 3); do
   app=""
   # The first frame after the press at or above the silence floor (-50 dBFS).
   press_figures+=("$(od -An -v -t d2 -w4 "$work/press.raw" |
-    awk -v from="$pressed_frame" 'NR > from { v = ($1 + $2) / 2; if (v >= 104 || v <= -104) { printf "%.0f", (NR - from) / 48; exit } }')")
+    awk -v from="$pressed_frame" '!done && NR > from { v = ($1 + $2) / 2; if (v >= 104 || v <= -104) { printf "%.0f", (NR - from) / 48; done = 1 } }')")
 done
 kill "$keep_busy"
 echo "play pressed the moment the window appears -> first sound: ${press_figures[*]} ms (target at most 200 ms)"
