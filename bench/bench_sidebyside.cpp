@@ -128,12 +128,14 @@ struct Take {
     std::size_t missing = 0;              // notes not recognised
     std::vector<std::size_t> startFrames; // in the capture, 0 where missing
     std::vector<double> latenciesMs;      // Note On sent to its sound
+    double clockRatio = 1;                // the sink's frames to the player's
     QString spoiled;
 };
 
 // Each note found where the render has it, the first from its first sound,
-// every later one near where the first one puts it.
-Take compare(const std::vector<float> &sound, const Reference &reference)
+// every later one near where the first one puts it; `clockRatio` is the
+// capture's frames to the player's, 1 for a player on the sample clock.
+Take compare(const std::vector<float> &sound, const Reference &reference, double clockRatio)
 {
     Take take;
     take.dropouts = audio::countDropouts(sound, rate);
@@ -150,7 +152,8 @@ Take compare(const std::vector<float> &sound, const Reference &reference)
         return take;
     }
     for (std::size_t i = 0; i < reference.startFrames.size(); ++i) {
-        const std::size_t expected = *first + (reference.noteOnFrames[i] - reference.noteOnFrames[0]);
+        const auto sinceFirst = double(reference.noteOnFrames[i] - reference.noteOnFrames[0]) * clockRatio;
+        const std::size_t expected = *first + std::size_t(std::llround(sinceFirst));
         const auto found = bestFit(sound, expected, rate * 40 / 1000, reference.sound, reference.startFrames[i]);
         take.startFrames.push_back(found.value_or(0));
         if (!found)
@@ -215,7 +218,12 @@ Take playThroughProgram(const std::shared_ptr<SynthEngine> &engine, const TaOnp 
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::vector<float> sound = capture.samplesFrom(from);
     keep(keptAs, "program", sound);
-    Take take = compare(sound, reference);
+    // The player keeps its beat on the steady clock; the sink plays on its
+    // own sample clock, which runs a little fast or slow against it.
+    const std::size_t last = from + sound.size() - 1;
+    const double clockRatio = double(last - from) / (rate * msBetween(capture.playedAt(from), capture.playedAt(last)) / 1000);
+    Take take = compare(sound, reference, clockRatio);
+    take.clockRatio = clockRatio;
     keepErrors(keptAs, "program", take);
     if (!take.spoiled.isEmpty() || stamps.size() != take.startFrames.size())
         return take;
@@ -254,7 +262,7 @@ FileTake playThroughFluidSynth(const QString &midiFile, Capture &capture, const 
         result.launchToSoundMs = msBetween(launched, *sounded);
     const std::vector<float> sound = capture.samplesFrom(from);
     keep(keptAs, "fluidsynth", sound);
-    result.take = compare(sound, reference);
+    result.take = compare(sound, reference, 1.0);
     keepErrors(keptAs, "fluidsynth", result.take);
     return result;
 }
@@ -275,8 +283,9 @@ void printTakes(const char *who, const std::vector<Take> &takes)
             magnitudes.push_back(std::abs(error));
         const Percentiles p = percentilesOf(magnitudes);
         std::printf("  take %zu: spacing error p50 %.2f ms, p99 %.2f, max %.2f; first note %+.2f ms; %zu dropouts, "
-                    "%zu notes not recognised\n",
-                    i + 1, p.p50, p.p99, p.max, take.firstNoteErrorMs, take.dropouts, take.missing);
+                    "%zu notes not recognised; sink clock %+.0f ppm against the player's\n",
+                    i + 1, p.p50, p.p99, p.max, take.firstNoteErrorMs, take.dropouts, take.missing,
+                    (take.clockRatio - 1) * 1e6);
         if (take.dropouts == 0 && take.missing == 0) {
             ++clean;
             spacing.insert(spacing.end(), magnitudes.begin(), magnitudes.end());
