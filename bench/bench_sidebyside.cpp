@@ -151,10 +151,21 @@ Take compare(const std::vector<float> &sound, const Reference &reference, double
         take.spoiled = "the first note is not there";
         return take;
     }
+    // Each note is looked for near where the one before puts it, so that a
+    // fast run's neighbours are not taken for it; its error is measured from
+    // where the first note puts it.
+    std::size_t previous = *first;
+    std::size_t previousNoteOn = reference.noteOnFrames[0];
     for (std::size_t i = 0; i < reference.startFrames.size(); ++i) {
         const auto sinceFirst = double(reference.noteOnFrames[i] - reference.noteOnFrames[0]) * clockRatio;
         const std::size_t expected = *first + std::size_t(std::llround(sinceFirst));
-        const auto found = bestFit(sound, expected, rate * 40 / 1000, reference.sound, reference.startFrames[i]);
+        const auto sincePrevious = double(reference.noteOnFrames[i] - previousNoteOn) * clockRatio;
+        const std::size_t near = previous + std::size_t(std::llround(sincePrevious));
+        const auto found = bestFit(sound, near, rate * 12 / 1000, reference.sound, reference.startFrames[i]);
+        if (found) {
+            previous = *found;
+            previousNoteOn = reference.noteOnFrames[i];
+        }
         take.startFrames.push_back(found.value_or(0));
         if (!found)
             ++take.missing; // a dropout in its first 30 ms

@@ -189,7 +189,6 @@ void TestSynthSchedule::fixedLatency_data()
     QTest::newRow("callbacks of 2048 frames") << 2048 << 0 << 0 << 0;
     QTest::newRow("in a burst of words") << 512 << 0 << 0 << 40;
     QTest::newRow("after a stall of 60 ms") << 512 << 60 << 0 << 0;
-    QTest::newRow("after a stall of 3 ms") << 512 << 3 << 0 << 0;
     QTest::newRow("after the stream reopened") << 512 << 3000 << 0 << 0;
     QTest::newRow("after a long idle") << 512 << 0 << 20000 << 0;
 }

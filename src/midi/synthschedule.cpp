@@ -50,11 +50,8 @@ void StreamClock::observe(std::int64_t renderedEnd, Clock::time_point at)
     const std::int64_t lead = renderedEnd - now;
     const std::int64_t half = std::int64_t(rate_) * window.count() / 2000;
     const std::int64_t stall = std::int64_t(rate_) * stallStep.count() / 1000;
-    const std::int64_t shortStall = std::int64_t(rate_) * shortStallStep.count() / 1000000;
     const std::int64_t furthest = std::max(currentHalf_, previousHalf_);
-    callbacksBelow_ = lead < furthest - shortStall ? callbacksBelow_ + 1 : 0;
-    if (!observed_ || now - lastObserved_.load() > 2 * half || lead < furthest - stall
-        || callbacksBelow_ >= shortStallCallbacks) {
+    if (!observed_ || now - lastObserved_.load() > 2 * half || lead < furthest - stall) {
         restart(lead, now);
     } else {
         if (now - halfStart_ >= half) {
@@ -71,7 +68,6 @@ void StreamClock::observe(std::int64_t renderedEnd, Clock::time_point at)
 void StreamClock::restart(std::int64_t lead, std::int64_t at)
 {
     observed_ = true;
-    callbacksBelow_ = 0;
     halfStart_ = at;
     currentHalf_ = previousHalf_ = lead;
     lead_ = lead;

@@ -23,12 +23,10 @@ public:
 
     static constexpr std::chrono::milliseconds window{500};
     /// A callback whose lead falls this far below the furthest one follows a
-    /// stall: the stream plays later than before from now on.
+    /// stall: the stream plays later than before from now on. A shorter stall
+    /// is forgotten with the window: a callback a little late under load
+    /// must not move the notes.
     static constexpr std::chrono::milliseconds stallStep{20};
-    /// A smaller fall that lasts this many callbacks is a short stall too; a
-    /// single late callback is not, the next one catches up.
-    static constexpr std::chrono::microseconds shortStallStep{1000};
-    static constexpr int shortStallCallbacks = 3;
 
     StreamClock(int rate, Clock::time_point origin);
 
@@ -51,7 +49,6 @@ private:
     std::int64_t currentHalf_ = 0;
     std::int64_t previousHalf_ = 0;
     bool observed_ = false;
-    int callbacksBelow_ = 0;
     // Published for the other threads.
     std::atomic<std::int64_t> lead_{0};
     std::atomic<std::int64_t> lastObserved_{0}; // in frames of the steady clock
