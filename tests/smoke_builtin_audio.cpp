@@ -3,6 +3,7 @@
 // with parec, and checks when each note starts and at what pitch; and that
 // the synthesizer's audio stream runs only while it is used.
 #include "audioanalysis.h"
+#include "exactrender.h"
 #include "core/UMidi.h"
 #include "midi/midiout.h"
 #include "midi/outputchoice.h"
@@ -15,7 +16,10 @@
 namespace {
 
 constexpr int rate = 48000;
-constexpr double onsetToleranceMs = 15;
+// Against an exactly timed render: the synthesizer's half-block rounding,
+// the player's wake-up and the onset finder's millisecond steps; a word
+// played at the next audio callback instead would be off by up to 10 ms.
+constexpr double onsetToleranceMs = 4;
 constexpr double pitchTolerance = 0.02;
 constexpr int maxTakes = 5;
 
@@ -51,8 +55,9 @@ std::vector<float> playAndCapture(const TaOnp &score, std::uint8_t program, int 
     return audio::monoFromS16Stereo(samples);
 }
 
-// Why `sound` is not the score played from its first note, or empty when it is.
-QString mismatch(const std::vector<float> &sound, const TaOnp &score, int tickMs)
+// Why `sound` is not the score played from its first note, or empty when it
+// is: each note starts where it does in an exactly timed offline render.
+QString mismatch(const std::vector<float> &sound, const TaOnp &score, const std::vector<double> &renderedMs)
 {
     if (const std::size_t dropouts = audio::countDropouts(sound, rate))
         return QString("the audio dropped out %1 times").arg(dropouts);
@@ -62,28 +67,26 @@ QString mismatch(const std::vector<float> &sound, const TaOnp &score, int tickMs
     for (const audio::Note &note : heard)
         found += QString(" %1 ms %2 Hz;").arg(note.onsetMs, 0, 'f', 1).arg(note.fundamentalHz, 0, 'f', 1);
 
-    struct Expected {
-        double atMs;
-        int note;
-    };
-    std::vector<Expected> expected;
-    int ticks = 0;
+    std::vector<int> pitches;
     for (const TOnp &entry : score) {
         if (entry.g != 0)
-            expected.push_back({double(ticks * tickMs), entry.g});
-        ticks += entry.n;
+            pitches.push_back(entry.g);
     }
-    if (heard.size() != expected.size())
-        return QString("%1 notes heard, %2 played:%3").arg(heard.size()).arg(expected.size()).arg(found);
+    if (heard.size() != pitches.size())
+        return QString("%1 notes heard, %2 played:%3").arg(heard.size()).arg(pitches.size()).arg(found);
 
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    double worstMs = 0;
+    for (std::size_t i = 0; i < pitches.size(); ++i) {
         const double atMs = heard[i].onsetMs - heard[0].onsetMs;
-        if (std::abs(atMs - expected[i].atMs) > onsetToleranceMs)
-            return QString("note %1 at %2 ms, expected %3 ms:%4").arg(i).arg(atMs).arg(expected[i].atMs).arg(found);
-        const double hertz = hertzOfNote(expected[i].note);
+        const double expectedMs = renderedMs[i] - renderedMs[0];
+        worstMs = std::max(worstMs, std::abs(atMs - expectedMs));
+        if (std::abs(atMs - expectedMs) > onsetToleranceMs)
+            return QString("note %1 at %2 ms, expected %3 ms:%4").arg(i).arg(atMs).arg(expectedMs).arg(found);
+        const double hertz = hertzOfNote(pitches[i]);
         if (std::abs(heard[i].fundamentalHz - hertz) > pitchTolerance * hertz)
             return QString("note %1 at %2 Hz, expected %3 Hz:%4").arg(i).arg(heard[i].fundamentalHz).arg(hertz).arg(found);
     }
+    qInfo("note starts off the render's by at most %.1f ms", worstMs);
     return {};
 }
 
@@ -120,13 +123,18 @@ void SmokeBuiltinAudio::notesSoundOnTime()
     const int tickMs = 41;
     const std::uint8_t squareLead = 80; // sharp attacks
 
+    const auto render = exact::render(exact::playerWords(score, squareLead, tickMs));
+    QVERIFY(render);
+    const auto renderedMs = exact::exactOnsetsMs(*render);
+    QVERIFY2(renderedMs, "the offline render's notes are not all found");
+
     // A busy machine can make the audio server run dry or glitch; one good
     // take shows the timing, while a real fault spoils every take.
     QStringList failures;
     for (int take = 1; take <= maxTakes; ++take) {
         const std::vector<float> sound = playAndCapture(score, squareLead, 120);
         QVERIFY2(!sound.empty(), "nothing captured, or the run did not end");
-        const QString why = mismatch(sound, score, tickMs);
+        const QString why = mismatch(sound, score, *renderedMs);
         if (why.isEmpty())
             return;
         failures << QString("take %1: %2").arg(take).arg(why);

@@ -2,6 +2,7 @@
 #include "midi/nullout.h"
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -12,6 +13,10 @@ MidiOutputOpener &currentOpener()
     static MidiOutputOpener opener = [] { return std::make_unique<NullOutput>(); };
     return opener;
 }
+
+std::mutex preparerMutex;
+MidiProgramPreparer currentPreparer;
+std::optional<std::uint8_t> preparedProgram;
 
 } // namespace
 
@@ -31,4 +36,20 @@ void setDefaultMidiOutput(MidiOutputOpener opener)
 {
     std::lock_guard lock(openerMutex);
     currentOpener() = std::move(opener);
+}
+
+void prepareDefaultMidiProgram(std::uint8_t program)
+{
+    std::lock_guard lock(preparerMutex);
+    preparedProgram = program;
+    if (currentPreparer)
+        currentPreparer(program);
+}
+
+void setDefaultMidiProgramPreparer(MidiProgramPreparer preparer)
+{
+    std::lock_guard lock(preparerMutex);
+    currentPreparer = std::move(preparer);
+    if (currentPreparer && preparedProgram)
+        currentPreparer(*preparedProgram);
 }

@@ -44,3 +44,15 @@ std::unique_ptr<MidiOutput> openDefaultMidiOutput();
 
 /// Chooses what openDefaultMidiOutput() opens from now on.
 void setDefaultMidiOutput(MidiOutputOpener opener);
+
+/// Tells the default output which program a run will most likely ask for
+/// next, so that it can have it ready: the built-in synthesizer brings the
+/// instrument's samples into memory in the background. Remembered for an
+/// output chosen later; outputs that need nothing ignore it.
+void prepareDefaultMidiProgram(std::uint8_t program);
+
+using MidiProgramPreparer = std::function<void(std::uint8_t program)>;
+
+/// Chooses what prepareDefaultMidiProgram() does from now on, and hands it
+/// the program last prepared, if any.
+void setDefaultMidiProgramPreparer(MidiProgramPreparer preparer);

@@ -17,6 +17,7 @@ MidiOutputOpener openerFor(const MidiOutputChoice &choice)
     case MidiOutputChoice::Kind::Builtin: {
         auto engine = std::make_shared<SynthEngine>(SynthEngine::Audio::Driver);
         engine->startLoading();
+        setDefaultMidiProgramPreparer([engine](std::uint8_t program) { engine->preparePreset(program); });
         return [engine] { return std::make_unique<SynthOutput>(engine); };
     }
     case MidiOutputChoice::Kind::AlsaPort:
@@ -58,5 +59,6 @@ void useMidiOutputFromEnvironment()
                      "Velmora: VELMORA_MIDI_OUT=%s is not one of builtin, none, alsa:TEXT, jack:TEXT; "
                      "playing silently.\n",
                      value);
+    setDefaultMidiProgramPreparer({});
     setDefaultMidiOutput(openerFor(choice.value_or(MidiOutputChoice{MidiOutputChoice::Kind::None, {}})));
 }

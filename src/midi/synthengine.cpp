@@ -1,4 +1,7 @@
 #include "midi/synthengine.h"
+#include "midi/presetpins.h"
+#include "midi/soundfontfile.h"
+#include "midi/synthschedule.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,9 +12,9 @@
 
 namespace {
 
-// Short periods keep a word's sound close behind it; 512 frames (10.7 ms at
-// 48 kHz) is the shortest that played without dropouts on a busy machine,
-// and costs little CPU while a run plays.
+// Words play at their own frames whatever the period; 512 frames (10.7 ms
+// at 48 kHz) played without dropouts on a busy machine, and costs little CPU
+// while a run plays.
 constexpr int periodSize = 512;
 constexpr int periodCount = 2;
 
@@ -54,70 +57,6 @@ void routeFluidLog()
         fluid_set_log_function(FLUID_INFO, quietFluidLog, nullptr);
         fluid_set_log_function(FLUID_DBG, quietFluidLog, nullptr);
     });
-}
-
-// The SoundFont is read through these so that a load can be abandoned when
-// the program ends early, instead of making it wait for 150 MB to arrive.
-// The path carries a prefix that FluidSynth's own loader cannot open: when
-// ours gives up, FluidSynth would otherwise try its own and read it all.
-thread_local const std::atomic<bool> *abandonLoadOnThisThread = nullptr;
-constexpr fluid_long_long_t readPiece = 1 << 20;
-constexpr std::string_view abandonablePrefix = "abandonable:";
-
-void *openSoundFont(const char *path)
-{
-    const std::string_view name = path;
-    if (name.substr(0, abandonablePrefix.size()) != abandonablePrefix)
-        return nullptr;
-    return std::fopen(path + abandonablePrefix.size(), "rb");
-}
-
-int readSoundFont(void *buffer, fluid_long_long_t count, void *file)
-{
-    auto *bytes = static_cast<char *>(buffer);
-    while (count > 0) {
-        if (abandonLoadOnThisThread && *abandonLoadOnThisThread)
-            return FLUID_FAILED;
-        const auto piece = std::min(count, readPiece);
-        if (std::fread(bytes, 1, std::size_t(piece), static_cast<std::FILE *>(file)) != std::size_t(piece))
-            return FLUID_FAILED;
-        bytes += piece;
-        count -= piece;
-    }
-    return FLUID_OK;
-}
-
-int seekSoundFont(void *file, fluid_long_long_t offset, int origin)
-{
-    return fseeko(static_cast<std::FILE *>(file), off_t(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
-}
-
-fluid_long_long_t tellSoundFont(void *file)
-{
-    return ftello(static_cast<std::FILE *>(file));
-}
-
-int closeSoundFont(void *file)
-{
-    return std::fclose(static_cast<std::FILE *>(file)) == 0 ? FLUID_OK : FLUID_FAILED;
-}
-
-void play(fluid_synth_t *synth, std::uint32_t word)
-{
-    const int status = word & 0xFF;
-    const int channel = status & 0x0F;
-    const int data1 = (word >> 8) & 0x7F;
-    const int data2 = (word >> 16) & 0x7F;
-    switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
-    case 0x90: fluid_synth_noteon(synth, channel, data1, data2); break; // velocity 0 stops the note
-    case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
-    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
-    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7); break;
-    default: break; // system messages mean nothing to the synthesizer
-    }
 }
 
 } // namespace
@@ -180,13 +119,18 @@ void SynthEngine::loadNow()
         return;
     }
     createSynth();
-    if (!loadSoundFont()) {
+    const int soundFontId = synth_ ? loadSoundFont(synth_, settings_, soundFont_, abandonLoad_) : -1;
+    if (soundFontId < 0) {
         if (abandonLoad_)
             return;
         becomeSilent("cannot load the SoundFont " + soundFont_);
         return;
     }
+    schedule_ = std::make_unique<SynthSchedule>(synth_, sampleRate);
+    pins_ = std::make_unique<PresetPins>(synth_, soundFontId, soundFont_, abandonLoad_);
     std::lock_guard lock(mutex_);
+    if (preparedProgram_)
+        pins_->pinInBackground(0, *preparedProgram_, false);
     for (const Pending &event : pending_)
         deliver(event);
     pending_.clear();
@@ -203,21 +147,9 @@ void SynthEngine::createSynth()
     fluid_settings_setint(settings_, "audio.pulseaudio.adjust-latency", 1);
     fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
     fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
+    // Only the instruments played take memory; see PresetPins.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     synth_ = new_fluid_synth(settings_);
-}
-
-bool SynthEngine::loadSoundFont()
-{
-    if (!synth_)
-        return false;
-    fluid_sfloader_t *loader = new_fluid_defsfloader(settings_);
-    fluid_sfloader_set_callbacks(loader, openSoundFont, readSoundFont, seekSoundFont, tellSoundFont, closeSoundFont);
-    fluid_synth_add_sfloader(synth_, loader);
-    abandonLoadOnThisThread = &abandonLoad_;
-    const std::string path = std::string(abandonablePrefix) + soundFont_;
-    const bool loaded = fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED;
-    abandonLoadOnThisThread = nullptr;
-    return loaded;
 }
 
 void SynthEngine::becomeSilent(const std::string &why)
@@ -233,6 +165,8 @@ void SynthEngine::becomeSilent(const std::string &why)
 void SynthEngine::freeHandles()
 {
     stopAudio();
+    pins_.reset();
+    schedule_.reset();
     if (synth_)
         delete_fluid_synth(std::exchange(synth_, nullptr));
     if (settings_)
@@ -244,34 +178,63 @@ void SynthEngine::deliver(const Pending &event)
     if (event.soundsOff)
         silence();
     else
-        dispatch(event.word);
+        dispatch(event.word, std::chrono::steady_clock::now());
 }
 
-void SynthEngine::dispatch(std::uint32_t word)
+void SynthEngine::dispatch(std::uint32_t word, std::chrono::steady_clock::time_point stamp)
 {
-    const bool noteStart = (word & 0xF0) == 0x90 && (word >> 16 & 0x7F) != 0;
-    if ((word & 0xF0) == 0xC0)
-        programs_[word & 0x0F] = int(word >> 8 & 0x7F);
-    else if (noteStart && std::exchange(reverbResting_, false))
-        fluid_synth_reverb_on(synth_, -1, 1);
-    play(synth_, word);
+    if ((word & 0xF0) == 0xC0) {
+        changeProgram(word, stamp);
+        return;
+    }
+    if ((word & 0xF0) == 0x90 && (word >> 16 & 0x7F) != 0)
+        notesSinceSilence_ = true;
+    schedule_->schedule(word, stamp);
+}
+
+// The audio thread must never load samples: a Program Change plays once its
+// preset is in memory. Before a run that is at once; during one, the notes
+// go on with the instrument they had until the new one has loaded.
+void SynthEngine::changeProgram(std::uint32_t word, std::chrono::steady_clock::time_point stamp)
+{
+    const int channel = int(word & 0x0F);
+    const int program = int(word >> 8 & 0x7F);
+    programs_[channel] = program;
+    if (pins_->busy() || (notesSinceSilence_ && !pins_->isPinned(channel, program))) {
+        pins_->pinInBackground(channel, program, notesSinceSilence_, [schedule = schedule_.get(), word] {
+            schedule->schedule(word, std::chrono::steady_clock::now());
+        });
+        return;
+    }
+    pins_->pinNow(channel, program);
+    schedule_->schedule(word, stamp);
+}
+
+void SynthEngine::preparePreset(int program)
+{
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Ready)
+        pins_->pinInBackground(0, program & 0x7F, notesSinceSilence_);
+    else
+        preparedProgram_ = program & 0x7F;
 }
 
 void SynthEngine::silence()
 {
     // The system reset empties the chorus and the reverb, whose tails an
     // all-sounds-off alone leaves fading for half a second; but in FluidSynth
-    // 2.3 it lets the voices play on, and it forgets the programs. What it
-    // leaves in the reverb would still come out faintly (near -70 dBFS) a
-    // little later, so the reverb rests until the next note.
-    fluid_synth_system_reset(synth_);
-    fluid_synth_all_sounds_off(synth_, -1);
-    fluid_synth_reverb_on(synth_, -1, 0);
-    reverbResting_ = true;
-    for (int channel = 0; channel < int(programs_.size()); ++channel) {
-        if (programs_[channel] >= 0)
-            fluid_synth_program_change(synth_, channel, programs_[channel]);
-    }
+    // 2.3 it lets the voices play on, and it forgets the programs. Queued
+    // words go first: neither reset touches them, and a Note On still
+    // queued would sound after it and hang.
+    schedule_->dropQueued(true, [this] {
+        fluid_synth_system_reset(synth_);
+        fluid_synth_all_sounds_off(synth_, -1);
+        for (int channel = 0; channel < int(programs_.size()); ++channel) {
+            if (programs_[channel] >= 0)
+                fluid_synth_program_change(synth_, channel, programs_[channel]);
+        }
+    });
+    notesSinceSilence_ = false;
 }
 
 void SynthEngine::outputOpened()
@@ -299,7 +262,7 @@ void SynthEngine::send(std::uint32_t word)
     // Without a stream nothing would render the words: they would pile up
     // inside the synthesizer and burst out when the next stream starts.
     if (state_ == State::Ready && stream_ != Stream::Failed)
-        dispatch(word);
+        dispatch(word, std::chrono::steady_clock::now());
     else if (state_ == State::Idle || state_ == State::Loading)
         pending_.push_back({false, word});
 }
@@ -317,6 +280,8 @@ void SynthEngine::waitReady(const std::function<bool()> &cancelled)
 {
     std::unique_lock lock(mutex_);
     while (state_ != State::Ready && state_ != State::Silent && !cancelled())
+        stateChanged_.wait_for(lock, pollInterval);
+    while (state_ == State::Ready && pins_->busy() && !cancelled())
         stateChanged_.wait_for(lock, pollInterval);
     const auto limit = std::chrono::steady_clock::now() + streamStartLimit;
     while (streamWaitedFor() && std::chrono::steady_clock::now() < limit && !cancelled())
@@ -391,12 +356,11 @@ void SynthEngine::stopAudio()
 int SynthEngine::renderStream(void *engine, int frames, int, float *[], int outCount, float *out[])
 {
     auto *self = static_cast<SynthEngine *>(engine);
-    // PulseAudio and ALSA give two dry buffers and none for the effects:
-    // the reverb and chorus are mixed into the dry ones.
-    float *effects[] = {out[0], out[1], out[0], out[1]};
-    const int result = fluid_synth_process(self->synth_, frames, 4, effects, outCount, out);
+    if (outCount < 2)
+        return FLUID_FAILED;
+    self->schedule_->renderStream(out[0], out[1], frames, std::chrono::steady_clock::now());
     self->streamFrames_ += frames;
-    return result;
+    return FLUID_OK;
 }
 
 bool SynthEngine::isReady() const
@@ -413,13 +377,38 @@ int SynthEngine::activeVoiceCount() const
 
 void SynthEngine::renderOffline(float *left, float *right, int frames)
 {
-    std::lock_guard lock(mutex_);
-    if (audio_ == Audio::Offline && state_ == State::Ready) {
-        fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
-        return;
-    }
     std::fill_n(left, frames, 0.0f);
     std::fill_n(right, frames, 0.0f);
+    std::lock_guard lock(mutex_);
+    if (audio_ == Audio::Offline && state_ == State::Ready)
+        schedule_->renderDetached(left, right, frames, std::chrono::steady_clock::now());
+}
+
+void SynthEngine::renderOffline(float *left, float *right, int frames, std::chrono::steady_clock::time_point at)
+{
+    std::fill_n(left, frames, 0.0f);
+    std::fill_n(right, frames, 0.0f);
+    std::lock_guard lock(mutex_);
+    if (audio_ == Audio::Offline && state_ == State::Ready)
+        schedule_->renderStream(left, right, frames, at);
+}
+
+void SynthEngine::send(std::uint32_t word, std::chrono::steady_clock::time_point stamp)
+{
+    std::lock_guard lock(mutex_);
+    if (audio_ == Audio::Offline && state_ == State::Ready)
+        dispatch(word, stamp);
+}
+
+std::optional<double> SynthEngine::latencyMs() const
+{
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready)
+        return std::nullopt;
+    const auto frames = schedule_->latencyFrames(std::chrono::steady_clock::now());
+    if (!frames)
+        return std::nullopt;
+    return 1000.0 * double(*frames) / sampleRate;
 }
 
 double SynthEngine::configuredLatencyMs()

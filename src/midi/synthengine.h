@@ -8,15 +8,22 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+class PresetPins;
+class SynthSchedule;
 
 /// The FluidSynth synthesizer behind every SynthOutput of a program run. It is
 /// created and given its SoundFont once, on a thread of its own, so nobody
-/// waits for the SoundFont; words that arrive meanwhile wait in order. The
+/// waits for the SoundFont; words that arrive meanwhile wait in order. Each
+/// word sounds one fixed latency after it was sent, on the audio's own
+/// sample clock (see SynthSchedule); only the instruments played are kept in
+/// memory (see PresetPins). The
 /// audio stream runs only while an output is open and for a short grace after
 /// the last one closes, so an idle program costs no CPU. When the SoundFont or
 /// the audio output cannot be had it says so on standard error and stays
@@ -52,6 +59,13 @@ public:
     void outputClosed();
 
     void send(std::uint32_t word);
+    /// An offline engine's word as if sent at `stamp`, for rendering with
+    /// the stream clock below.
+    void send(std::uint32_t word, std::chrono::steady_clock::time_point stamp);
+    /// Starts bringing the instrument `program` (on channel 1) into memory
+    /// in the background, so that a run with it starts at once; before the
+    /// SoundFont has loaded, once it has.
+    void preparePreset(int program);
     /// Every voice on every channel stops at once, and the reverb's and
     /// chorus's tails with them; each channel keeps its program.
     void allSoundsOff();
@@ -67,6 +81,12 @@ public:
     /// Renders the next `frames` frames of an offline engine; silence when
     /// it is not ready or plays through a driver.
     void renderOffline(float *left, float *right, int frames);
+    /// Renders as the audio stream's callback at `at` would, words due at
+    /// their frames against the steady clock.
+    void renderOffline(float *left, float *right, int frames, std::chrono::steady_clock::time_point at);
+
+    /// From a word sent to its due frame while the audio stream plays.
+    std::optional<double> latencyMs() const;
 
     /// The most the audio output is set to buffer, in milliseconds.
     static double configuredLatencyMs();
@@ -86,10 +106,10 @@ private:
     bool claimLoad();
     void loadNow();
     void createSynth();
-    bool loadSoundFont();
     void becomeSilent(const std::string &why);
     void deliver(const Pending &event);
-    void dispatch(std::uint32_t word);
+    void dispatch(std::uint32_t word, std::chrono::steady_clock::time_point stamp);
+    void changeProgram(std::uint32_t word, std::chrono::steady_clock::time_point stamp);
     void silence();
     void freeHandles();
 
@@ -107,7 +127,8 @@ private:
     State state_ = State::Idle;
     std::vector<Pending> pending_;
     std::array<int, 16> programs_; // per channel, -1 before the first Program Change
-    bool reverbResting_ = false;
+    bool notesSinceSilence_ = false;
+    std::optional<int> preparedProgram_; // asked for before the load ended
     std::thread worker_;
     std::atomic<bool> abandonLoad_{false};
     bool ending_ = false;
@@ -121,4 +142,6 @@ private:
     fluid_settings_t *settings_ = nullptr;
     fluid_synth_t *synth_ = nullptr;
     fluid_audio_driver_t *driver_ = nullptr;
+    std::unique_ptr<SynthSchedule> schedule_;
+    std::unique_ptr<PresetPins> pins_;
 };

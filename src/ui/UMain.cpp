@@ -190,6 +190,8 @@ void TForm1::cb_souChange()
 {
     if (th)
         th->pfNeiro(std::uint8_t(cb_sou->currentIndex()));
+    else if (cb_sou->currentIndex() >= 0)
+        prepareDefaultMidiProgram(std::uint8_t(cb_sou->currentIndex()));
 }
 
 void TForm1::onterm(TThMidi *)

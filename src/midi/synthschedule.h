@@ -1,0 +1,127 @@
+#pragma once
+
+#include <fluidsynth.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+/// Where the audio stream's rendering stands against the steady clock: the
+/// frame it has rendered up to, less the steady clock's time in frames, at
+/// its furthest over the last half second. The rendered-sample clock runs a
+/// little fast or slow against the steady clock and steps where the stream
+/// stalled or restarted, so the lead is measured afresh at every callback
+/// rather than fixed once. `observe` runs on the audio thread only; `lead`
+/// on any thread.
+class StreamClock
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr std::chrono::milliseconds window{500};
+    /// A callback whose lead falls this far below the furthest one follows a
+    /// stall: the stream plays later than before from now on. A shorter stall
+    /// is forgotten with the window: a callback a little late under load
+    /// must not move the notes.
+    static constexpr std::chrono::milliseconds stallStep{20};
+
+    StreamClock(int rate, Clock::time_point origin);
+
+    /// A callback at `at` is about to render up to frame `renderedEnd`.
+    void observe(std::int64_t renderedEnd, Clock::time_point at);
+    /// The lead at `at`, in frames; nothing when no callback came within the
+    /// window before it (no stream, or a stream stalled for that long).
+    std::optional<std::int64_t> lead(Clock::time_point at) const;
+
+    std::int64_t framesAt(Clock::time_point at) const;
+
+private:
+    void restart(std::int64_t lead, std::int64_t at);
+
+    const int rate_;
+    const Clock::time_point origin_;
+    // Two halves of the window, so that the furthest lead forgets old
+    // callbacks without a history to walk: the audio thread's own state.
+    std::int64_t halfStart_ = 0;
+    std::int64_t currentHalf_ = 0;
+    std::int64_t previousHalf_ = 0;
+    bool observed_ = false;
+    // Published for the other threads.
+    std::atomic<std::int64_t> lead_{0};
+    std::atomic<std::int64_t> lastObserved_{0}; // in frames of the steady clock
+};
+
+/// Plays words at the frames they are due in a synthesizer's audio: each is
+/// stamped with the steady clock when it is sent and sounds one fixed
+/// latency later, to within half a 64-frame block, wherever the audio
+/// callback falls and however many frames it asks for. Thread-safe: words
+/// come from any thread, rendering happens on the audio thread (or on
+/// request, offline).
+class SynthSchedule
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// Added to the lead so that a word sent just before a callback, and
+    /// stamped before it began, is still due after what that callback renders.
+    static constexpr std::chrono::milliseconds margin{3};
+    /// A Note On that reaches the audio this long after it was sent (the
+    /// stream stalled or had not yet started) is dropped rather than sounded
+    /// out of time.
+    static constexpr std::chrono::milliseconds noteOnExpiry{150};
+
+    SynthSchedule(fluid_synth_t *synth, int rate);
+
+    /// Queues `word`, sent at `stamp`, for its due frame; the words in the
+    /// order they are sent. Without a stream clock a word is due at once.
+    void schedule(std::uint32_t word, Clock::time_point stamp);
+    /// Forgets every queued word; `then` runs before any other word can
+    /// play. With `restReverb` the reverb stays off until the next note
+    /// sounds: what a reset leaves in it would otherwise still come out
+    /// faintly (near -70 dBFS) a little later.
+    template <typename Then>
+    void dropQueued(bool restReverb, Then then)
+    {
+        std::lock_guard lock(mutex_);
+        words_.clear();
+        lastDue_.reset();
+        then();
+        if (restReverb) {
+            fluid_synth_reverb_on(synth_, -1, 0);
+            reverbResting_ = true;
+        }
+    }
+
+    /// Renders `frames` frames, mixed into `left` and `right`, as the audio
+    /// stream's callback at `at`.
+    void renderStream(float *left, float *right, int frames, Clock::time_point at);
+    /// Renders `frames` frames outside of any stream: words due before their
+    /// end play at their block, the stream clock is left alone.
+    void renderDetached(float *left, float *right, int frames, Clock::time_point at);
+
+    std::int64_t renderedFrames() const { return rendered_.load(); }
+    /// Frames between a word's stamp and its due frame while a stream plays;
+    /// nothing without one.
+    std::optional<std::int64_t> latencyFrames(Clock::time_point at) const;
+
+private:
+    struct Word {
+        std::int64_t due;
+        Clock::time_point stamp;
+        std::uint32_t word;
+    };
+
+    void render(float *left, float *right, int frames, Clock::time_point at);
+    void playDue(std::int64_t blockStart, Clock::time_point at);
+
+    fluid_synth_t *const synth_;
+    StreamClock clock_;
+    std::mutex mutex_;
+    std::deque<Word> words_;
+    std::optional<std::int64_t> lastDue_;
+    bool reverbResting_ = false;
+    std::atomic<std::int64_t> rendered_{0};
+};
