@@ -8,9 +8,9 @@
 #include "audioanalysis.h"
 #include "capture.h"
 #include "exactrender.h"
+#include "midifile.h"
 #include "core/UMidi.h"
 #include "core/samplescore.h"
-#include "core/scoreexport.h"
 #include "core/scoretext.h"
 #include "midi/synthengine.h"
 #include "midi/synthout.h"
@@ -338,10 +338,12 @@ int main(int argc, char *argv[])
 
     QTemporaryDir folder;
     const QString midiFile = folder.filePath("sample.mid");
-    // The export's file: its tick lasts as long as the player's.
-    const ExportResult written = exportMidiFile(midiFile, {score, tempo, squareLead});
-    if (written.status != ExportResult::Status::Written) {
-        std::printf("%s\n", qPrintable(written.error));
+    // At 12 ticks a quarter, the file's tick lasts as long as the player's.
+    std::vector<MidiFileEvent> events;
+    for (const exact::TimedWord &word : words)
+        events.push_back({int(word.frame / std::size_t(tickMs() * rate / 1000)), word.word});
+    if (!writeMidiFile(midiFile.toStdString(), events, 12, tickMs() * 12 * 1000)) {
+        std::printf("cannot write %s\n", qPrintable(midiFile));
         return 1;
     }
 
