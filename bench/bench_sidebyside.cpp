@@ -278,9 +278,25 @@ FileTake playThroughFluidSynth(const QString &midiFile, Capture &capture, const 
     return result;
 }
 
+// How far each note's distance from the one before differs from the render's:
+// what a listener hears as unevenness. Unlike the errors from the first
+// note, a slow difference of rate between the steady clock and the sink's
+// sample clock (a few hundred ppm, which the arrival times of the capture
+// cannot measure to better than their own jitter) does not add up here.
+std::vector<double> neighbourErrors(const Take &take)
+{
+    std::vector<double> errors;
+    double previous = 0; // the first note's own error, by definition
+    for (const double error : take.spacingErrorsMs) {
+        errors.push_back(std::abs(error - previous));
+        previous = error;
+    }
+    return errors;
+}
+
 void printTakes(const char *who, const std::vector<Take> &takes)
 {
-    std::vector<double> spacing, firstNote, latency;
+    std::vector<double> spacing, neighbours, firstNote, latency;
     std::size_t clean = 0;
     std::printf("%s:\n", who);
     for (std::size_t i = 0; i < takes.size(); ++i) {
@@ -297,9 +313,13 @@ void printTakes(const char *who, const std::vector<Take> &takes)
                     "%zu notes not recognised; sink clock %+.0f ppm against the player's\n",
                     i + 1, p.p50, p.p99, p.max, take.firstNoteErrorMs, take.dropouts, take.missing,
                     (take.clockRatio - 1) * 1e6);
+        const std::vector<double> apart = neighbourErrors(take);
+        const Percentiles n = percentilesOf(apart);
+        std::printf("          between neighbouring notes p50 %.2f ms, p99 %.2f, max %.2f\n", n.p50, n.p99, n.max);
         if (take.dropouts == 0 && take.missing == 0) {
             ++clean;
             spacing.insert(spacing.end(), magnitudes.begin(), magnitudes.end());
+            neighbours.insert(neighbours.end(), apart.begin(), apart.end());
             firstNote.push_back(std::abs(take.firstNoteErrorMs));
         }
         latency.insert(latency.end(), take.latenciesMs.begin(), take.latenciesMs.end());
@@ -309,6 +329,9 @@ void printTakes(const char *who, const std::vector<Take> &takes)
         std::printf("  over %zu takes without dropouts: spacing error p50 %.2f ms, p99 %.2f, max %.2f "
                     "(target p99 at most 2 ms); first note's length off by at most %.2f ms (target 2 ms)\n",
                     clean, p.p50, p.p99, p.max, *std::max_element(firstNote.begin(), firstNote.end()));
+        const Percentiles n = percentilesOf(neighbours);
+        std::printf("  over the same takes, between neighbouring notes: p50 %.2f ms, p99 %.2f, max %.2f\n", n.p50,
+                    n.p99, n.max);
     }
     if (!latency.empty()) {
         const auto [low, high] = std::minmax_element(latency.begin(), latency.end());
@@ -339,6 +362,8 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     const QString midiFile = folder.filePath("sample.mid");
     // At 12 ticks a quarter, the file's tick lasts as long as the player's.
+    // Not the export's file: this one keeps the render's lead-in, and
+    // FluidSynth's player plays a first note at tick 0 about 10 ms short.
     std::vector<MidiFileEvent> events;
     for (const exact::TimedWord &word : words)
         events.push_back({int(word.frame / std::size_t(tickMs() * rate / 1000)), word.word});
