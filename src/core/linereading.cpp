@@ -97,17 +97,6 @@ Unreadable whyUnreadable(QStringView piece)
     return hasNumberShape(piece) ? Unreadable::OutOfRange : Unreadable::NotANumber;
 }
 
-// The parser's split: a line is a note exactly when it yields two pieces.
-// Returns the end of the length piece, or -1 for a skipped line.
-qsizetype lengthEndOf(QStringView line, qsizetype first, qsizetype second)
-{
-    if (first < 0)
-        return -1;
-    if (second < 0)
-        return first == line.size() - 1 ? -1 : line.size();
-    return second == line.size() - 1 ? second : -1;
-}
-
 // After mending the usual slips (full-width digits, look-alike commas,
 // blanks, doubled commas) the line would split into two pieces that convert.
 bool looksLikeNote(QStringView line)
@@ -127,7 +116,7 @@ bool looksLikeNote(QStringView line)
     const QStringView text(mended.constData(), mended.size());
     const qsizetype first = text.indexOf(u',');
     const qsizetype second = first < 0 ? -1 : text.indexOf(u',', first + 1);
-    const qsizetype lengthEnd = lengthEndOf(text, first, second);
+    const qsizetype lengthEnd = noteLengthEnd(text, first, second);
     if (lengthEnd < 0)
         return false;
     return converted(text.first(first)) && converted(text.sliced(first + 1, lengthEnd - first - 1));
@@ -261,7 +250,7 @@ LineReading readLine(QStringView line)
         }
     }
 
-    const qsizetype lengthEnd = lengthEndOf(line, first, second);
+    const qsizetype lengthEnd = noteLengthEnd(line, first, second);
     if (lengthEnd >= 0) {
         builder.readPitch(line.first(first));
         builder.readLength(line, first + 1, lengthEnd);

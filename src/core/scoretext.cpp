@@ -89,26 +89,26 @@ std::int32_t toIntDef(QStringView text, std::int32_t fallback)
     return parseInt(text).value_or(fallback);
 }
 
-namespace {
-
 // A line is a note exactly when it splits into two pieces: one comma with
 // text after it, or two commas of which the second ends the line.
+qsizetype noteLengthEnd(QStringView line, qsizetype firstComma, qsizetype secondComma)
+{
+    if (firstComma < 0)
+        return -1;
+    if (secondComma < 0)
+        return firstComma == line.size() - 1 ? -1 : line.size();
+    return secondComma == line.size() - 1 ? secondComma : -1;
+}
+
+namespace {
+
 std::optional<TOnp> parseNoteLine(QStringView line)
 {
     const qsizetype first = line.indexOf(u',');
-    if (first < 0)
+    const qsizetype second = first < 0 ? -1 : line.indexOf(u',', first + 1);
+    const qsizetype lengthEnd = noteLengthEnd(line, first, second);
+    if (lengthEnd < 0)
         return std::nullopt;
-    const qsizetype second = line.indexOf(u',', first + 1);
-    qsizetype lengthEnd;
-    if (second < 0) {
-        if (first == line.size() - 1)
-            return std::nullopt;
-        lengthEnd = line.size();
-    } else {
-        if (second != line.size() - 1)
-            return std::nullopt;
-        lengthEnd = second;
-    }
     const auto g = toIntDef(line.first(first), 0);
     const auto n = toIntDef(line.sliced(first + 1, lengthEnd - first - 1), 0);
     return TOnp{std::uint8_t(g), std::uint8_t(n)};

@@ -12,6 +12,11 @@
 /// 32-bit integer; returns `fallback` where the text does not convert.
 std::int32_t toIntDef(QStringView text, std::int32_t fallback);
 
+/// The parser's split, from the positions of a line's first two commas (-1
+/// where there is none): the end of the length piece, or -1 when the line is
+/// not a note.
+qsizetype noteLengthEnd(QStringView line, qsizetype firstComma, qsizetype secondComma);
+
 /// Appends one entry to `score` for every line that holds exactly two pieces
 /// ("pitch,length"); every other line is skipped.
 void parseScore(const QStringList &lines, TaOnp &score);

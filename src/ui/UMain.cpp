@@ -147,34 +147,33 @@ void TForm1::startOrStop(RunStart from)
     // The previous player's reset silences every channel: the new run's
     // first note must not come before it.
     waitForLastPlayer();
-    ScoreRun run = runRequest();
+    // The area is read once: the entries to play and the line of each.
+    const QStringList lines = linesOf(*Memo1);
+    RunScope scope = from == RunStart::Caret ? runScopeAtCaret(*Memo1, lines) : runScopeAt(lines, 0, std::nullopt);
+    ScoreRun run = runOf(std::move(scope.entries));
     // Owned here until it starts, so an error on the way leaves no player behind.
     auto player = std::make_unique<TThMidi>(run.program, run.tempo);
     player->OnTerminate = [this](TThMidi *sender) { onterm(sender); };
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
     player->onp = std::move(run.score);
     player->options = practiceMenu->options();
-    const QStringList lines = linesOf(*Memo1);
-    std::vector<qsizetype> lineOfEntry = entryLines(lines);
-    if (from == RunStart::Caret) {
-        RunScope scope = runScopeAtCaret(*Memo1, lines);
-        player->onp = std::move(scope.entries);
-        player->options.loop = scope.loop;
-        lineOfEntry = std::move(scope.entryLines);
-    }
+    player->options.loop = scope.loop;
     th = player.release();
     lastPlayer = th;
     th->Start();
-    soundingLine.follow(th, Memo1, std::move(lineOfEntry));
+    soundingLine.follow(th, Memo1, std::move(scope.entryLines));
 }
 
 ScoreRun TForm1::runRequest() const
 {
-    ScoreRun request;
-    parseScore(linesOf(*Memo1), request.score);
-    request.tempo = toIntDef(lb_tempo->text(), kFallbackTempo);
-    request.program = std::uint8_t(cb_sou->currentIndex());
-    return request;
+    TaOnp score;
+    parseScore(linesOf(*Memo1), score);
+    return runOf(std::move(score));
+}
+
+ScoreRun TForm1::runOf(TaOnp score) const
+{
+    return {std::move(score), toIntDef(lb_tempo->text(), kFallbackTempo), std::uint8_t(cb_sou->currentIndex())};
 }
 
 void TForm1::sb_tempoChange()

@@ -59,6 +59,8 @@ private:
     /// What a run started now would play: the score, the tempo shown and
     /// the instrument chosen.
     ScoreRun runRequest() const;
+    /// `score` at the tempo shown and with the instrument chosen.
+    ScoreRun runOf(TaOnp score) const;
     void fillInstrumentList();
     void loadScore();
     /// Offers the text a run that did not end normally kept, if it differs.
