@@ -4,7 +4,9 @@
 
 start_private_display() {
   PRIVATE_DISPLAY_DIR=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp 3>"$PRIVATE_DISPLAY_DIR/display" 2>/dev/null &
+  # -noreset: otherwise the server resets whenever its last client leaves
+  # (an xdotool poll, say), and a program connecting meanwhile is refused.
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp -noreset 3>"$PRIVATE_DISPLAY_DIR/display" 2>/dev/null &
   PRIVATE_DISPLAY_PID=$!
   for _ in $(seq 50); do [ -s "$PRIVATE_DISPLAY_DIR/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$PRIVATE_DISPLAY_DIR/display")"
