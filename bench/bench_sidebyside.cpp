@@ -38,7 +38,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int rate = SynthEngine::sampleRate;
 constexpr int tempo = 100; // the window's own
-constexpr std::uint8_t squareLead = 80;
+// A woodblock: each note's attack is a short burst unlike any other part of
+// it, so a note is found in the capture to the frame. A sustained tone (a
+// square lead) fits as well a period or two off, and its chorus makes the
+// same note sound different a moment later: over a quarter of the sample
+// score's notes were misplaced by up to 12 ms even in two renders of the
+// same notes.
+constexpr std::uint8_t woodblock = 115;
 constexpr int defaultTakes = 3;
 
 double msBetween(Clock::time_point from, Clock::time_point to)
@@ -80,18 +86,22 @@ Percentiles percentilesOf(std::vector<double> values)
 
 using Reference = exact::Render;
 
-// The frame of `sound` within `search` frames of `around` where the render's
-// note starting at `start` fits best (normalised correlation). The stretch
-// compared spans the change from what sounded before to the note's attack:
-// a steady tone alone would fit as well a period earlier or later.
-std::optional<std::size_t> bestFit(const std::vector<float> &sound, std::size_t around, int search,
-                                   const std::vector<float> &render, std::size_t start)
+struct Fit {
+    std::size_t frame;
+    double score; // normalised correlation, 1 for the same samples
+};
+
+// Where in `sound`, within `search` frames of `around`, the render's note
+// starting at `start` fits best. The stretch compared spans the change from
+// what sounded before to the note's attack: a steady tone alone would fit
+// as well a period earlier or later.
+std::optional<Fit> bestFit(const std::vector<float> &sound, std::size_t around, int search,
+                           const std::vector<float> &render, std::size_t start)
 {
     const std::size_t before = rate * 15 / 1000, length = rate * 40 / 1000;
     if (start < before || start - before + length > render.size())
         return std::nullopt;
-    double bestScore = 0.5;
-    std::optional<std::size_t> best;
+    std::optional<Fit> best;
     for (long lag = -search; lag <= search; ++lag) {
         const long at = long(around) + lag - long(before);
         if (at < 0 || std::size_t(at) + length > sound.size())
@@ -104,10 +114,8 @@ std::optional<std::size_t> bestFit(const std::vector<float> &sound, std::size_t 
             renderEnergy += b * b;
         }
         const double score = product / std::sqrt(energy * renderEnergy + 1e-20);
-        if (score > bestScore) {
-            bestScore = score;
-            best = std::size_t(at) + before;
-        }
+        if (score > 0.5 && (!best || score > best->score))
+            best = Fit{std::size_t(at) + before, score};
     }
     return best;
 }
@@ -128,15 +136,22 @@ struct Take {
     std::size_t missing = 0;              // notes not recognised
     std::vector<std::size_t> startFrames; // in the capture, 0 where missing
     std::vector<double> latenciesMs;      // Note On sent to its sound
+    std::vector<double> handOverErrorsMs; // each Note On handed over against the first, less the exact times'
     double clockRatio = 1;                // the sink's frames to the player's
     QString spoiled;
 };
 
 // Each note found where the render has it, the first from its first sound,
-// every later one near where the first one puts it; `clockRatio` is the
-// capture's frames to the player's, 1 for a player on the sample clock.
+// every later one near where the first one and the last note placed with
+// confidence put it; `clockRatio` is the capture's frames to the player's,
+// 1 for a player on the sample clock.
 Take compare(const std::vector<float> &sound, const Reference &reference, double clockRatio)
 {
+    // A fit this close is the note itself. Weaker fits happen where what
+    // sounded before differs (a release a block longer, the reverb): they
+    // count, but the next note is not looked for from them, so that one
+    // note placed a period off does not lead the search astray.
+    constexpr double confident = 0.9;
     Take take;
     take.dropouts = audio::countDropouts(sound, rate);
     const std::size_t firstSound = audio::firstSoundingSample(sound, audio::silenceFloor);
@@ -151,28 +166,23 @@ Take compare(const std::vector<float> &sound, const Reference &reference, double
         take.spoiled = "the first note is not there";
         return take;
     }
-    // Each note is looked for near where the one before puts it, so that a
-    // fast run's neighbours are not taken for it; its error is measured from
-    // where the first note puts it.
-    std::size_t previous = *first;
-    std::size_t previousNoteOn = reference.noteOnFrames[0];
+    double shift = 0; // of the last confident note from where the first puts it, in frames
     for (std::size_t i = 0; i < reference.startFrames.size(); ++i) {
-        const auto sinceFirst = double(reference.noteOnFrames[i] - reference.noteOnFrames[0]) * clockRatio;
-        const std::size_t expected = *first + std::size_t(std::llround(sinceFirst));
-        const auto sincePrevious = double(reference.noteOnFrames[i] - previousNoteOn) * clockRatio;
-        const std::size_t near = previous + std::size_t(std::llround(sincePrevious));
-        const auto found = bestFit(sound, near, rate * 12 / 1000, reference.sound, reference.startFrames[i]);
-        if (found) {
-            previous = *found;
-            previousNoteOn = reference.noteOnFrames[i];
-        }
-        take.startFrames.push_back(found.value_or(0));
-        if (!found)
+        const double expected =
+            double(first->frame) + double(reference.noteOnFrames[i] - reference.noteOnFrames[0]) * clockRatio;
+        const auto near = std::size_t(std::llround(expected + shift));
+        const auto found = i == 0 ? first : bestFit(sound, near, rate * 12 / 1000, reference.sound, reference.startFrames[i]);
+        take.startFrames.push_back(found ? found->frame : 0);
+        if (!found) {
             ++take.missing; // a dropout in its first 30 ms
-        else if (i > 0)
-            take.spacingErrorsMs.push_back(1000.0 * (double(*found) - double(expected)) / rate);
+            continue;
+        }
+        if (found->score >= confident)
+            shift = double(found->frame) - expected;
+        if (i > 0)
+            take.spacingErrorsMs.push_back(1000.0 * (double(found->frame) - expected) / rate);
         if (i == 1)
-            take.firstNoteErrorMs = take.spacingErrorsMs.empty() ? NAN : take.spacingErrorsMs.front();
+            take.firstNoteErrorMs = take.spacingErrorsMs.front();
     }
     return take;
 }
@@ -219,7 +229,7 @@ Take playThroughProgram(const std::shared_ptr<SynthEngine> &engine, const TaOnp 
     std::vector<Clock::time_point> stamps;
     setDefaultMidiOutput([&] { return std::make_unique<StampingOutput>(std::make_unique<SynthOutput>(engine), stamps); });
     const std::size_t from = capture.framesSoFar();
-    auto *player = new TThMidi(squareLead, tempo);
+    auto *player = new TThMidi(woodblock, tempo);
     player->onp = score;
     bool ended = false;
     player->OnTerminate = [&ended](TThMidi *) { ended = true; };
@@ -230,17 +240,24 @@ Take playThroughProgram(const std::shared_ptr<SynthEngine> &engine, const TaOnp 
     const std::vector<float> sound = capture.samplesFrom(from);
     keep(keptAs, "program", sound);
     // The player keeps its beat on the steady clock; the sink plays on its
-    // own sample clock, which runs a little fast or slow against it.
-    const std::size_t last = from + sound.size() - 1;
-    const double clockRatio = double(last - from) / (rate * msBetween(capture.playedAt(from), capture.playedAt(last)) / 1000);
+    // own sample clock, which runs a little fast or slow against it (the
+    // null sink 340 to 520 ppm fast here while a client asks for a short
+    // latency). Measured from the first sound on, once the program's stream
+    // has started: the sink's pace changes with its clients.
+    const std::size_t firstSound = from + audio::firstSoundingSample(sound, audio::silenceFloor);
+    const double clockRatio = capture.clockRatio(firstSound, from + sound.size());
     Take take = compare(sound, reference, clockRatio);
     take.clockRatio = clockRatio;
     keepErrors(keptAs, "program", take);
     if (!take.spoiled.isEmpty() || stamps.size() != take.startFrames.size())
         return take;
-    for (std::size_t i = 0; i < stamps.size(); ++i)
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
         if (take.startFrames[i] != 0)
             take.latenciesMs.push_back(msBetween(stamps[i], capture.playedAt(from + take.startFrames[i])));
+        if (i > 0)
+            take.handOverErrorsMs.push_back(msBetween(stamps[0], stamps[i])
+                                            - 1000.0 * double(reference.noteOnFrames[i] - reference.noteOnFrames[0]) / rate);
+    }
     return take;
 }
 
@@ -280,9 +297,8 @@ FileTake playThroughFluidSynth(const QString &midiFile, Capture &capture, const 
 
 // How far each note's distance from the one before differs from the render's:
 // what a listener hears as unevenness. Unlike the errors from the first
-// note, a slow difference of rate between the steady clock and the sink's
-// sample clock (a few hundred ppm, which the arrival times of the capture
-// cannot measure to better than their own jitter) does not add up here.
+// note, what is left of the difference of rate between the steady clock and
+// the sink's sample clock after the fit does not add up here.
 std::vector<double> neighbourErrors(const Take &take)
 {
     std::vector<double> errors;
@@ -313,6 +329,13 @@ void printTakes(const char *who, const std::vector<Take> &takes)
                     "%zu notes not recognised; sink clock %+.0f ppm against the player's\n",
                     i + 1, p.p50, p.p99, p.max, take.firstNoteErrorMs, take.dropouts, take.missing,
                     (take.clockRatio - 1) * 1e6);
+        if (!take.handOverErrorsMs.empty()) {
+            std::vector<double> handOver;
+            for (const double error : take.handOverErrorsMs)
+                handOver.push_back(std::abs(error));
+            const Percentiles h = percentilesOf(handOver);
+            std::printf("          of which the player's hand-over p50 %.2f ms, p99 %.2f, max %.2f\n", h.p50, h.p99, h.max);
+        }
         const std::vector<double> apart = neighbourErrors(take);
         const Percentiles n = percentilesOf(apart);
         std::printf("          between neighbouring notes p50 %.2f ms, p99 %.2f, max %.2f\n", n.p50, n.p99, n.max);
@@ -350,9 +373,9 @@ int main(int argc, char *argv[])
     const QString keptIn = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     TaOnp score;
     parseScore(sampleScoreLines(), score);
-    const std::vector<exact::TimedWord> words = exact::playerWords(score, squareLead, tickMs());
-    std::printf("the sample score: %zu lines, %d ms a tick at tempo %d, square lead (program %d)\n", score.size(),
-                tickMs(), tempo, squareLead);
+    const std::vector<exact::TimedWord> words = exact::playerWords(score, woodblock, tickMs());
+    std::printf("the sample score: %zu lines, %d ms a tick at tempo %d, woodblock (program %d)\n", score.size(),
+                tickMs(), tempo, woodblock);
 
     const auto reference = exact::render(words);
     if (!reference)

@@ -63,20 +63,61 @@ Capture::Clock::time_point Capture::playedAt(std::size_t frame)
 }
 
 // A piece arrives a little after its last frame was played, later still when
-// the reader was slow to wake: the earliest arrivals among the pieces around
-// a frame, taken back to it on the sample clock, tell when it was played.
+// the reader was slow to wake: the earliest arrival among the pieces of the
+// next half second, taken back to the frame on the sample clock, tells when
+// it was played. Only pieces after it: the sink hands its monitor larger
+// pieces, early, while no client asks for a short latency, so pieces from
+// before a stream started would put the stream's first frames too early.
 Capture::Clock::time_point Capture::playedAtLocked(std::size_t frame) const
 {
-    const auto piece = std::upper_bound(pieceEnds_.begin(), pieceEnds_.end(), frame);
-    const std::size_t index = std::min(std::size_t(piece - pieceEnds_.begin()), pieceEnds_.size() - 1);
-    const std::size_t span = 50;
+    const auto first = std::lower_bound(pieceEnds_.begin(), pieceEnds_.end(), frame);
+    const std::size_t begin = std::min(std::size_t(first - pieceEnds_.begin()), pieceEnds_.size() - 1);
     Clock::duration earliest = Clock::duration::max();
-    for (std::size_t i = index > span ? index - span : 0; i < std::min(pieceEnds_.size(), index + span); ++i) {
+    for (std::size_t i = begin; i < pieceEnds_.size() && (i == begin || pieceEnds_[i] < frame + rate / 2); ++i) {
         const double framesAfter = double(pieceEnds_[i]) - double(frame);
         const auto playedIfOnTime = arrivals_[i] - std::chrono::microseconds(long(framesAfter * 1e6 / rate));
         earliest = std::min(earliest, playedIfOnTime.time_since_epoch());
     }
     return Clock::time_point(earliest);
+}
+
+// A line fitted through the earliest arrival of each half second: the
+// reader's wake-up delays only ever add, so the earliest ones lie on the
+// sink's clock.
+double Capture::clockRatio(std::size_t fromFrame, std::size_t toFrame)
+{
+    std::lock_guard lock(mutex_);
+    std::vector<double> frames, offsets; // offset: arrival less the frame's nominal time, in s
+    const auto origin = arrivals_.empty() ? Clock::time_point() : arrivals_.front();
+    std::size_t i = std::size_t(std::lower_bound(pieceEnds_.begin(), pieceEnds_.end(), fromFrame) - pieceEnds_.begin());
+    while (i < pieceEnds_.size() && pieceEnds_[i] <= toFrame) {
+        const std::size_t windowEnd = pieceEnds_[i] + rate / 2;
+        double best = INFINITY, bestFrame = 0;
+        for (; i < pieceEnds_.size() && pieceEnds_[i] <= std::min(windowEnd, toFrame); ++i) {
+            const double offset = std::chrono::duration<double>(arrivals_[i] - origin).count() - double(pieceEnds_[i]) / rate;
+            if (offset < best) {
+                best = offset;
+                bestFrame = double(pieceEnds_[i]);
+            }
+        }
+        frames.push_back(bestFrame);
+        offsets.push_back(best);
+    }
+    if (frames.size() < 3)
+        return 1;
+    const double n = double(frames.size());
+    double meanFrame = 0, meanOffset = 0;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        meanFrame += frames[k] / n;
+        meanOffset += offsets[k] / n;
+    }
+    double covariance = 0, variance = 0;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        covariance += (frames[k] - meanFrame) * (offsets[k] - meanOffset);
+        variance += (frames[k] - meanFrame) * (frames[k] - meanFrame);
+    }
+    const double secondsPerFrame = 1.0 / rate + covariance / variance;
+    return 1.0 / secondsPerFrame / rate;
 }
 
 void Capture::read()

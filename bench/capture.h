@@ -29,8 +29,11 @@ public:
     /// When the last sample from `fromFrame` on at or above the silence
     /// floor was played; nothing when all is silent.
     std::optional<Clock::time_point> lastSoundAfter(std::size_t fromFrame);
-    /// When `frame` was played, judged by when the pieces around it arrived.
+    /// When `frame` was played, judged by when the pieces after it arrived.
     Clock::time_point playedAt(std::size_t frame);
+    /// The sink's frames per second of the steady clock between two frames,
+    /// as a share of the nominal rate: a few hundred ppm off 1 here.
+    double clockRatio(std::size_t fromFrame, std::size_t toFrame);
 
 private:
     Clock::time_point playedAtLocked(std::size_t frame) const;
