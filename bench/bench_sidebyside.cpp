@@ -135,7 +135,7 @@ struct Take {
     std::size_t dropouts = 0;
     std::size_t missing = 0;              // notes not recognised
     std::vector<std::size_t> startFrames; // in the capture, 0 where missing
-    std::vector<double> latenciesMs;      // Note On sent to its sound
+    std::vector<double> latenciesMs;      // Note On due to its sound
     std::vector<double> handOverErrorsMs; // each Note On handed over against the first, less the exact times'
     double clockRatio = 1;                // the sink's frames to the player's
     QString spoiled;
@@ -197,11 +197,16 @@ void keepErrors(const QString &prefix, const QString &name, const Take &take)
         out << take.startFrames[i] << ' ' << take.spacingErrorsMs[i - 1] << '\n';
 }
 
-// The built-in output, noting when each Note On was handed over.
+// When the player handed a Note On over, and the tick it was due at.
+struct Stamp {
+    Clock::time_point handedOver, due;
+};
+
+// The built-in output, noting each Note On's stamp.
 class StampingOutput : public MidiOutput
 {
 public:
-    StampingOutput(std::unique_ptr<MidiOutput> output, std::vector<Clock::time_point> &stamps)
+    StampingOutput(std::unique_ptr<MidiOutput> output, std::vector<Stamp> &stamps)
         : output_(std::move(output))
         , stamps_(stamps)
     {
@@ -211,22 +216,23 @@ public:
     void waitReady(const std::function<bool()> &cancelled) override { output_->waitReady(cancelled); }
 
 protected:
-    void send(std::uint32_t word) override
+    void send(std::uint32_t word) override { output_->shortMsg(word); }
+    void sendAt(std::uint32_t word, Clock::time_point due) override
     {
         if (isNoteStart(word))
-            stamps_.push_back(Clock::now());
-        output_->shortMsg(word);
+            stamps_.push_back({Clock::now(), due});
+        output_->shortMsgAt(word, due);
     }
 
 private:
     std::unique_ptr<MidiOutput> output_;
-    std::vector<Clock::time_point> &stamps_;
+    std::vector<Stamp> &stamps_;
 };
 
 Take playThroughProgram(const std::shared_ptr<SynthEngine> &engine, const TaOnp &score, const Reference &reference,
                         Capture &capture, const QString &keptAs)
 {
-    std::vector<Clock::time_point> stamps;
+    std::vector<Stamp> stamps;
     setDefaultMidiOutput([&] { return std::make_unique<StampingOutput>(std::make_unique<SynthOutput>(engine), stamps); });
     const std::size_t from = capture.framesSoFar();
     auto *player = new TThMidi(woodblock, tempo);
@@ -253,9 +259,9 @@ Take playThroughProgram(const std::shared_ptr<SynthEngine> &engine, const TaOnp 
         return take;
     for (std::size_t i = 0; i < stamps.size(); ++i) {
         if (take.startFrames[i] != 0)
-            take.latenciesMs.push_back(msBetween(stamps[i], capture.playedAt(from + take.startFrames[i])));
+            take.latenciesMs.push_back(msBetween(stamps[i].due, capture.playedAt(from + take.startFrames[i])));
         if (i > 0)
-            take.handOverErrorsMs.push_back(msBetween(stamps[0], stamps[i])
+            take.handOverErrorsMs.push_back(msBetween(stamps[0].handedOver, stamps[i].handedOver)
                                             - 1000.0 * double(reference.noteOnFrames[i] - reference.noteOnFrames[0]) / rate);
     }
     return take;
@@ -334,7 +340,8 @@ void printTakes(const char *who, const std::vector<Take> &takes)
             for (const double error : take.handOverErrorsMs)
                 handOver.push_back(std::abs(error));
             const Percentiles h = percentilesOf(handOver);
-            std::printf("          of which the player's hand-over p50 %.2f ms, p99 %.2f, max %.2f\n", h.p50, h.p99, h.max);
+            std::printf("          the player's hand-over against its ticks, which the synth no longer "
+                        "depends on: p50 %.2f ms, p99 %.2f, max %.2f\n", h.p50, h.p99, h.max);
         }
         const std::vector<double> apart = neighbourErrors(take);
         const Percentiles n = percentilesOf(apart);
@@ -358,7 +365,7 @@ void printTakes(const char *who, const std::vector<Take> &takes)
     }
     if (!latency.empty()) {
         const auto [low, high] = std::minmax_element(latency.begin(), latency.end());
-        std::printf("  Note On sent -> its sound: median %.1f ms, min %.1f, max %.1f (target at most 30 ms, fixed)\n",
+        std::printf("  Note On due -> its sound: median %.1f ms, min %.1f, max %.1f (target at most 30 ms, fixed)\n",
                     percentilesOf(latency).p50, *low, *high);
     }
 }

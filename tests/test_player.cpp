@@ -101,13 +101,37 @@ public:
 protected:
     void send(std::uint32_t word) override
     {
-        if (word == failWord_)
-            throw std::runtime_error("device gone");
+        failOn(word);
         RecordOutput::send(word);
+    }
+    void sendAt(std::uint32_t word, std::chrono::steady_clock::time_point due) override
+    {
+        failOn(word);
+        RecordOutput::sendAt(word, due);
     }
 
 private:
+    void failOn(std::uint32_t word) const
+    {
+        if (word == failWord_)
+            throw std::runtime_error("device gone");
+    }
+
     std::uint32_t failWord_;
+};
+
+// Takes a while over each word, as a busy device would.
+class SlowOutput : public RecordOutput
+{
+public:
+    using RecordOutput::RecordOutput;
+
+protected:
+    void sendAt(std::uint32_t word, std::chrono::steady_clock::time_point due) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        RecordOutput::sendAt(word, due);
+    }
 };
 
 // Never ready, like a synth whose SoundFont is still loading.
@@ -163,6 +187,7 @@ private slots:
     void practice();
     void loopKeepsTheGrid();
     void clickKeepsTheGrid();
+    void wordsCarryTheirTicks();
     void lifecycle();
     void playingShowsEachEntry();
     void errorEndsRun();
@@ -470,6 +495,39 @@ void TestPlayer::clickKeepsTheGrid()
     const double firstNote = Millis(starts[0].time - clicks[0].time).count();
     QVERIFY2(firstNote >= 4 * 12 * sp - 1.0 && firstNote <= Millis(clicks[4].time - clicks[0].time).count(),
              qPrintable(QStringLiteral("first note at %1 ms").arg(firstNote)));
+}
+
+// Every word of an entry, and every click, goes with its tick's deadline on
+// the grid, however long the output took over the words before it.
+void TestPlayer::wordsCarryTheirTicks()
+{
+    const TaOnp score{{60, 3}, {62, 1}, {0, 2}, {64, 12}, {65, 1}, {67, 5}};
+    const int sp = tickPeriodMs(300);
+    const auto record = std::make_shared<MidiRecord>();
+    setDefaultMidiOutput([record] { return std::make_unique<SlowOutput>(record); });
+    Run run(score, 300, AtFirstSwing::Nothing, runOptions(false, true, false));
+    QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
+
+    std::vector<MidiRecord::Event> words;
+    for (const MidiRecord::Event &e : record->events())
+        if (e.kind == Kind::Word && e.word != kProgram66)
+            words.push_back(e);
+    QVERIFY(!words.empty());
+    const auto start = words.front().due;
+    const std::chrono::nanoseconds tick = std::chrono::milliseconds(sp);
+    bool lateAfterItsTick = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const MidiRecord::Event &e = words[i];
+        QVERIFY(e.time >= e.due);
+        if ((e.due - start) % tick != std::chrono::nanoseconds::zero()) {
+            // More than a tick behind (a loaded machine), the grid moves on
+            // from then, never back: the words before are the test.
+            QVERIFY2(i > 0 && e.due > words[i - 1].due, qPrintable(hex({e.word}).join("")));
+            break;
+        }
+        lateAfterItsTick = lateAfterItsTick || e.time - e.due >= std::chrono::milliseconds(3);
+    }
+    QVERIFY(lateAfterItsTick);
 }
 
 void TestPlayer::lifecycle()

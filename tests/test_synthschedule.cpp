@@ -5,6 +5,7 @@
 // the callbacks fall.
 #include "audioanalysis.h"
 #include "midi/synthengine.h"
+#include "midi/synthschedule.h"
 
 #include <QtTest>
 
@@ -183,14 +184,16 @@ void TestSynthSchedule::fixedLatency_data()
     QTest::addColumn<int>("pauseMs");  // no callbacks before the notes: a stall or a closed stream
     QTest::addColumn<int>("idleMs");   // callbacks but no words before the notes
     QTest::addColumn<int>("burstWords"); // words on another channel crowding round the note
+    QTest::addColumn<int>("lateMs");     // each word handed over this long after the time it is due
 
-    QTest::newRow("between callbacks of 512 frames") << 512 << 0 << 0 << 0;
-    QTest::newRow("callbacks of 441 frames, across blocks") << 441 << 0 << 0 << 0;
-    QTest::newRow("callbacks of 2048 frames") << 2048 << 0 << 0 << 0;
-    QTest::newRow("in a burst of words") << 512 << 0 << 0 << 40;
-    QTest::newRow("after a stall of 60 ms") << 512 << 60 << 0 << 0;
-    QTest::newRow("after the stream reopened") << 512 << 3000 << 0 << 0;
-    QTest::newRow("after a long idle") << 512 << 0 << 20000 << 0;
+    QTest::newRow("between callbacks of 512 frames") << 512 << 0 << 0 << 0 << 0;
+    QTest::newRow("callbacks of 441 frames, across blocks") << 441 << 0 << 0 << 0 << 0;
+    QTest::newRow("callbacks of 2048 frames") << 2048 << 0 << 0 << 0 << 0;
+    QTest::newRow("in a burst of words") << 512 << 0 << 0 << 40 << 0;
+    QTest::newRow("after a stall of 60 ms") << 512 << 60 << 0 << 0 << 0;
+    QTest::newRow("after the stream reopened") << 512 << 3000 << 0 << 0 << 0;
+    QTest::newRow("after a long idle") << 512 << 0 << 20000 << 0 << 0;
+    QTest::newRow("handed over 4 ms late") << 512 << 0 << 0 << 0 << 4;
 }
 
 // Each trial plays a note at a point that moves through the callback period
@@ -201,6 +204,7 @@ void TestSynthSchedule::fixedLatency()
     QFETCH(int, pauseMs);
     QFETCH(int, idleMs);
     QFETCH(int, burstWords);
+    QFETCH(int, lateMs);
 
     SimulatedStream stream(*engine_, callbackFrames);
     const auto setUp = [&] { stream.send(squareLead, stream.now()); };
@@ -216,7 +220,7 @@ void TestSynthSchedule::fixedLatency()
     QVERIFY(referenceSound);
     const double latencyMs = msBetween(referenceSent, *referenceSound);
     // A callback's frames, then the margin for words sent during one.
-    const double expectedMs = framesToMs(callbackFrames) + 3;
+    const double expectedMs = framesToMs(callbackFrames) + double(SynthSchedule::margin.count());
     QVERIFY2(std::abs(latencyMs - expectedMs) <= framesToMs(block), qPrintable(QString::number(latencyMs)));
 
     engine_->allSoundsOff();
@@ -231,7 +235,7 @@ void TestSynthSchedule::fixedLatency()
         setUp();
         stream.run(200ms + std::chrono::microseconds(trial * 1370));
         const std::size_t from = stream.captured();
-        const auto sent = stream.now();
+        const auto sent = stream.now() - std::chrono::milliseconds(lateMs);
         const auto burstWord = [&](int word) {
             const std::uint32_t modulation = 0x000001B2u | std::uint32_t(word) << 16;
             stream.send(modulation, sent + std::chrono::microseconds(40 * (word - burstWords / 2)));

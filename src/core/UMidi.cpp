@@ -110,9 +110,12 @@ void TThMidi::Execute()
     bool wrapped = false;
     while (ftm < std::int32_t(onp.size()) && !Terminated()) {
         // After a wrap the last entry of the pass precedes the first.
+        // Each word goes with its tick's deadline, so that an output on its
+        // own clock plays it on the grid even when this thread woke late.
+        const auto due = grid.deadline;
         if (ftm == 0 && wrapped)
-            MidiOut->shortMsg(noteStopWord(onp.back().g));
-        sendEntryWords(onp, std::size_t(ftm), [this](std::uint32_t word) { MidiOut->shortMsg(word); });
+            MidiOut->shortMsgAt(noteStopWord(onp.back().g), due);
+        sendEntryWords(onp, std::size_t(ftm), [this, due](std::uint32_t word) { MidiOut->shortMsgAt(word, due); });
         fPlaying.store(ftm, std::memory_order_relaxed);
         const TOnp entry = onp[ftm];
         playTicks(grid, entry.n, options.click);
@@ -132,9 +135,9 @@ void TThMidi::playTicks(TickGrid &grid, int ticks, bool click)
     for (int count = 0; !Terminated() && count < ticks;) {
         ++count;
         if (click && grid.phase % kTicksPerBeat == 0)
-            MidiOut->shortMsg(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, kClickVelocity));
+            MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, kClickVelocity), grid.deadline);
         else if (click && grid.phase % kTicksPerBeat == 1)
-            MidiOut->shortMsg(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, 0));
+            MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, 0), grid.deadline);
         const int sp = tickPeriodMs(tmp());
         grid.phase = (grid.phase + 1) % (2 * kTicksPerBeat);
         if (grid.phase % kTicksPerBeat == 0 && OnSwing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,15 @@ public:
             send(word);
     }
 
+    /// Sends `word` as the one due at `due` on the steady clock: an output
+    /// that plays on its own clock sounds it one fixed latency after `due`,
+    /// however late the sender was; the others send it at once.
+    void shortMsgAt(std::uint32_t word, std::chrono::steady_clock::time_point due)
+    {
+        if (isWellFormed(word))
+            sendAt(word, due);
+    }
+
     /// Silences every sounding note on every channel at once.
     virtual void reset() = 0;
 
@@ -34,6 +44,11 @@ public:
 
 protected:
     virtual void send(std::uint32_t word) = 0;
+    virtual void sendAt(std::uint32_t word, std::chrono::steady_clock::time_point due)
+    {
+        (void)due;
+        send(word);
+    }
 };
 
 using MidiOutputOpener = std::function<std::unique_ptr<MidiOutput>()>;

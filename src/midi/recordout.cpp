@@ -1,8 +1,9 @@
 #include "midi/recordout.h"
 
-void MidiRecord::add(Kind kind, std::uint32_t word)
+void MidiRecord::add(Kind kind, std::uint32_t word, std::optional<std::chrono::steady_clock::time_point> due)
 {
-    const Event event{kind, word, std::chrono::steady_clock::now(), std::this_thread::get_id()};
+    const auto now = std::chrono::steady_clock::now();
+    const Event event{kind, word, now, due.value_or(now), std::this_thread::get_id()};
     std::lock_guard lock(mutex_);
     events_.push_back(event);
 }
@@ -48,6 +49,11 @@ void RecordOutput::reset()
 void RecordOutput::send(std::uint32_t word)
 {
     record_->add(MidiRecord::Kind::Word, word);
+}
+
+void RecordOutput::sendAt(std::uint32_t word, std::chrono::steady_clock::time_point due)
+{
+    record_->add(MidiRecord::Kind::Word, word, due);
 }
 
 MidiOutputOpener RecordOutput::opener(std::shared_ptr<MidiRecord> record)

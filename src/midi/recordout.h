@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,10 +18,13 @@ public:
         Kind kind;
         std::uint32_t word; // for Kind::Word
         std::chrono::steady_clock::time_point time;
+        std::chrono::steady_clock::time_point due; // when the sender wanted it: `time` unless it said
+
         std::thread::id thread;
     };
 
-    void add(Kind kind, std::uint32_t word = 0);
+    void add(Kind kind, std::uint32_t word = 0,
+             std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
     std::vector<Event> events() const;
     std::vector<std::uint32_t> words() const;
     void clear();
@@ -45,6 +49,7 @@ public:
 
 protected:
     void send(std::uint32_t word) override;
+    void sendAt(std::uint32_t word, std::chrono::steady_clock::time_point due) override;
 
 private:
     std::shared_ptr<MidiRecord> record_;

@@ -258,11 +258,16 @@ void SynthEngine::outputClosed()
 
 void SynthEngine::send(std::uint32_t word)
 {
+    send(word, std::chrono::steady_clock::now());
+}
+
+void SynthEngine::send(std::uint32_t word, std::chrono::steady_clock::time_point stamp)
+{
     std::lock_guard lock(mutex_);
     // Without a stream nothing would render the words: they would pile up
     // inside the synthesizer and burst out when the next stream starts.
     if (state_ == State::Ready && stream_ != Stream::Failed)
-        dispatch(word, std::chrono::steady_clock::now());
+        dispatch(word, stamp);
     else if (state_ == State::Idle || state_ == State::Loading)
         pending_.push_back({false, word});
 }
@@ -391,13 +396,6 @@ void SynthEngine::renderOffline(float *left, float *right, int frames, std::chro
     std::lock_guard lock(mutex_);
     if (audio_ == Audio::Offline && state_ == State::Ready)
         schedule_->renderStream(left, right, frames, at);
-}
-
-void SynthEngine::send(std::uint32_t word, std::chrono::steady_clock::time_point stamp)
-{
-    std::lock_guard lock(mutex_);
-    if (audio_ == Audio::Offline && state_ == State::Ready)
-        dispatch(word, stamp);
 }
 
 std::optional<double> SynthEngine::latencyMs() const

@@ -59,8 +59,8 @@ public:
     void outputClosed();
 
     void send(std::uint32_t word);
-    /// An offline engine's word as if sent at `stamp`, for rendering with
-    /// the stream clock below.
+    /// `word` as if sent at `stamp`: it sounds one fixed latency after it
+    /// (offline, rendered with the stream clock below).
     void send(std::uint32_t word, std::chrono::steady_clock::time_point stamp);
     /// Starts bringing the instrument `program` (on channel 1) into memory
     /// in the background, so that a run with it starts at once; before the

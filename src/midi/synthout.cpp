@@ -26,3 +26,8 @@ void SynthOutput::send(std::uint32_t word)
 {
     engine_->send(word);
 }
+
+void SynthOutput::sendAt(std::uint32_t word, std::chrono::steady_clock::time_point due)
+{
+    engine_->send(word, due);
+}

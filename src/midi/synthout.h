@@ -23,6 +23,7 @@ public:
 
 protected:
     void send(std::uint32_t word) override;
+    void sendAt(std::uint32_t word, std::chrono::steady_clock::time_point due) override;
 
 private:
     std::shared_ptr<SynthEngine> engine_;

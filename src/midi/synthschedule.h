@@ -55,8 +55,8 @@ private:
 };
 
 /// Plays words at the frames they are due in a synthesizer's audio: each is
-/// stamped with the steady clock when it is sent and sounds one fixed
-/// latency later, to within half a 64-frame block, wherever the audio
+/// stamped with the steady-clock time it is due (when it was sent, unless
+/// the sender says) and sounds one fixed latency later, to within half a 64-frame block, wherever the audio
 /// callback falls and however many frames it asks for. Thread-safe: words
 /// come from any thread, rendering happens on the audio thread (or on
 /// request, offline).
@@ -65,9 +65,11 @@ class SynthSchedule
 public:
     using Clock = std::chrono::steady_clock;
 
-    /// Added to the lead so that a word sent just before a callback, and
-    /// stamped before it began, is still due after what that callback renders.
-    static constexpr std::chrono::milliseconds margin{3};
+    /// Added to the lead so that a word stamped before a callback began and
+    /// sent during it is still due after what that callback renders: the
+    /// player stamps each word with its tick, and its thread may wake that
+    /// much late without real-time priority.
+    static constexpr std::chrono::milliseconds margin{5};
     /// A Note On that reaches the audio this long after it was sent (the
     /// stream stalled or had not yet started) is dropped rather than sounded
     /// out of time.
