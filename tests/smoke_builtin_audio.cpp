@@ -16,10 +16,11 @@
 namespace {
 
 constexpr int rate = 48000;
-// Against an exactly timed render: the synthesizer's half-block rounding,
-// the player's wake-up and the onset finder's millisecond steps; a word
-// played at the next audio callback instead would be off by up to 10 ms.
-constexpr double onsetToleranceMs = 4;
+// Against an exactly timed render: the synthesizer's half-block rounding on
+// either side and the onset finder's millisecond steps (the side-by-side
+// benchmark's p99 is under 2 ms); a word played at the next audio callback
+// instead would be off by up to 10 ms.
+constexpr double onsetToleranceMs = 3;
 constexpr double pitchTolerance = 0.02;
 constexpr int maxTakes = 5;
 
