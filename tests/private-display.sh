@@ -8,7 +8,12 @@ start_private_display() {
   # (an xdotool poll, say), and a program connecting meanwhile is refused.
   Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp -noreset 3>"$PRIVATE_DISPLAY_DIR/display" 2>/dev/null &
   PRIVATE_DISPLAY_PID=$!
-  for _ in $(seq 50); do [ -s "$PRIVATE_DISPLAY_DIR/display" ] && break; sleep 0.1; done
+  # A machine busy with a build can take seconds to start it.
+  for _ in $(seq 200); do [ -s "$PRIVATE_DISPLAY_DIR/display" ] && break; sleep 0.1; done
+  if [ ! -s "$PRIVATE_DISPLAY_DIR/display" ]; then
+    echo "the private Xvfb display did not start" >&2
+    return 1
+  fi
   export DISPLAY=":$(cat "$PRIVATE_DISPLAY_DIR/display")"
 }
 

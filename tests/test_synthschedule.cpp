@@ -36,24 +36,30 @@ double framesToMs(double frames)
 
 // An audio stream that asks for `frames` frames every time those frames
 // last, and plays each frame a fixed time after its callback rendered it.
+// Its time runs ahead of the steady clock; each stream starts a second
+// after the one before ended, as a reopened stream would, so that the
+// engine never sees its time run backwards.
 class SimulatedStream
 {
 public:
     SimulatedStream(SynthEngine &engine, int callbackFrames)
         : engine_(engine)
         , frames_(callbackFrames)
-        , next_(Clock::now())
+        , next_(std::max(Clock::now(), lastEnd + std::chrono::seconds(1)))
     {
     }
+
+    ~SimulatedStream() { lastEnd = std::max(lastEnd, now_); }
 
     Clock::time_point now() const { return now_; }
 
     // Renders every callback due until `at`.
     void runUntil(Clock::time_point at)
     {
-        while (next_ <= at) {
+        while (next_ - early_ <= at) {
             std::vector<float> left(static_cast<std::size_t>(frames_)), right(static_cast<std::size_t>(frames_));
-            engine_.renderOffline(left.data(), right.data(), frames_, next_);
+            engine_.renderOffline(left.data(), right.data(), frames_, next_ - early_);
+            early_ = {};
             callbacks_.push_back({left_.size(), next_});
             left_.insert(left_.end(), left.begin(), left.end());
             right_.insert(right_.end(), right.begin(), right.end());
@@ -71,6 +77,10 @@ public:
         next_ += span;
         now_ += span;
     }
+
+    // The next callback comes `span` early, as when the audio server
+    // catches up after a stall of its own; its frames still play on time.
+    void callEarly(Clock::duration span) { early_ = span; }
 
     void send(std::uint32_t word, Clock::time_point at)
     {
@@ -114,9 +124,12 @@ private:
                    std::chrono::duration<double>(double(frame - it->first) / rate));
     }
 
+    static inline Clock::time_point lastEnd{};
+
     SynthEngine &engine_;
     const int frames_;
     Clock::time_point next_;
+    Clock::duration early_{};
     Clock::time_point now_ = next_;
     std::vector<Callback> callbacks_;
     std::vector<float> left_, right_;
@@ -185,15 +198,17 @@ void TestSynthSchedule::fixedLatency_data()
     QTest::addColumn<int>("idleMs");   // callbacks but no words before the notes
     QTest::addColumn<int>("burstWords"); // words on another channel crowding round the note
     QTest::addColumn<int>("lateMs");     // each word handed over this long after the time it is due
+    QTest::addColumn<int>("earlyMs");    // one callback this early just before the notes
 
-    QTest::newRow("between callbacks of 512 frames") << 512 << 0 << 0 << 0 << 0;
-    QTest::newRow("callbacks of 441 frames, across blocks") << 441 << 0 << 0 << 0 << 0;
-    QTest::newRow("callbacks of 2048 frames") << 2048 << 0 << 0 << 0 << 0;
-    QTest::newRow("in a burst of words") << 512 << 0 << 0 << 40 << 0;
-    QTest::newRow("after a stall of 60 ms") << 512 << 60 << 0 << 0 << 0;
-    QTest::newRow("after the stream reopened") << 512 << 3000 << 0 << 0 << 0;
-    QTest::newRow("after a long idle") << 512 << 0 << 20000 << 0 << 0;
-    QTest::newRow("handed over 4 ms late") << 512 << 0 << 0 << 0 << 4;
+    QTest::newRow("between callbacks of 512 frames") << 512 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("callbacks of 441 frames, across blocks") << 441 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("callbacks of 2048 frames") << 2048 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("in a burst of words") << 512 << 0 << 0 << 40 << 0 << 0;
+    QTest::newRow("after a stall of 60 ms") << 512 << 60 << 0 << 0 << 0 << 0;
+    QTest::newRow("after the stream reopened") << 512 << 3000 << 0 << 0 << 0 << 0;
+    QTest::newRow("after a long idle") << 512 << 0 << 20000 << 0 << 0 << 0;
+    QTest::newRow("handed over 4 ms late") << 512 << 0 << 0 << 0 << 4 << 0;
+    QTest::newRow("after a callback 8 ms early") << 512 << 0 << 0 << 0 << 0 << 8;
 }
 
 // Each trial plays a note at a point that moves through the callback period
@@ -205,6 +220,7 @@ void TestSynthSchedule::fixedLatency()
     QFETCH(int, idleMs);
     QFETCH(int, burstWords);
     QFETCH(int, lateMs);
+    QFETCH(int, earlyMs);
 
     SimulatedStream stream(*engine_, callbackFrames);
     const auto setUp = [&] { stream.send(squareLead, stream.now()); };
@@ -228,6 +244,7 @@ void TestSynthSchedule::fixedLatency()
     stream.pause(std::chrono::milliseconds(pauseMs));
     stream.run(std::chrono::milliseconds(idleMs));
     stream.run(100ms);
+    stream.callEarly(std::chrono::milliseconds(earlyMs));
 
     QStringList late;
     double worstMs = 0;

@@ -109,10 +109,10 @@ void TThMidi::Execute()
         && std::any_of(onp.begin(), onp.end(), [](const TOnp &entry) { return entry.n > 0; });
     bool wrapped = false;
     while (ftm < std::int32_t(onp.size()) && !Terminated()) {
-        // After a wrap the last entry of the pass precedes the first.
         // Each word goes with its tick's deadline, so that an output on its
         // own clock plays it on the grid even when this thread woke late.
         const auto due = grid.deadline;
+        // After a wrap the last entry of the pass precedes the first.
         if (ftm == 0 && wrapped)
             MidiOut->shortMsgAt(noteStopWord(onp.back().g), due);
         sendEntryWords(onp, std::size_t(ftm), [this, due](std::uint32_t word) { MidiOut->shortMsgAt(word, due); });

@@ -19,7 +19,6 @@ public:
         std::uint32_t word; // for Kind::Word
         std::chrono::steady_clock::time_point time;
         std::chrono::steady_clock::time_point due; // when the sender wanted it: `time` unless it said
-
         std::thread::id thread;
     };
 

@@ -48,29 +48,36 @@ void StreamClock::observe(std::int64_t renderedEnd, Clock::time_point at)
 {
     const std::int64_t now = framesAt(at);
     const std::int64_t lead = renderedEnd - now;
-    const std::int64_t half = std::int64_t(rate_) * window.count() / 2000;
+    const std::int64_t windowFrames = std::int64_t(rate_) * window.count() / 1000;
     const std::int64_t stall = std::int64_t(rate_) * stallStep.count() / 1000;
-    const std::int64_t furthest = std::max(currentHalf_, previousHalf_);
-    if (!observed_ || now - lastObserved_.load() > 2 * half || lead < furthest - stall) {
-        restart(lead, now);
-    } else {
-        if (now - halfStart_ >= half) {
-            previousHalf_ = currentHalf_;
-            currentHalf_ = lead;
-            halfStart_ = now;
-        }
-        currentHalf_ = std::max(currentHalf_, lead);
-        lead_ = std::max(currentHalf_, previousHalf_);
+    if (count_ == 0 || now - lastObserved_.load() > windowFrames || lead < lead_.load() - stall)
+        restart();
+    while (count_ > 0 && (now - window_[oldest_].at > windowFrames || count_ == window_.size())) {
+        oldest_ = (oldest_ + 1) % window_.size();
+        --count_;
     }
+    window_[(oldest_ + count_) % window_.size()] = {now, lead};
+    ++count_;
+    lead_ = leadOfWindow();
     lastObserved_ = now;
 }
 
-void StreamClock::restart(std::int64_t lead, std::int64_t at)
+void StreamClock::restart()
 {
-    observed_ = true;
-    halfStart_ = at;
-    currentHalf_ = previousHalf_ = lead;
-    lead_ = lead;
+    oldest_ = 0;
+    count_ = 0;
+}
+
+// Three in four of the window's callbacks reach this lead; with four or
+// fewer, the furthest: a new stream's first callback, before the server's
+// buffer has filled, has far less.
+std::int64_t StreamClock::leadOfWindow()
+{
+    for (std::size_t i = 0; i < count_; ++i)
+        leads_[i] = window_[(oldest_ + i) % window_.size()].lead;
+    const std::size_t rank = (3 * (count_ - 1) + 3) / 4;
+    std::nth_element(leads_.begin(), leads_.begin() + std::ptrdiff_t(rank), leads_.begin() + std::ptrdiff_t(count_));
+    return leads_[rank];
 }
 
 std::optional<std::int64_t> StreamClock::lead(Clock::time_point at) const

@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -10,19 +11,22 @@
 #include <optional>
 
 /// Where the audio stream's rendering stands against the steady clock: the
-/// frame it has rendered up to, less the steady clock's time in frames, at
-/// its furthest over the last half second. The rendered-sample clock runs a
-/// little fast or slow against the steady clock and steps where the stream
-/// stalled or restarted, so the lead is measured afresh at every callback
-/// rather than fixed once. `observe` runs on the audio thread only; `lead`
-/// on any thread.
+/// frame it has rendered up to, less the steady clock's time in frames, as
+/// far as three in four callbacks of the last half second reach. A callback
+/// that comes late (a busy machine) has less lead, one that comes early (the
+/// server catching up after a stall of its own) more, though the stream
+/// plays on as before: neither may move the notes. The rendered-sample clock
+/// runs a little fast or slow against the steady clock and steps where the
+/// stream stalled or restarted, so the lead is measured afresh at every
+/// callback rather than fixed once. `observe` runs on the audio thread only;
+/// `lead` on any thread.
 class StreamClock
 {
 public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr std::chrono::milliseconds window{500};
-    /// A callback whose lead falls this far below the furthest one follows a
+    /// A callback whose lead falls this far below the one in use follows a
     /// stall: the stream plays later than before from now on. A shorter stall
     /// is forgotten with the window: a callback a little late under load
     /// must not move the notes.
@@ -39,16 +43,22 @@ public:
     std::int64_t framesAt(Clock::time_point at) const;
 
 private:
-    void restart(std::int64_t lead, std::int64_t at);
+    struct Observation {
+        std::int64_t at; // in frames of the steady clock
+        std::int64_t lead;
+    };
+
+    void restart();
+    std::int64_t leadOfWindow();
 
     const int rate_;
     const Clock::time_point origin_;
-    // Two halves of the window, so that the furthest lead forgets old
-    // callbacks without a history to walk: the audio thread's own state.
-    std::int64_t halfStart_ = 0;
-    std::int64_t currentHalf_ = 0;
-    std::int64_t previousHalf_ = 0;
-    bool observed_ = false;
+    // The window's callbacks, oldest first: the audio thread's own state,
+    // kept without allocating (the oldest go first when callbacks are tiny).
+    std::array<Observation, 512> window_{};
+    std::size_t oldest_ = 0;
+    std::size_t count_ = 0;
+    std::array<std::int64_t, 512> leads_{};
     // Published for the other threads.
     std::atomic<std::int64_t> lead_{0};
     std::atomic<std::int64_t> lastObserved_{0}; // in frames of the steady clock
@@ -56,10 +66,10 @@ private:
 
 /// Plays words at the frames they are due in a synthesizer's audio: each is
 /// stamped with the steady-clock time it is due (when it was sent, unless
-/// the sender says) and sounds one fixed latency later, to within half a 64-frame block, wherever the audio
-/// callback falls and however many frames it asks for. Thread-safe: words
-/// come from any thread, rendering happens on the audio thread (or on
-/// request, offline).
+/// the sender says) and sounds one fixed latency later, to within half a
+/// 64-frame block, wherever the audio callback falls and however many
+/// frames it asks for. Thread-safe: words come from any thread, rendering
+/// happens on the audio thread (or on request, offline).
 class SynthSchedule
 {
 public:
@@ -70,14 +80,14 @@ public:
     /// player stamps each word with its tick, and its thread may wake that
     /// much late without real-time priority.
     static constexpr std::chrono::milliseconds margin{5};
-    /// A Note On that reaches the audio this long after it was sent (the
+    /// A Note On that reaches the audio this long after it was due (the
     /// stream stalled or had not yet started) is dropped rather than sounded
     /// out of time.
     static constexpr std::chrono::milliseconds noteOnExpiry{150};
 
     SynthSchedule(fluid_synth_t *synth, int rate);
 
-    /// Queues `word`, sent at `stamp`, for its due frame; the words in the
+    /// Queues `word`, stamped `stamp`, for its due frame; the words in the
     /// order they are sent. Without a stream clock a word is due at once.
     void schedule(std::uint32_t word, Clock::time_point stamp);
     /// Forgets every queued word; `then` runs before any other word can

@@ -41,7 +41,7 @@ launch() {
   "$velmora" >"$work/app.log" 2>&1 &
   app_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name 'ヴェルモラ' | head -n 1) ||
-    fail "no window appeared"
+    fail "no window appeared on $DISPLAY; the program said: $(cat "$work/app.log")"
   sleep 1.5 # first paint, and the SoundFont loaded
 }
 close_window() {
