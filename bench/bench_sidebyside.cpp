@@ -187,14 +187,21 @@ Take compare(const std::vector<float> &sound, const Reference &reference, double
     return take;
 }
 
-// Keeps each note's start in the capture and its spacing error, a line each.
+// Keeps each note's number, its start in the capture and its spacing error,
+// a line each.
 void keepErrors(const QString &prefix, const QString &name, const Take &take)
 {
     if (prefix.isEmpty())
         return;
     std::ofstream out((prefix + name + ".notes").toStdString());
-    for (std::size_t i = 1; i < take.startFrames.size() && i - 1 < take.spacingErrorsMs.size(); ++i)
-        out << take.startFrames[i] << ' ' << take.spacingErrorsMs[i - 1] << '\n';
+    // Missing notes have no error: a line "NOTE missing".
+    std::size_t error = 0;
+    for (std::size_t i = 1; i < take.startFrames.size(); ++i) {
+        if (take.startFrames[i] == 0)
+            out << i << " missing\n";
+        else if (error < take.spacingErrorsMs.size())
+            out << i << ' ' << take.startFrames[i] << ' ' << take.spacingErrorsMs[error++] << '\n';
+    }
 }
 
 // When the player handed a Note On over, and the tick it was due at.
