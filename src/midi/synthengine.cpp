@@ -21,7 +21,9 @@ constexpr int periodCount = 2;
 // A new stream's first periods fill the server's buffer at once, so a word's
 // sound would come early; once those are rendered, it renders in step with
 // the sound card and a word sounds as late as it will for the rest of a run.
-constexpr long settledFrames = long(periodSize) * periodCount;
+// Two periods more: the server takes the second at once or a little later,
+// and a first note timed by it alone came a block early in 2 of 21 takes.
+constexpr long settledFrames = long(periodSize) * (periodCount + 2);
 constexpr auto settlePoll = std::chrono::milliseconds(2);
 // An audio server that neither answers nor refuses must not hold up a run.
 constexpr auto streamStartLimit = std::chrono::seconds(1);
