@@ -57,11 +57,6 @@ int tickMs()
     return int(std::trunc(60000.0 / tempo / 12));
 }
 
-bool isNoteStart(std::uint32_t word)
-{
-    return (word & 0xF0) == 0x90 && (word >> 16 & 0x7F) != 0;
-}
-
 long rssKiB(const std::string &statusFile)
 {
     std::ifstream status(statusFile);
@@ -226,7 +221,7 @@ protected:
     void send(std::uint32_t word) override { output_->shortMsg(word); }
     void sendAt(std::uint32_t word, Clock::time_point due) override
     {
-        if (isNoteStart(word))
+        if (MidiOutput::isNoteStart(word))
             stamps_.push_back({Clock::now(), due});
         output_->shortMsgAt(word, due);
     }

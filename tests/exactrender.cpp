@@ -1,5 +1,6 @@
 #include "exactrender.h"
 #include "audioanalysis.h"
+#include "midi/midiout.h"
 #include "midi/synthengine.h"
 
 #include <cstdio>
@@ -12,11 +13,6 @@ constexpr int rate = SynthEngine::sampleRate;
 constexpr std::size_t block = 64;
 // Silence before the first note, which the onset finder needs to see it.
 constexpr std::size_t leadIn = rate / 10;
-
-bool isNoteStart(std::uint32_t word)
-{
-    return (word & 0xF0) == 0x90 && (word >> 16 & 0x7F) != 0;
-}
 
 } // namespace
 
@@ -54,7 +50,7 @@ std::optional<Render> render(const std::vector<TimedWord> &words)
     for (const TimedWord &word : words) {
         renderTo(word.frame);
         engine.send(word.word);
-        if (isNoteStart(word.word)) {
+        if (MidiOutput::isNoteStart(word.word)) {
             result.noteOnFrames.push_back(word.frame);
             result.startFrames.push_back((word.frame + block - 1) / block * block);
         }

@@ -42,6 +42,12 @@ public:
         return (word & 0x80u) != 0 && (word & 0x8080'00u) == 0 && (word >> 24) == 0;
     }
 
+    /// A Note On that starts a note: at velocity 0 it stops one.
+    static bool isNoteStart(std::uint32_t word)
+    {
+        return (word & 0xF0u) == 0x90u && (word >> 16 & 0x7Fu) != 0;
+    }
+
 protected:
     virtual void send(std::uint32_t word) = 0;
     virtual void sendAt(std::uint32_t word, std::chrono::steady_clock::time_point due)

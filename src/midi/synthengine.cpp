@@ -1,4 +1,5 @@
 #include "midi/synthengine.h"
+#include "midi/midiout.h"
 #include "midi/presetpins.h"
 #include "midi/soundfontfile.h"
 #include "midi/synthschedule.h"
@@ -189,7 +190,7 @@ void SynthEngine::dispatch(std::uint32_t word, std::chrono::steady_clock::time_p
         changeProgram(word, stamp);
         return;
     }
-    if ((word & 0xF0) == 0x90 && (word >> 16 & 0x7F) != 0)
+    if (MidiOutput::isNoteStart(word))
         notesSinceSilence_ = true;
     schedule_->schedule(word, stamp);
 }

@@ -1,4 +1,5 @@
 #include "midi/synthschedule.h"
+#include "midi/midiout.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,11 +27,6 @@ void play(fluid_synth_t *synth, std::uint32_t word)
     }
 }
 
-bool isNoteStart(std::uint32_t word)
-{
-    return (word & 0xF0) == 0x90 && (word >> 16 & 0x7F) != 0;
-}
-
 } // namespace
 
 StreamClock::StreamClock(int rate, Clock::time_point origin)
@@ -50,8 +46,8 @@ void StreamClock::observe(std::int64_t renderedEnd, Clock::time_point at)
     const std::int64_t lead = renderedEnd - now;
     const std::int64_t windowFrames = std::int64_t(rate_) * window.count() / 1000;
     const std::int64_t stall = std::int64_t(rate_) * stallStep.count() / 1000;
-    if (count_ == 0 || now - lastObserved_.load() > windowFrames || lead < lead_.load() - stall)
-        restart();
+    if (now - lastObserved_.load() > windowFrames || lead < lead_.load() - stall)
+        count_ = 0; // a new stream, or one after a stall: its past says nothing
     while (count_ > 0 && (now - window_[oldest_].at > windowFrames || count_ == window_.size())) {
         oldest_ = (oldest_ + 1) % window_.size();
         --count_;
@@ -60,12 +56,6 @@ void StreamClock::observe(std::int64_t renderedEnd, Clock::time_point at)
     ++count_;
     lead_ = leadOfWindow();
     lastObserved_ = now;
-}
-
-void StreamClock::restart()
-{
-    oldest_ = 0;
-    count_ = 0;
 }
 
 // Three in four of the window's callbacks reach this lead; with four or
@@ -153,7 +143,7 @@ void SynthSchedule::playDue(std::int64_t blockStart, Clock::time_point at)
     while (!words_.empty() && words_.front().due < blockStart + blockFrames / 2) {
         const Word word = words_.front();
         words_.pop_front();
-        const bool noteStart = isNoteStart(word.word);
+        const bool noteStart = MidiOutput::isNoteStart(word.word);
         if (noteStart && at - word.stamp > noteOnExpiry)
             continue;
         if (noteStart && std::exchange(reverbResting_, false))

@@ -48,7 +48,6 @@ private:
         std::int64_t lead;
     };
 
-    void restart();
     std::int64_t leadOfWindow();
 
     const int rate_;
