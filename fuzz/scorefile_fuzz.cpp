@@ -21,22 +21,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!decoded.error.isEmpty())
         return 0;
     for (const QString &line : decoded.lines)
-        require(!line.contains(u'\r') && !line.contains(u'\n') && !line.contains(QChar(u'\0')));
+        require(!line.contains(u'\r') && !line.contains(u'\n') && !line.contains(QChar(u'\0'))
+                && !line.contains(QChar::ParagraphSeparator));
 
-    const EncodedScore encoded = encodeScore(decoded.lines, decoded.encoding);
+    const EncodedScore encoded = encodeScore(decoded.lines, decoded.encoding, decoded.lineEnd);
     const bool unmarked = decoded.encoding == ScoreEncoding::Cp932
                           || decoded.encoding == ScoreEncoding::Utf8Unmarked;
     require(encoded.encoding == decoded.encoding
             || (unmarked && encoded.encoding == ScoreEncoding::Utf8));
     const DecodedScore reread = decodeScore(encoded.bytes);
     require(reread.error.isEmpty());
-    // Unmarked UTF-8 that has become all ASCII reads as Windows-31J.
+    // Windows-31J text that has become all ASCII reads as UTF-8.
     require(reread.encoding == encoded.encoding
-            || (encoded.encoding == ScoreEncoding::Utf8Unmarked
-                && reread.encoding == ScoreEncoding::Cp932));
+            || (encoded.encoding == ScoreEncoding::Cp932 && reread.encoding == ScoreEncoding::Utf8Unmarked));
+    // Without a break the line end is not in the bytes.
+    require(reread.lineEnd == decoded.lineEnd || reread.lines.size() < 2);
     // A lone break reads as one empty line and is written as nothing, which
     // reads as no lines: the same empty area, so the texts are compared.
     require(reread.lines.join(u'\n') == decoded.lines.join(u'\n'));
-    require(encodeScore(reread.lines, reread.encoding).bytes == encoded.bytes);
+    require(encodeScore(reread.lines, reread.encoding, reread.lineEnd).bytes == encoded.bytes);
     return 0;
 }

@@ -66,13 +66,12 @@ expect_exit() {
 expect_bytes() { cmp "$1" "$2" || fail "$2 changed"; }
 fresh_data() { rm -rf "$XDG_DATA_HOME"; mkdir -p "$XDG_DATA_HOME/velmora"; }
 
-note "no file: the sample score is written at the end, in CP932 with CR LF"
+note "no file: the sample score is written at the end, in UTF-8 with LF"
 fresh_data
 rmdir "$XDG_DATA_HOME/velmora"
 start; wait_windows 1
 kill -TERM "$app_pid"; expect_exit 0
-sed 's/$/\r/' "$sample" | iconv -f UTF-8 -t CP932 >"$work/expected"
-expect_bytes "$work/expected" "$(score_file)"
+expect_bytes "$sample" "$(score_file)"
 
 for signal in TERM HUP INT; do
   note "SIG$signal closes the window through the normal path and saves"
@@ -80,7 +79,7 @@ for signal in TERM HUP INT; do
   printf '48,12\n60,3\n' >"$(score_file)"
   start; wait_windows 1
   kill -"$signal" "$app_pid"; expect_exit 0
-  printf '48,12\r\n60,3' >"$work/expected"
+  printf '48,12\n60,3\n' >"$work/expected"
   expect_bytes "$work/expected" "$(score_file)"
 done
 
@@ -95,12 +94,12 @@ sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "SIGHUP ended the program"
 kill -TERM "$app_pid"; expect_exit 0
 
-note "UTF-8 without a mark is read as UTF-8 and written back without one"
+note "UTF-8 without a mark is read as UTF-8 and written back without one, with its LF"
 fresh_data
 printf '音程,長さ\n48,12\n' >"$(score_file)"
 start; wait_windows 1
 kill -TERM "$app_pid"; expect_exit 0
-printf '音程,長さ\r\n48,12' >"$work/expected"
+printf '音程,長さ\n48,12\n' >"$work/expected"
 expect_bytes "$work/expected" "$(score_file)"
 
 # Every entry under the data folder with the checksum of every file.
@@ -185,7 +184,6 @@ wait_windows 2
 expect_message "Filename refers to a directory"
 rmdir "$(score_file)"
 answer Return; expect_exit 0
-sed 's/$/\r/' "$sample" | iconv -f UTF-8 -t CP932 >"$work/expected"
-expect_bytes "$work/expected" "$(score_file)"
+expect_bytes "$sample" "$(score_file)"
 
 echo "PASS"

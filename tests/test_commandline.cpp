@@ -2,6 +2,7 @@
 // display: arguments in, exit code and output out.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -42,6 +43,19 @@ private:
 
     QTemporaryDir dataHome;
 
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dataHome.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readFile(const QString &name)
+    {
+        QFile file(dataHome.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     static QByteArray encoded(const QString &text, const char *encoding)
     {
         QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
@@ -61,6 +75,7 @@ private slots:
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "velmora " VELMORA_VERSION << "";
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << "" << "frobnicate";
         QTest::newRow("no mode") << QStringList{"--", "score.txt"} << 2 << "" << "--help";
+        QTest::newRow("only --force") << QStringList{"--force", "score.txt"} << 2 << "" << "--help";
     }
 
     void usage()
@@ -74,6 +89,51 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.out.contains(outContains), qPrintable(result.out));
         QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
+    }
+
+    // Options that would cancel each other in silence are refused before
+    // anything is read or written.
+    void oneAction_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("lint and an export") << QStringList{"--lint", "--export-midi", "o.mid", "score.txt"}
+                                            << "--lint and --export-midi cannot be combined; one action at a time";
+        QTest::newRow("WAV and MIDI") << QStringList{"--export-wav", "o.wav", "--export-midi", "o.mid", "-"}
+                                      << "--export-wav and --export-midi cannot be combined; one action at a time";
+        QTest::newRow("two MIDI exports")
+            << QStringList{"--export-midi", "a.mid", "--export-midi=b.mid", "score.txt"}
+            << "--export-midi is given twice, a.mid and b.mid; give it once";
+        QTest::newRow("two tempi") << QStringList{"--export-midi", "o.mid", "--tempo", "100", "--tempo", "200", "-"}
+                                   << "--tempo is given twice, 100 and 200; give it once";
+        QTest::newRow("two instruments")
+            << QStringList{"--instrument", "0", "--export-wav", "o.wav", "--instrument", "0", "-"}
+            << "--instrument is given twice, 0 and 0; give it once";
+        QTest::newRow("lint twice") << QStringList{"--lint", "score.txt", "--lint"}
+                                    << "--lint is given twice; give it once";
+        QTest::newRow("lint of two files") << QStringList{"--lint", "score.txt", "b.txt"}
+                                           << "two scores, score.txt and b.txt; one score at a time";
+        QTest::newRow("export of two files") << QStringList{"--export-midi", "o.mid", "a.txt", "b.txt"}
+                                             << "two scores, a.txt and b.txt; one score at a time";
+        QTest::newRow("tempo with lint") << QStringList{"--lint", "--tempo", "100", "score.txt"}
+                                         << "--tempo does not apply to --lint";
+        QTest::newRow("force with lint") << QStringList{"--force", "--lint", "score.txt"}
+                                         << "--force does not apply to --lint";
+    }
+
+    void oneAction()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+
+        writeFile(QStringLiteral("score.txt"), "60,12\n");
+        const Result result = run(args, "60,12\n");
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err, "velmora: " + err + "\n");
+        QCOMPARE(result.out, QString());
+        for (const char *output : {"o.mid", "o.wav", "a.mid", "b.mid"})
+            QVERIFY2(!QFile::exists(dataHome.filePath(output)), output);
     }
 
     void lint_data()
@@ -108,6 +168,10 @@ private slots:
             << lintFile << QByteArray() << 1
             << "score.txt:1: warning: 行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます\n"
                "score.txt: 1 entries, 12 ticks, 1 warning\n" << "";
+        // The text area breaks a line at U+2029, and so does the reading.
+        QTest::newRow("a paragraph separator breaks a line")
+            << QByteArray("60,12\xE2\x80\xA9" "62,12\r\n64,12") << lintFile << QByteArray() << 0
+            << "score.txt: 3 entries, 36 ticks, 0 warnings\n" << "";
         QTest::newRow("saved score missing: the sample score") << QByteArray() << QStringList{"--lint"}
             << QByteArray() << 0 << "/velmora/Velmora.txt: 122 entries, 691 ticks, 0 warnings\n" << "";
         QTest::newRow("unreadable file") << QByteArray() << QStringList{"--lint", "missing.txt"} << QByteArray()
@@ -148,7 +212,7 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("errContains");
-        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("output"); // written on success, absent otherwise
 
         const QByteArray score = "48,12\r\n50,12\r\n";
         QTest::newRow("MIDI of standard input") << QStringList{"--export-midi", "out.mid", "-"} << score << 0 << ""
@@ -158,36 +222,43 @@ private slots:
         QTest::newRow("sample score when none is saved")
             << QStringList{"--export-midi", "sample.mid", "--instrument", "0"} << QByteArray() << 0 << ""
             << "sample.mid";
-        QTest::newRow("WAV and MIDI at once")
-            << QStringList{"--export-wav", "out.wav", "--export-midi", "both.mid", "-"} << score << 0 << ""
-            << "out.wav";
         QTest::newRow("no progress into a pipe") << QStringList{"--export-wav", "quiet.wav", "-"} << score << 0
                                                  << "" << "quiet.wav";
         QTest::newRow("tempo below 60") << QStringList{"--export-midi", "x.mid", "--tempo", "59", "-"} << score << 2
-                                        << "--tempo: '59' is not a whole number from 60 to 300" << "";
+                                        << "--tempo: '59' is not a whole number from 60 to 300" << "x.mid";
         QTest::newRow("tempo above 300") << QStringList{"--export-midi", "x.mid", "--tempo", "301", "-"} << score
-                                         << 2 << "--tempo" << "";
+                                         << 2 << "--tempo" << "x.mid";
         QTest::newRow("tempo not whole") << QStringList{"--export-wav", "x.wav", "--tempo", "120.5", "-"} << score
-                                         << 2 << "'120.5'" << "";
+                                         << 2 << "'120.5'" << "x.wav";
         QTest::newRow("tempo not a number") << QStringList{"--export-midi", "x.mid", "--tempo", "fast", "-"}
-                                            << score << 2 << "'fast'" << "";
+                                            << score << 2 << "'fast'" << "x.mid";
         QTest::newRow("instrument above 127")
             << QStringList{"--export-midi", "x.mid", "--instrument", "128", "-"} << score << 2
-            << "--instrument: '128' is not a whole number from 0 to 127" << "";
+            << "--instrument: '128' is not a whole number from 0 to 127" << "x.mid";
         QTest::newRow("instrument below 0") << QStringList{"--export-midi", "x.mid", "--instrument=-1", "-"}
-                                            << score << 2 << "--instrument" << "";
+                                            << score << 2 << "--instrument" << "x.mid";
         QTest::newRow("no file name") << QStringList{"--export-midi"} << score << 2 << "export-midi" << "";
         QTest::newRow("missing score") << QStringList{"--export-midi", "x.mid", "missing.txt"} << QByteArray() << 2
-                                       << "missing.txt" << "";
+                                       << "missing.txt" << "x.mid";
         QTest::newRow("undecodable input") << QStringList{"--export-midi", "x.mid", "-"}
                                            << QByteArray("\xEF\xBB\xBF\xFF\xFE", 5) << 2 << "standard input"
-                                           << "";
-        QTest::newRow("two scores") << QStringList{"--export-midi", "x.mid", "a.txt", "b.txt"} << QByteArray() << 2
-                                    << "one score" << "";
+                                           << "x.mid";
         QTest::newRow("folder missing") << QStringList{"--export-midi", "no/such/folder/x.mid", "-"} << score << 1
                                         << "no/such/folder/x.mid: " << "";
         QTest::newRow("tempo without an export") << QStringList{"--tempo", "120"} << QByteArray() << 2 << "--help"
                                                  << "";
+        // Nothing would sound: a rest, a pitch beyond 127, a length of 0, or no note line at all.
+        QTest::newRow("no notes: MML") << QStringList{"--export-midi", "x.mid", "-"}
+                                       << QByteArray("t120 o4 l8 cdefedc4\n") << 1
+                                       << "velmora: <stdin>: no notes to export\n" << "x.mid";
+        QTest::newRow("no notes: rests and silent pitches")
+            << QStringList{"--export-wav", "x.wav", "-"} << QByteArray(",12\n0,12\n200,12\n60,0\n") << 1
+            << "velmora: <stdin>: no notes to export\n" << "x.wav";
+        QTest::newRow("no notes: a file of prose") << QStringList{"--export-wav", "x.wav", "prose.txt"}
+                                                   << QByteArray() << 1
+                                                   << "velmora: prose.txt: no notes to export\n" << "x.wav";
+        QTest::newRow("one note is enough") << QStringList{"--export-midi", "x.mid", "-"}
+                                            << QByteArray("ドレミ\n0,12\n127,1\n") << 0 << "" << "x.mid";
     }
 
     void exports()
@@ -196,22 +267,81 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(int, exitCode);
         QFETCH(QString, errContains);
-        QFETCH(QString, written);
+        QFETCH(QString, output);
 
-        QFile score(dataHome.filePath(QStringLiteral("score.txt")));
-        QVERIFY(score.open(QIODevice::WriteOnly));
-        score.write("60,12\r\n");
-        score.close();
+        writeFile(QStringLiteral("score.txt"), "60,12\r\n");
+        writeFile(QStringLiteral("prose.txt"), "Kaeru no uta, a round.\n");
         const Result result = run(args, input);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(errContains.isEmpty() ? result.err.isEmpty() : result.err.contains(errContains),
                  qPrintable(result.err));
-        if (!written.isEmpty()) {
-            QFile file(dataHome.filePath(written));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QVERIFY(file.size() > 22);
-            QVERIFY(file.remove());
+        if (!output.isEmpty()) {
+            QFile file(dataHome.filePath(output));
+            QCOMPARE(file.exists(), exitCode == 0);
+            QVERIFY(exitCode != 0 || file.size() > 22);
+            file.remove();
         }
+    }
+
+    // A forgotten output name makes the score the output: only an empty
+    // file or one of the kind written is replaced, unless forced.
+    void existingOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("existing"); // at the output's name
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+
+        const QByteArray kaeru = "60,12\n62,12\n64,12\n";
+        const QByteArray midi = QByteArray("MThd\0\0\0\x06\0\0\0\x01\0\x0C", 14);
+        const QByteArray wav = QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16);
+        const QString notMidi = "velmora: kaeru.txt exists and is not a MIDI file; not replaced "
+                                "(use --force to replace it)\n";
+        const QString notWav = "velmora: kaeru.txt exists and is not a WAV file; not replaced "
+                               "(use --force to replace it)\n";
+        QTest::newRow("MIDI over a score") << QStringList{"--export-midi", "kaeru.txt"} << kaeru << 1 << notMidi;
+        QTest::newRow("WAV over a score") << QStringList{"--export-wav", "kaeru.txt", "-"} << kaeru << 1 << notWav;
+        QTest::newRow("MIDI over a WAV") << QStringList{"--export-midi", "kaeru.txt", "-"} << wav << 1 << notMidi;
+        QTest::newRow("WAV over a MIDI") << QStringList{"--export-wav", "kaeru.txt", "-"} << midi << 1 << notWav;
+        QTest::newRow("RIFF that is not a WAV") << QStringList{"--export-wav", "kaeru.txt", "-"}
+                                                << QByteArray("RIFF\x24\0\0\0AVI LIST", 16) << 1 << notWav;
+        QTest::newRow("a short file") << QStringList{"--export-midi", "kaeru.txt", "-"} << QByteArray("M") << 1
+                                      << notMidi;
+        QTest::newRow("MIDI over a MIDI") << QStringList{"--export-midi", "kaeru.txt", "-"} << midi << 0 << "";
+        QTest::newRow("WAV over a WAV") << QStringList{"--export-wav", "kaeru.txt", "-"} << wav << 0 << "";
+        QTest::newRow("an empty file") << QStringList{"--export-midi", "kaeru.txt", "-"} << QByteArray() << 0 << "";
+        QTest::newRow("forced") << QStringList{"--export-midi", "kaeru.txt", "--force", "-"} << kaeru << 0 << "";
+        QTest::newRow("forced WAV") << QStringList{"--force", "--export-wav", "kaeru.txt", "-"} << kaeru << 0 << "";
+    }
+
+    void existingOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, existing);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+
+        writeFile(QStringLiteral("kaeru.txt"), existing);
+        const Result result = run(args, "48,12\n");
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.err, err);
+        const QByteArray after = readFile(QStringLiteral("kaeru.txt"));
+        if (exitCode != 0)
+            QCOMPARE(after, existing);
+        else
+            QVERIFY2(after.startsWith(args.contains("--export-wav") ? "RIFF" : "MThd"), after.left(16).toHex(' '));
+        QCOMPARE(QDir(dataHome.path()).entryList({"kaeru.txt*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"kaeru.txt"});
+    }
+
+    // A folder at the output's name is not replaced either.
+    void folderAtOutput()
+    {
+        QVERIFY(QDir(dataHome.path()).mkpath(QStringLiteral("out.mid")));
+        const Result result = run({"--export-midi", "out.mid", "-"}, "48,12\n");
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("out.mid exists and is not a MIDI file"), qPrintable(result.err));
+        QVERIFY(QFileInfo(dataHome.filePath(QStringLiteral("out.mid"))).isDir());
     }
 
     // On a terminal a WAV render redraws one line of progress.
@@ -237,9 +367,10 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("limitKiB");
+        QTest::addColumn<QByteArray>("earlier");
 
-        QTest::newRow("MIDI") << "--export-midi" << "kept.mid" << 0;
-        QTest::newRow("WAV") << "--export-wav" << "kept.wav" << 64;
+        QTest::newRow("MIDI") << "--export-midi" << "kept.mid" << 0 << QByteArray("MThd earlier");
+        QTest::newRow("WAV") << "--export-wav" << "kept.wav" << 64 << QByteArray("RIFF\0\0\0\0WAVE earlier", 21);
     }
 
     void failedWriteKeepsEarlierFile()
@@ -247,11 +378,9 @@ private slots:
         QFETCH(QString, option);
         QFETCH(QString, name);
         QFETCH(int, limitKiB);
+        QFETCH(QByteArray, earlier);
 
-        QFile earlier(dataHome.filePath(name));
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier");
-        earlier.close();
+        writeFile(name, earlier);
         // Ignored in the shell, the signal stays ignored in the program, whose
         // write then fails with EFBIG instead of ending it.
         const QString limited = QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" %2 %3 -")
@@ -265,8 +394,7 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(err.startsWith("velmora: " + name + ": File too large"), qPrintable(err));
-        QVERIFY(earlier.open(QIODevice::ReadOnly));
-        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        QCOMPARE(readFile(name), earlier);
         QCOMPARE(QDir(dataHome.path()).entryList({name + "*"}, QDir::Files | QDir::Hidden), QStringList{name});
     }
 };

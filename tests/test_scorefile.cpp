@@ -99,22 +99,31 @@ void TestScoreFile::roundTrip_data()
         << QByteArray("\xFF\xFE") << QStringList{} << ScoreEncoding::Utf16LE << QByteArray("\xFF\xFE");
     QTest::newRow("only a utf-16 be mark")
         << QByteArray("\xFE\xFF") << QStringList{} << ScoreEncoding::Utf16BE << QByteArray("\xFE\xFF");
-    QTest::newRow("empty") << QByteArray() << QStringList{} << ScoreEncoding::Cp932 << QByteArray();
+    const ScoreEncoding ascii = ScoreEncoding::Utf8Unmarked;
+    QTest::newRow("empty") << QByteArray() << QStringList{} << ascii << QByteArray();
 
-    QTest::newRow("lf only, final break dropped")
-        << QByteArray("48,12\n50,12\n") << QStringList{"48,12", "50,12"} << ScoreEncoding::Cp932
-        << QByteArray("48,12\r\n50,12");
+    QTest::newRow("lf kept, final break too")
+        << QByteArray("48,12\n50,12\n") << QStringList{"48,12", "50,12", ""} << ascii
+        << QByteArray("48,12\n50,12\n");
+    QTest::newRow("lf without a final break")
+        << QByteArray("48,12\n50,12") << QStringList{"48,12", "50,12"} << ascii << QByteArray("48,12\n50,12");
     QTest::newRow("ends in cr lf") << QByteArray("48,12\r\n50,12\r\n")
-                                   << QStringList{"48,12", "50,12", ""} << ScoreEncoding::Cp932
+                                   << QStringList{"48,12", "50,12", ""} << ascii
                                    << QByteArray("48,12\r\n50,12\r\n");
-    QTest::newRow("only cr lf") << QByteArray("\r\n") << QStringList{"", ""} << ScoreEncoding::Cp932
-                                << QByteArray("\r\n");
+    QTest::newRow("only cr lf") << QByteArray("\r\n") << QStringList{"", ""} << ascii << QByteArray("\r\n");
+    QTest::newRow("cr lf file ending in a lone lf")
+        << QByteArray("a\r\nb\n") << QStringList{"a", "b"} << ascii << QByteArray("a\r\nb");
+    QTest::newRow("the first break decides") << QByteArray("a\nb\r\nc\rd") << QStringList{"a", "b", "c", "d"}
+                                             << ascii << QByteArray("a\nb\nc\nd");
     QTest::newRow("lone cr, lf cr is two breaks")
-        << QByteArray("a\rb\n\rc\r") << QStringList{"a", "b", "", "c"} << ScoreEncoding::Cp932
-        << QByteArray("a\r\nb\r\n\r\nc");
+        << QByteArray("a\rb\n\rc\r") << QStringList{"a", "b", "", "c", ""} << ascii
+        << QByteArray("a\rb\r\rc\r");
+    // The text area breaks a line at U+2029, so the file's reading does too.
+    QTest::newRow("u+2029 breaks a line")
+        << QByteArray("60,12\xE2\x80\xA9" "62,12\r\n64,12") << QStringList{"60,12", "62,12", "64,12"}
+        << ascii << QByteArray("60,12\r\n62,12\r\n64,12");
     QTest::newRow("nul bytes dropped")
-        << QByteArray("4\0008,12\r\0\n", 10) << QStringList{"48,12", ""} << ScoreEncoding::Cp932
-        << QByteArray("48,12\r\n");
+        << QByteArray("4\0008,12\r\0\n", 10) << QStringList{"48,12", ""} << ascii << QByteArray("48,12\r\n");
     QTest::newRow("nul dropped before line breaks")
         << "\xFF\xFE" + utf16(QStringLiteral("a\r\u0000\nb"), QSysInfo::LittleEndian)
         << QStringList{"a", "b"} << ScoreEncoding::Utf16LE
@@ -131,7 +140,7 @@ void TestScoreFile::roundTrip()
     const DecodedScore decoded = decodeScore(file);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.lines, lines);
-    const EncodedScore encoded = encodeScore(decoded.lines, decoded.encoding);
+    const EncodedScore encoded = encodeScore(decoded.lines, decoded.encoding, decoded.lineEnd);
     QCOMPARE(encoded.encoding, encoding);
     QCOMPARE(encoded.bytes.toHex(' '), written.toHex(' '));
     QCOMPARE(decodeScore(encoded.bytes).lines, lines);
@@ -149,8 +158,8 @@ void TestScoreFile::withoutMark_data()
 
     const QStringList japanese{QStringLiteral("音程,長さ"), "48,12", QStringLiteral("ｻﾝﾌﾟﾙ")};
     QTest::newRow("utf-8 with japanese")
-        << QStringLiteral("音程,長さ\n48,12\nｻﾝﾌﾟﾙ\n").toUtf8() << false << japanese
-        << ScoreEncoding::Utf8Unmarked << QStringLiteral("音程,長さ\r\n48,12\r\nｻﾝﾌﾟﾙ").toUtf8();
+        << QStringLiteral("音程,長さ\n48,12\nｻﾝﾌﾟﾙ\n").toUtf8() << false << japanese + QStringList{""}
+        << ScoreEncoding::Utf8Unmarked << QStringLiteral("音程,長さ\n48,12\nｻﾝﾌﾟﾙ\n").toUtf8();
     QTest::newRow("utf-8 that would read as cp932")
         << QByteArray("長,音") << false << QStringList{QStringLiteral("長,音")}
         << ScoreEncoding::Utf8Unmarked << QByteArray("長,音");
@@ -162,8 +171,13 @@ void TestScoreFile::withoutMark_data()
     QTest::newRow("cp932 kept byte for byte")
         << cp932 << false << QStringList{QStringLiteral("音程"), QStringLiteral("ｻﾝﾌﾟﾙ")}
         << ScoreEncoding::Cp932 << cp932;
-    QTest::newRow("pure ascii") << QByteArray("48,12\n60,3") << false << QStringList{"48,12", "60,3"}
-                                << ScoreEncoding::Cp932 << QByteArray("48,12\r\n60,3");
+    // ICU reads 1A 1C 7F as U+001C U+007F U+001A; they keep their ASCII meaning.
+    const QByteArray controls = QByteArray::fromHex("89b992f61a1c7f1b");
+    QTest::newRow("cp932 control codes")
+        << controls << false << QStringList{QStringLiteral("音程\u001A\u001C\u007F\u001B")} << ScoreEncoding::Cp932
+        << controls;
+    QTest::newRow("pure ascii is utf-8") << QByteArray("48,12\n60,3") << false << QStringList{"48,12", "60,3"}
+                                         << ScoreEncoding::Utf8Unmarked << QByteArray("48,12\n60,3");
 
     const QStringList none;
     QTest::newRow("lone lead byte at the end")
@@ -197,7 +211,7 @@ void TestScoreFile::withoutMark()
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.lines, lines);
     QCOMPARE(decoded.encoding, encoding);
-    const EncodedScore encoded = encodeScore(decoded.lines, decoded.encoding);
+    const EncodedScore encoded = encodeScore(decoded.lines, decoded.encoding, decoded.lineEnd);
     QCOMPARE(encoded.bytes.toHex(' '), written.toHex(' '));
     QCOMPARE(decodeScore(encoded.bytes).lines.join('\n'), lines.join('\n'));
 }
@@ -229,9 +243,14 @@ void TestScoreFile::encoding_data()
     // Its first bytes would be read as a mark.
     QTest::newRow("unmarked utf-8, leading U+FEFF")
         << QStringList{QStringLiteral("\uFEFF音")} << ScoreEncoding::Utf8Unmarked << ScoreEncoding::Utf8;
-    // The lone byte 7F reads as U+001A in Windows-31J.
     QTest::newRow("unmarked utf-8, only ascii with DEL")
-        << QStringList{QStringLiteral("\u007F")} << ScoreEncoding::Utf8Unmarked << ScoreEncoding::Utf8;
+        << QStringList{QStringLiteral("\u007F")} << ScoreEncoding::Utf8Unmarked << ScoreEncoding::Utf8Unmarked;
+    // Typed text Windows-31J cannot hold: the control codes go to UTF-8 as they are.
+    QTest::newRow("cp932 control codes, then a euro")
+        << QStringList{QStringLiteral("\u001A\u001C\u007F音"), QStringLiteral("€")} << ScoreEncoding::Cp932
+        << ScoreEncoding::Utf8;
+    QTest::newRow("cp932 control codes stay")
+        << QStringList{QStringLiteral("\u001A\u001C\u007F音")} << ScoreEncoding::Cp932 << ScoreEncoding::Cp932;
     // C3 A9 in Windows-31J, which reads as UTF-8 é.
     QTest::newRow("cp932 bytes that are utf-8")
         << QStringList{QStringLiteral("ﾃｩ")} << ScoreEncoding::Cp932 << ScoreEncoding::Utf8;
@@ -245,12 +264,10 @@ void TestScoreFile::encoding()
     QFETCH(ScoreEncoding, remembered);
     QFETCH(ScoreEncoding, written);
 
-    const EncodedScore encoded = encodeScore(lines, remembered);
+    const EncodedScore encoded = encodeScore(lines, remembered, LineEnd::CrLf);
     QCOMPARE(encoded.encoding, written);
     const DecodedScore back = decodeScore(encoded.bytes);
-    // Unmarked bytes that are all ASCII read as Windows-31J, to the same text.
-    if (written != ScoreEncoding::Utf8Unmarked)
-        QCOMPARE(back.encoding, written);
+    QCOMPARE(back.encoding, written);
     QCOMPARE(back.lines, lines);
 }
 
@@ -288,18 +305,20 @@ void TestScoreFile::savedFileLoadsInItsEncoding()
     QString error;
     ScoreFile first(path);
     QVERIFY(!first.exists());
-    QVERIFY2(first.save({"48,12", ""}, error), qPrintable(error));
-    QCOMPARE(readAll(path), QByteArray("48,12\r\n"));
+    // A new file is written as Linux programs expect: UTF-8, lines ending in LF.
+    QVERIFY2(first.save({QStringLiteral("ド"), "48,12", ""}, error), qPrintable(error));
+    QCOMPARE(readAll(path), QStringLiteral("ド\n48,12\n").toUtf8());
 
-    writeAll(path, "\xFE\xFF" + utf16("60,3", QSysInfo::BigEndian));
+    writeAll(path, "\xFE\xFF" + utf16("60,3\r\n", QSysInfo::BigEndian));
     ScoreFile second(path);
     QVERIFY(second.exists());
     QStringList lines{"replaced"};
     QVERIFY2(second.load(lines, error), qPrintable(error));
-    QCOMPARE(lines, QStringList{"60,3"});
+    QCOMPARE(lines, (QStringList{"60,3", ""}));
     QCOMPARE(second.encoding(), ScoreEncoding::Utf16BE);
-    QVERIFY2(second.save({"72,6"}, error), qPrintable(error));
-    QCOMPARE(readAll(path), "\xFE\xFF" + utf16("72,6", QSysInfo::BigEndian));
+    QCOMPARE(second.lineEnd(), LineEnd::CrLf);
+    QVERIFY2(second.save({"72,6", ""}, error), qPrintable(error));
+    QCOMPARE(readAll(path), "\xFE\xFF" + utf16("72,6\r\n", QSysInfo::BigEndian));
 }
 
 void TestScoreFile::directoryIsNotTheFile()

@@ -157,7 +157,7 @@ void TestStress::closesAtRandomMoments()
 
         QFile saved(scoreFile);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QVERIFY2(saved.readAll().startsWith((marker + "\r\n").toLatin1()),
+        QVERIFY2(saved.readAll().startsWith((marker + "\n").toLatin1()),
                  qPrintable(QString("close %1 did not write the score file").arg(i)));
     }
 }

@@ -124,7 +124,7 @@ void TestWindowRecovery::goodCloseRemovesIt()
     QVERIFY(!QFile::exists(recoveryPath()));
     QFile score(scorePath());
     QVERIFY(score.open(QIODevice::ReadOnly));
-    QVERIFY(score.readAll().endsWith("\r\n72,6\r\n74,6"));
+    QVERIFY(score.readAll().endsWith("\n72,6\n74,6"));
 }
 
 void TestWindowRecovery::restoreOrDiscard_data()
@@ -174,9 +174,9 @@ void TestWindowRecovery::restoreOrDiscard()
         QVERIFY(QFile::exists(recoveryPath()));
         QVERIFY(form->close());
         QVERIFY(!QFile::exists(recoveryPath()));
-        // In the score file's own encoding, Windows-31J.
+        // With the score file's own line ends; plain ASCII was UTF-8.
         QVERIFY(score.open(QIODevice::ReadOnly));
-        QCOMPARE(score.readAll(), "48,12\r\n" + QByteArray::fromHex("89b992f6") + "\r\n60,3");
+        QCOMPARE(score.readAll(), QStringLiteral("48,12\r\n音程\r\n60,3").toUtf8());
     } else {
         QCOMPARE(memo(*form)->toPlainText(), QStringLiteral("48,12\n"));
         QVERIFY(!QFile::exists(recoveryPath()));

@@ -7,12 +7,86 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
 void printError(const QString &message)
 {
     std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
+}
+
+const QString lintOption = QStringLiteral("lint");
+
+/// One thing a call does: its option, the options that go with it, and the
+/// work. A call does exactly one; a new action joins by one row.
+struct Action
+{
+    QString option;
+    QStringList settings;
+    std::function<int(const QCommandLineParser &)> run;
+};
+
+std::vector<Action> actions()
+{
+    return {
+        {lintOption, {}, [](const QCommandLineParser &parser) {
+             return runLint(parser.positionalArguments().value(0));
+         }},
+        {midiExportOption(), exportSettings(), runExport},
+        {wavExportOption(), exportSettings(), runExport},
+    };
+}
+
+QString dashed(const QString &name)
+{
+    return QStringLiteral("--") + name;
+}
+
+// The one action asked for. Options that would cancel each other in
+// silence (a second action, an option given twice, a setting the action
+// does not take, a second score) get a message and none.
+const Action *oneAction(const QCommandLineParser &parser, const std::vector<Action> &table)
+{
+    const QStringList given = parser.optionNames();
+    const Action *chosen = nullptr;
+    for (const QString &name : given) {
+        if (given.count(name) > 1) {
+            const QStringList values = parser.values(name);
+            printError(values.isEmpty()
+                           ? QStringLiteral("%1 is given twice; give it once").arg(dashed(name))
+                           : QStringLiteral("%1 is given twice, %2 and %3; give it once")
+                                 .arg(dashed(name), values.at(0), values.at(1)));
+            return nullptr;
+        }
+        for (const Action &action : table) {
+            if (action.option != name)
+                continue;
+            if (chosen) {
+                printError(QStringLiteral("%1 and %2 cannot be combined; one action at a time")
+                               .arg(dashed(chosen->option), dashed(name)));
+                return nullptr;
+            }
+            chosen = &action;
+        }
+    }
+    if (!chosen) {
+        printError(QStringLiteral("nothing to do without a window; see --help"));
+        return nullptr;
+    }
+    for (const QString &name : given) {
+        if (name != chosen->option && !chosen->settings.contains(name)) {
+            printError(QStringLiteral("%1 does not apply to %2").arg(dashed(name), dashed(chosen->option)));
+            return nullptr;
+        }
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        printError(QStringLiteral("two scores, %1 and %2; one score at a time").arg(files.at(0), files.at(1)));
+        return nullptr;
+    }
+    return chosen;
 }
 
 } // namespace
@@ -36,12 +110,12 @@ int runCommandLine(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Plays a melody typed as text. Without options it opens the window."));
+        QStringLiteral("Plays a melody typed as text. Without options it opens the window. "
+                       "A call does one of --lint, --export-midi and --export-wav."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption lint(QStringLiteral("lint"),
-                                  QStringLiteral("Warn about every line of the score that will not play as it looks."));
-    parser.addOption(lint);
+    parser.addOption({lintOption,
+                      QStringLiteral("Warn about every line of the score that will not play as it looks.")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted."),
@@ -56,11 +130,7 @@ int runCommandLine(int argc, char **argv)
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    if (parser.isSet(lint))
-        return runLint(parser.positionalArguments().value(0));
-    if (wantsExport(parser))
-        return runExport(parser);
-
-    printError(QStringLiteral("nothing to do without a window; see --help"));
-    return 2;
+    const std::vector<Action> table = actions();
+    const Action *action = oneAction(parser, table);
+    return action ? action->run(parser) : 2;
 }

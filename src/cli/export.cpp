@@ -5,6 +5,7 @@
 #include "core/scoretext.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -19,6 +20,7 @@ const QString midiOption = QStringLiteral("export-midi");
 const QString wavOption = QStringLiteral("export-wav");
 const QString tempoOption = QStringLiteral("tempo");
 const QString instrumentOption = QStringLiteral("instrument");
+const QString forceOption = QStringLiteral("force");
 
 void printError(const QString &message)
 {
@@ -81,12 +83,48 @@ private:
     int percent_ = -1;
 };
 
-bool written(const ExportResult &result)
+bool isMidiFile(const QByteArray &head)
 {
-    if (result.status == ExportResult::Status::Written)
+    return head.startsWith("MThd");
+}
+
+bool isWavFile(const QByteArray &head)
+{
+    return head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
+// A forgotten output name makes the score itself the output: an export
+// replaces nothing but an empty file or one of the kind it writes.
+bool replaceable(const QString &path, bool (*ofKind)(const QByteArray &head))
+{
+    const QFileInfo info(path);
+    if (!info.exists())
         return true;
-    printError(result.error);
-    return false;
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    return info.size() == 0 || ofKind(file.read(12));
+}
+
+ExportResult exportWav(const QString &path, const ScoreRun &request)
+{
+    TerminalProgress progress(path);
+    return exportWavFile(path, request, std::ref(progress));
+}
+
+struct ExportKind
+{
+    QString option;
+    QString name;
+    bool (*ofKind)(const QByteArray &head);
+    ExportResult (*write)(const QString &path, const ScoreRun &request);
+};
+
+ExportKind kindAsked(const QCommandLineParser &parser)
+{
+    if (parser.isSet(midiOption))
+        return {midiOption, QStringLiteral("MIDI"), isMidiFile, exportMidiFile};
+    return {wavOption, QStringLiteral("WAV"), isWavFile, exportWav};
 }
 
 } // namespace
@@ -101,12 +139,23 @@ void addExportOptions(QCommandLineParser &parser)
          QStringLiteral("T")},
         {instrumentOption, QStringLiteral("General MIDI program of an export, 0 to 127 (default 66)."),
          QStringLiteral("P")},
+        {forceOption, QStringLiteral("Let an export replace an existing file that is not of its kind.")},
     });
 }
 
-bool wantsExport(const QCommandLineParser &parser)
+QString midiExportOption()
 {
-    return parser.isSet(midiOption) || parser.isSet(wavOption);
+    return midiOption;
+}
+
+QString wavExportOption()
+{
+    return wavOption;
+}
+
+QStringList exportSettings()
+{
+    return {tempoOption, instrumentOption, forceOption};
 }
 
 int runExport(const QCommandLineParser &parser)
@@ -115,12 +164,7 @@ int runExport(const QCommandLineParser &parser)
     const std::optional<int> program = optionValue(parser, instrumentOption, 66, 0, 127);
     if (!tempo || !program)
         return 2;
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        printError(QStringLiteral("one score at a time; see --help"));
-        return 2;
-    }
-    const ScoreInput input = readScoreInput(files.value(0));
+    const ScoreInput input = readScoreInput(parser.positionalArguments().value(0));
     if (!input.error.isEmpty()) {
         printError(input.error);
         return 2;
@@ -128,15 +172,23 @@ int runExport(const QCommandLineParser &parser)
 
     ScoreRun request;
     parseScore(input.lines, request.score);
+    if (!hasSoundingNote(request.score)) {
+        printError(QStringLiteral("%1: no notes to export").arg(input.name));
+        return 1;
+    }
     request.tempo = *tempo;
     request.program = std::uint8_t(*program);
-    bool ok = true;
-    if (parser.isSet(midiOption))
-        ok = written(exportMidiFile(parser.value(midiOption), request));
-    if (ok && parser.isSet(wavOption)) {
-        const QString path = parser.value(wavOption);
-        TerminalProgress progress(path);
-        ok = written(exportWavFile(path, request, std::ref(progress)));
+    const ExportKind kind = kindAsked(parser);
+    const QString path = parser.value(kind.option);
+    if (!parser.isSet(forceOption) && !replaceable(path, kind.ofKind)) {
+        printError(QStringLiteral("%1 exists and is not a %2 file; not replaced (use --force to replace it)")
+                       .arg(path, kind.name));
+        return 1;
     }
-    return ok ? 0 : 1;
+    const ExportResult result = kind.write(path, request);
+    if (result.status != ExportResult::Status::Written) {
+        printError(result.error);
+        return 1;
+    }
+    return 0;
 }

@@ -7,7 +7,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -64,22 +63,58 @@ QStringEncoder encoderFor(ScoreEncoding encoding)
     return QStringEncoder(codecName(encoding), QStringConverter::Flag::Stateless);
 }
 
+// ICU's windows-31j exchanges three control codes: it reads 0x1A as U+001C,
+// 0x1C as U+007F and 0x7F as U+001A, and writes them back the same way.
+// Undone on both sides, the bytes keep their ASCII meaning.
+struct ExchangedControl
+{
+    char16_t ascii;
+    char16_t icu;
+};
+constexpr ExchangedControl exchangedControls[] = {{0x1A, 0x1C}, {0x1C, 0x7F}, {0x7F, 0x1A}};
+
+enum class Towards { Ascii, Icu };
+
+QString exchangeControls(QString text, Towards towards)
+{
+    for (QChar &c : text) {
+        for (const ExchangedControl &control : exchangedControls) {
+            const char16_t from = towards == Towards::Ascii ? control.icu : control.ascii;
+            if (c == from) {
+                c = towards == Towards::Ascii ? control.ascii : control.icu;
+                break;
+            }
+        }
+    }
+    return text;
+}
+
 // Replacement characters written back would destroy the text, so any
 // decoding error fails.
 bool decodeStrictly(ScoreEncoding encoding, const QByteArray &bytes, QString &text)
 {
     QStringDecoder decoder(codecName(encoding), decoderFlags);
     text = decoder.decode(bytes);
+    if (encoding == ScoreEncoding::Cp932)
+        text = exchangeControls(std::move(text), Towards::Ascii);
     return !decoder.hasError();
 }
 
-// Most Linux editors write UTF-8 without a mark, while Windows-31J text with
-// a non-ASCII character is practically never valid UTF-8.
+// False when a character cannot be represented.
+bool encodeStrictly(ScoreEncoding encoding, const QString &text, QByteArray &bytes)
+{
+    QStringEncoder encoder = encoderFor(encoding);
+    bytes = encoding == ScoreEncoding::Cp932 ? encoder.encode(exchangeControls(text, Towards::Icu))
+                                             : encoder.encode(text);
+    return !encoder.hasError();
+}
+
+// Most Linux editors write UTF-8 without a mark, and plain ASCII is the same
+// in both, while Windows-31J text with a non-ASCII character is practically
+// never valid UTF-8.
 std::optional<ScoreEncoding> decodeWithoutMark(const QByteArray &bytes, QString &text)
 {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char byte) { return uchar(byte) < 0x80; });
-    if (!ascii && decodeStrictly(ScoreEncoding::Utf8Unmarked, bytes, text))
+    if (decodeStrictly(ScoreEncoding::Utf8Unmarked, bytes, text))
         return ScoreEncoding::Utf8Unmarked;
     if (decodeStrictly(ScoreEncoding::Cp932, bytes, text))
         return ScoreEncoding::Cp932;
@@ -94,24 +129,42 @@ bool readsBackWithoutMark(const QByteArray &bytes, const QString &text)
     return !encodingByMark(bytes) && decodeWithoutMark(bytes, back) && back == text;
 }
 
-QStringList splitLines(const QString &text)
+QLatin1String breakText(LineEnd lineEnd)
 {
-    QStringList lines;
+    switch (lineEnd) {
+    case LineEnd::Lf:
+        return QLatin1String("\n");
+    case LineEnd::Cr:
+        return QLatin1String("\r");
+    case LineEnd::CrLf:
+        break;
+    }
+    return QLatin1String("\r\n");
+}
+
+// U+2029 breaks a line as the text area does, but the file's line end is
+// taken from the first CR, LF or CR LF.
+void splitLines(const QString &text, DecodedScore &decoded)
+{
+    std::optional<LineEnd> first;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
+        if (c != u'\r' && c != u'\n' && c != QChar::ParagraphSeparator)
             continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+        decoded.lines << text.mid(start, i - start);
+        const bool crLf = c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n';
+        if (!first && c != QChar::ParagraphSeparator)
+            first = crLf ? LineEnd::CrLf : c == u'\r' ? LineEnd::Cr : LineEnd::Lf;
+        if (crLf)
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines << text.mid(start);
-    if (text.endsWith(QLatin1String("\r\n")))
-        lines << QString();
-    return lines;
+        decoded.lines << text.mid(start);
+    decoded.lineEnd = first.value_or(LineEnd::CrLf);
+    if (text.endsWith(QLatin1String("\r\n")) || text.endsWith(breakText(decoded.lineEnd)))
+        decoded.lines << QString();
 }
 
 } // namespace
@@ -140,23 +193,24 @@ DecodedScore decodeScore(const QByteArray &bytes)
         return result;
     }
     text.remove(QChar(u'\0'));
-    result.lines = splitLines(text);
+    splitLines(text, result);
     return result;
 }
 
-EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding)
+EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding, LineEnd lineEnd)
 {
-    const QString text = lines.join(QLatin1String("\r\n"));
+    const QString text = lines.join(breakText(lineEnd));
+    QByteArray bytes;
     if (markOf(encoding).isEmpty()) {
-        QStringEncoder encoder = encoderFor(encoding);
-        const QByteArray bytes = encoder.encode(text);
-        // hasError() misses one-way mappings (U+F86F is written as the
+        // The error flag misses one-way mappings (U+F86F is written as the
         // bytes of №), so the text must also read back the same.
-        if (!encoder.hasError() && readsBackWithoutMark(bytes, text))
+        if (encodeStrictly(encoding, text, bytes) && readsBackWithoutMark(bytes, text))
             return {bytes, encoding};
         encoding = ScoreEncoding::Utf8;
     }
-    return {markOf(encoding) + QByteArray(encoderFor(encoding).encode(text)), encoding};
+    // UTF-8 and UTF-16 hold every character.
+    encodeStrictly(encoding, text, bytes);
+    return {markOf(encoding) + bytes, encoding};
 }
 
 QString ScoreFile::defaultPath()
@@ -187,13 +241,14 @@ bool ScoreFile::load(QStringList &lines, QString &error)
     if (!decoded.error.isEmpty())
         return fail(decoded.error);
     m_encoding = decoded.encoding;
+    m_lineEnd = decoded.lineEnd;
     lines = std::move(decoded.lines);
     return true;
 }
 
 bool ScoreFile::save(const QStringList &lines, QString &error)
 {
-    const EncodedScore encoded = encodeScore(lines, m_encoding);
+    const EncodedScore encoded = encodeScore(lines, m_encoding, m_lineEnd);
     QString reason;
     if (!replaceFile(m_path, encoded.bytes, reason)) {
         error = QStringLiteral("Cannot save the score file \"%1\": %2").arg(m_path, reason);

@@ -4,14 +4,18 @@
 #include <QString>
 #include <QStringList>
 
-/// The encodings a score file can be in; only Utf8Unmarked has no mark.
+/// The encodings a score file can be in; Cp932 and Utf8Unmarked have no mark.
 enum class ScoreEncoding { Cp932, Utf8, Utf16LE, Utf16BE, Utf8Unmarked };
+
+/// The break a score file's lines end with.
+enum class LineEnd { CrLf, Lf, Cr };
 
 /// A score file's bytes decoded into lines, or why they could not be.
 struct DecodedScore
 {
     QStringList lines;
-    ScoreEncoding encoding = ScoreEncoding::Cp932;
+    ScoreEncoding encoding = ScoreEncoding::Utf8Unmarked;
+    LineEnd lineEnd = LineEnd::CrLf; ///< the first break's; CR LF without one
     QString error; ///< empty when the bytes decoded
 };
 
@@ -23,18 +27,19 @@ struct EncodedScore
 };
 
 /// A leading mark picks UTF-8 or UTF-16. Without one, bytes that are valid
-/// UTF-8 and not all ASCII are UTF-8, the others Windows-31J; bytes that are
-/// neither are an error. U+0000 is dropped; lines end at CR LF, CR or LF,
-/// and a text ending in CR LF gets one more, empty, line.
+/// UTF-8 are UTF-8, the others Windows-31J; bytes that are neither are an
+/// error. U+0000 is dropped; lines end at CR LF, CR, LF or U+2029, and a text
+/// ending in CR LF or in its first break's kind gets one more, empty, line.
 DecodedScore decodeScore(const QByteArray &bytes);
 
-/// Joins the lines by CR LF; UTF-8 (but Utf8Unmarked) and UTF-16 get their
-/// mark. Text without a mark that would not read back unchanged is written
-/// as UTF-8 with its mark instead.
-EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding);
+/// Joins the lines by `lineEnd`; UTF-8 (but Utf8Unmarked) and UTF-16 get
+/// their mark. Text without a mark that would not read back unchanged is
+/// written as UTF-8 with its mark instead.
+EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding, LineEnd lineEnd);
 
 /// The file that keeps the score text between runs. It remembers the
-/// encoding it was read in and writes back in it.
+/// encoding and line end it was read with and writes back with them; a file
+/// that was not read is written as UTF-8 without a mark, lines ending in LF.
 class ScoreFile
 {
 public:
@@ -45,6 +50,7 @@ public:
 
     const QString &path() const { return m_path; }
     ScoreEncoding encoding() const { return m_encoding; }
+    LineEnd lineEnd() const { return m_lineEnd; }
 
     /// Whether there is a file to load; a directory is not one.
     bool exists() const;
@@ -58,5 +64,6 @@ public:
 
 private:
     QString m_path;
-    ScoreEncoding m_encoding = ScoreEncoding::Cp932;
+    ScoreEncoding m_encoding = ScoreEncoding::Utf8Unmarked;
+    LineEnd m_lineEnd = LineEnd::Lf;
 };

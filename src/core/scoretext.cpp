@@ -1,5 +1,6 @@
 #include "core/scoretext.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -122,6 +123,12 @@ void parseScore(const QStringList &lines, TaOnp &score)
         if (const auto entry = parseNoteLine(line))
             score.push_back(*entry);
     }
+}
+
+bool hasSoundingNote(const TaOnp &score)
+{
+    return std::any_of(score.begin(), score.end(),
+                       [](const TOnp &entry) { return entry.g >= 1 && entry.g <= 127 && entry.n > 0; });
 }
 
 std::vector<qsizetype> entryLines(const QStringList &lines)

@@ -145,7 +145,7 @@ done
 sleep 0.3
 close_window
 cp "$score_file" "$artefacts/Velmora.txt"
-printf '# mine\r\n60,12\r\n64,6' | cmp - "$score_file" || fail "the score file does not hold the typed score"
+printf '# mine\n60,12\n64,6' | cmp - "$score_file" || fail "the score file does not hold the typed score"
 cp "$score_file" "$work/saved"
 launch
 shot 4-restarted
