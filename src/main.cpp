@@ -3,6 +3,7 @@
 #include "ui/exitsignals.h"
 #include "ui/firstpaint.h"
 #include "ui/qtjapanese.h"
+#include "ui/screenfit.h"
 #include "ui/singleinstance.h"
 #include "midi/outputchoice.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     QObject::connect(&exitSignals, &ExitSignals::received, form.get(), &QWidget::close);
     // The window comes first; the SoundFont then loads in the background.
     afterFirstPaint(form.get(), useMidiOutputFromEnvironment);
+    new ScreenFit(form.get());
     form->show();
     const int code = app.exec();
     form.reset();
