@@ -2,6 +2,8 @@
 #include "ui/UMain.h"
 #include "ui/exitsignals.h"
 #include "ui/firstpaint.h"
+#include "ui/qtjapanese.h"
+#include "ui/screenfit.h"
 #include "ui/singleinstance.h"
 #include "midi/outputchoice.h"
 
@@ -23,6 +25,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.png")));
+    // The window is Japanese whatever the locale, so Qt's own texts are too.
+    installQtJapanese();
 
     // Before anything is loaded: a second copy would save over this one's text.
     SingleInstance instance;
@@ -49,6 +53,7 @@ int main(int argc, char *argv[])
     QObject::connect(&exitSignals, &ExitSignals::received, form.get(), &QWidget::close);
     // The window comes first; the SoundFont then loads in the background.
     afterFirstPaint(form.get(), useMidiOutputFromEnvironment);
+    new ScreenFit(form.get());
     form->show();
     const int code = app.exec();
     form.reset();

@@ -19,7 +19,7 @@ for file in usr/share/applications/velmora.desktop usr/share/icons/hicolor/256x2
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in fluid-soundfont-gm libfluidsynth3 libqt6widgets6 librtmidi6; do
+for package in fluid-soundfont-gm libfluidsynth3 libqt6widgets6 librtmidi6 qt6-translations-l10n; do
   grep -qw -- "$package" <<<"$depends" || { echo "Depends lacks $package: $depends"; exit 1; }
 done
 

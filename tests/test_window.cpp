@@ -2,17 +2,21 @@
 #include "midi/recordout.h"
 #include "ui/UMain.h"
 #include "ui/floatscrollbar.h"
+#include "ui/qtjapanese.h"
 #include "windowcontrols.h"
 
 #include <QtTest>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <memory>
@@ -116,6 +120,15 @@ private slots:
     void instrumentList();
     void sampleScore();
     void setUpSendsNothing();
+    void focusAtStart();
+    void focusOrder_data();
+    void focusOrder();
+    void tempoKeys();
+    void playButtonKeys_data();
+    void playButtonKeys();
+    void accessibleNames_data();
+    void accessibleNames();
+    void qtTextsInJapanese();
 
     void playEndsByItself_data();
     void playEndsByItself();
@@ -158,6 +171,7 @@ void TestWindow::initTestCase()
     QVERIFY(dataHome.isValid());
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     qputenv("XDG_STATE_HOME", dataHome.path().toUtf8());
+    QVERIFY(installQtJapanese());
 }
 
 void TestWindow::init()
@@ -169,6 +183,7 @@ void TestWindow::init()
     form = std::make_unique<TForm1>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
 }
 
 void TestWindow::cleanup()
@@ -231,6 +246,20 @@ void TestWindow::geometry_data()
     };
     for (const auto &[name, rect] : atLargerSize)
         QTest::addRow("1200x700 %s", qPrintable(name)) << larger << name << rect;
+
+    // Smaller, as on a small screen at 200 %: the score area gives way, the
+    // metronome and the reference lists keep their widths.
+    const QSize smaller(800, 480);
+    const QList<QPair<QString, QRect>> atSmallerSize{
+        {"Panel1", {0, 0, 800, 65}},     {"sb_tempo", {104, 39, 297, 18}},
+        {"B_Play", {432, 24, 185, 33}},  {"Panel2", {0, 65, 800, 415}},
+        {"Panel5", {570, 0, 230, 415}},  {"Panel6", {0, 0, 230, 49}},
+        {"Memo3", {119, 49, 111, 366}},  {"Memo2", {0, 49, 119, 366}},
+        {"Panel7", {281, 0, 289, 415}},  {"Panel3", {0, 0, 281, 415}},
+        {"Panel4", {0, 0, 281, 49}},     {"Memo1", {0, 49, 281, 366}},
+    };
+    for (const auto &[name, rect] : atSmallerSize)
+        QTest::addRow("800x480 %s", qPrintable(name)) << smaller << name << rect;
 }
 
 void TestWindow::geometry()
@@ -320,6 +349,143 @@ void TestWindow::setUpSendsNothing()
 {
     QCOMPARE(form->player(), nullptr);
     QVERIFY(record->events().empty());
+}
+
+void TestWindow::focusAtStart()
+{
+    auto *memo = control<QPlainTextEdit>("Memo1");
+    QCOMPARE(QApplication::focusWidget(), memo);
+    // The first keys go into the score; the instrument stays.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QCOMPARE(control<QComboBox>("cb_sou")->currentIndex(), 66);
+    QCOMPARE(memo->textCursor().block().text(), QStringLiteral("7音程と長さのデータをカンマ区切りで入れていきます。"));
+}
+
+void TestWindow::focusOrder_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("order"); // from the score area, once round
+
+    QTest::newRow("Tab") << Qt::KeyboardModifiers()
+                         << QStringList{"cb_sou", "sb_tempo", "B_Play", "Memo1"};
+    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << QStringList{"B_Play", "sb_tempo", "cb_sou", "Memo1"};
+}
+
+void TestWindow::focusOrder()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, order);
+
+    auto *memo = control<QPlainTextEdit>("Memo1");
+    const QString text = memo->toPlainText();
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, order);
+    QCOMPARE(memo->toPlainText(), text);
+}
+
+// Keys on the focused tempo bar, as the label shows them.
+void TestWindow::tempoKeys()
+{
+    const QList<QPair<Qt::Key, QString>> keys{
+        {Qt::Key_Right, "121"}, {Qt::Key_PageUp, "131"}, {Qt::Key_Left, "130"},
+        {Qt::Key_PageDown, "120"}, {Qt::Key_End, "300"}, {Qt::Key_Home, "60"},
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<FloatScrollBar>("sb_tempo"));
+    for (const auto &[key, label] : keys) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(control<QLabel>("lb_tempo")->text(), label);
+    }
+    QVERIFY(record->events().empty());
+}
+
+void TestWindow::playButtonKeys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+    QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void TestWindow::playButtonKeys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    auto *button = control<QPushButton>("B_Play");
+    button->setFocus();
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    QTest::keyClick(button, key, modifiers);
+    QCOMPARE(clicks.count(), 1);
+    QVERIFY(form->player());
+    QCOMPARE(count(Kind::Open), 1);
+
+    // A held key repeats its press: the run goes on.
+    QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), true);
+    QApplication::sendEvent(button, &repeat);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
+    QApplication::sendEvent(button, &release);
+    QCOMPARE(clicks.count(), 1);
+
+    QTest::keyClick(button, key, modifiers);
+    QCOMPARE(clicks.count(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    QCOMPARE(count(Kind::Open), 1);
+}
+
+void TestWindow::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("score area") << "Memo1" << "楽譜データ";
+    QTest::newRow("instrument list") << "cb_sou" << "音色";
+    QTest::newRow("tempo bar") << "sb_tempo" << "テンポ";
+    QTest::newRow("play button") << "B_Play" << "再生";
+    QTest::newRow("pitch reference") << "Memo2" << "参考：音程";
+    QTest::newRow("length reference") << "Memo3" << "参考：長さ";
+}
+
+void TestWindow::accessibleNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    // A screen reader names a control by its own name or by the label it is
+    // labelled by (on Linux a list box's name is its current entry).
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control<QWidget>(qPrintable(name)));
+    QVERIFY(accessible);
+    QStringList names{accessible->text(QAccessible::Name)};
+    for (const auto &[label, relation] : accessible->relations(QAccessible::Label))
+        names << label->text(QAccessible::Name);
+    QVERIFY2(names.contains(expected), qPrintable(names.join(", ")));
+}
+
+void TestWindow::qtTextsInJapanese()
+{
+    QStringList items;
+    QTimer::singleShot(0, this, [&items] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction *action : menu->actions())
+            items << action->text();
+        menu->close();
+    });
+    emit control<QPlainTextEdit>("Memo1")->customContextMenuRequested(QPoint(5, 5));
+    const QStringList expected{"元に戻す(&U)\tCtrl+Z", "やり直す(&R)\tCtrl+Y", "",
+                               "切り取り(&T)\tCtrl+X", "コピー(&C)\tCtrl+C", "貼り付け(&P)\tCtrl+V", "削除", "",
+                               "すべてを選択\tCtrl+A"};
+    QCOMPARE(items.mid(0, expected.size()), expected);
 }
 
 void TestWindow::playEndsByItself_data()

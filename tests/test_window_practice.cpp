@@ -146,7 +146,7 @@ void TestWindowPractice::waitForRunEnd() const
 void TestWindowPractice::keysWhateverHasFocus_data()
 {
     QTest::addColumn<QString>("focus");
-    for (const char *name : {"Memo1", "cb_sou", "B_Play", "Memo2"})
+    for (const char *name : {"Memo1", "cb_sou", "sb_tempo", "B_Play", "Memo2"})
         QTest::newRow(name) << name;
 }
 

@@ -18,7 +18,7 @@ bool hasFraction(double value)
 
 Q_DECLARE_METATYPE(Button)
 
-// The tempo bar as the window sets it up: 60 to 300, value 120, arrows by 10.
+// The tempo bar as the window sets it up: 60 to 300, value 120, arrows and pages by 10.
 class TestTempoBar : public QObject
 {
     Q_OBJECT
@@ -35,8 +35,12 @@ private slots:
     void arrowRepeatsWhileHeld();
     void setValue_data();
     void setValue();
-    void ignoresWheel();
-    void takesNoFocus();
+    void keys_data();
+    void keys();
+    void otherKeysPassOn();
+    void wheel_data();
+    void wheel();
+    void focus();
 
 private:
     QPoint thumbCentre() const { return bar->thumbRect().center().toPoint(); }
@@ -59,6 +63,7 @@ void TestTempoBar::init()
     bar->setMaximum(300);
     bar->setValue(120);
     bar->setSingleStep(10);
+    bar->setPageStep(10);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -206,26 +211,104 @@ void TestTempoBar::setValue()
     QCOMPARE(spy.count(), changes);
 }
 
-void TestTempoBar::ignoresWheel()
+void TestTempoBar::keys_data()
 {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("Right") << 120.0 << int(Qt::Key_Right) << 121.0;
+    QTest::newRow("Left") << 120.0 << int(Qt::Key_Left) << 119.0;
+    QTest::newRow("Up") << 120.0 << int(Qt::Key_Up) << 121.0;
+    QTest::newRow("Down") << 120.0 << int(Qt::Key_Down) << 119.0;
+    QTest::newRow("Right from a fraction") << 96.4 << int(Qt::Key_Right) << 97.0;
+    QTest::newRow("Left from a fraction") << 96.4 << int(Qt::Key_Left) << 96.0;
+    QTest::newRow("PageUp") << 120.0 << int(Qt::Key_PageUp) << 130.0;
+    QTest::newRow("PageDown") << 120.0 << int(Qt::Key_PageDown) << 110.0;
+    QTest::newRow("PageUp from a fraction") << 96.4 << int(Qt::Key_PageUp) << 106.0;
+    QTest::newRow("PageDown from a fraction") << 96.4 << int(Qt::Key_PageDown) << 87.0;
+    QTest::newRow("Home") << 153.3 << int(Qt::Key_Home) << 60.0;
+    QTest::newRow("End") << 153.3 << int(Qt::Key_End) << 300.0;
+    QTest::newRow("Right stops at 300") << 299.5 << int(Qt::Key_Right) << 300.0;
+    QTest::newRow("PageUp stops at 300") << 295.5 << int(Qt::Key_PageUp) << 300.0;
+    QTest::newRow("PageDown stops at 60") << 64.2 << int(Qt::Key_PageDown) << 60.0;
+    QTest::newRow("Right at 300") << 300.0 << int(Qt::Key_Right) << 300.0;
+    QTest::newRow("Left at 60") << 60.0 << int(Qt::Key_Left) << 60.0;
+    QTest::newRow("Home at 60") << 60.0 << int(Qt::Key_Home) << 60.0;
+}
+
+void TestTempoBar::keys()
+{
+    QFETCH(double, start);
+    QFETCH(int, key);
+    QFETCH(double, expected);
+
+    bar->setValue(start);
+    bar->setFocus();
     QSignalSpy spy(bar, &FloatScrollBar::valueChanged);
-    const QPointF at = bar->thumbRect().center();
-    for (const int delta : {120, -120}) {
+    QTest::keyClick(bar, Qt::Key(key));
+    QCOMPARE(bar->value(), expected);
+    QCOMPARE(spy.count(), expected == start ? 0 : 1);
+}
+
+// The window's own keys (F5, Escape...) and Tab are not the bar's.
+void TestTempoBar::otherKeysPassOn()
+{
+    for (const Qt::Key key : {Qt::Key_F5, Qt::Key_Escape, Qt::Key_Space, Qt::Key_A}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(bar, &press);
+        QVERIFY2(!press.isAccepted(), qPrintable(QKeySequence(key).toString()));
+    }
+    QCOMPARE(bar->value(), 120.0);
+}
+
+void TestTempoBar::wheel_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QList<int>>("deltas"); // one wheel event each, 120 a notch
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("a notch up") << 120.0 << QList<int>{120} << 121.0;
+    QTest::newRow("a notch down") << 120.0 << QList<int>{-120} << 119.0;
+    QTest::newRow("up from a fraction") << 96.4 << QList<int>{120} << 97.0;
+    QTest::newRow("down from a fraction") << 96.4 << QList<int>{-120} << 96.0;
+    QTest::newRow("three notches at once") << 120.0 << QList<int>{360} << 123.0;
+    QTest::newRow("half a notch") << 120.0 << QList<int>{60} << 120.0;
+    QTest::newRow("two halves") << 120.0 << QList<int>{60, 60} << 121.0;
+    QTest::newRow("touchpad parts") << 120.0 << QList<int>{40, 40, 40, 40, 40, 40} << 122.0;
+    QTest::newRow("up at 300") << 300.0 << QList<int>{120} << 300.0;
+}
+
+void TestTempoBar::wheel()
+{
+    QFETCH(double, start);
+    QFETCH(QList<int>, deltas);
+    QFETCH(double, expected);
+
+    bar->setValue(start);
+    const QPointF at = bar->trackRect().center();
+    for (const int delta : deltas) {
         QWheelEvent wheel(at, bar->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar, &wheel);
-        QVERIFY(!wheel.isAccepted());
+        QVERIFY(wheel.isAccepted());
     }
-    QCOMPARE(bar->value(), 120.0);
-    QCOMPARE(spy.count(), 0);
+    QCOMPARE(bar->value(), expected);
 }
 
-void TestTempoBar::takesNoFocus()
+// A click gives the focus; the focused bar shows a ring in its focus colour.
+void TestTempoBar::focus()
 {
-    QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, thumbCentre());
+    const QColor ring(0x3f, 0x6f, 0xd6);
+    bar->setFocusColor(ring);
+    bar->clearFocus();
+    const QPoint topMiddle(bar->width() / 2, 1);
+    QVERIFY(bar->grab().toImage().pixelColor(topMiddle) != ring);
+
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->increaseButtonRect().center().toPoint());
-    QVERIFY(!bar->hasFocus());
+    QVERIFY(bar->hasFocus());
+    QCOMPARE(bar->value(), 130.0);
+    QCOMPARE(bar->grab().toImage().pixelColor(topMiddle), ring);
 }
 
 QTEST_MAIN(TestTempoBar)

@@ -4,6 +4,7 @@
 #include "core/samplescore.h"
 #include "core/scoretext.h"
 #include "ui/caretscope.h"
+#include "ui/enterclicks.h"
 #include "ui/exportmenu.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
@@ -71,8 +72,11 @@ TForm1::TForm1(QWidget *parent)
     setStyleSheet(themeStyleSheet());
     Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
     new LineBreakKeys(Memo1);
+    // The first key typed goes into the score, not to the instrument list.
+    Memo1->setFocus();
 
     connect(B_Play, &QPushButton::clicked, this, guarded(&TForm1::B_PlayClick));
+    new EnterClicks(B_Play);
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
     new ExportMenu(Memo1, [this] { return runRequest(); });

@@ -1,5 +1,6 @@
 #include "ui/floatscrollbar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,13 +13,14 @@ constexpr int kRepeatDelayMs = 500;
 constexpr int kRepeatIntervalMs = 50;
 constexpr double kThumbToHeight = 1.6;
 constexpr double kRadius = 3.0;
+constexpr double kFocusRingWidth = 2.0;
 
 } // namespace
 
 FloatScrollBar::FloatScrollBar(QWidget *parent)
     : QWidget(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     repeat_.setInterval(kRepeatDelayMs);
@@ -55,6 +57,12 @@ void FloatScrollBar::setValue(double value)
     value_ = value;
     update();
     emit valueChanged(value_);
+}
+
+void FloatScrollBar::setFocusColor(const QColor &color)
+{
+    focusColor_ = color;
+    update();
 }
 
 QSize FloatScrollBar::sizeHint() const
@@ -124,6 +132,11 @@ void FloatScrollBar::stepOnce()
     setValue(value_ + (pressed_ == Part::Increase ? singleStep_ : -singleStep_));
 }
 
+void FloatScrollBar::stepWhole(int count)
+{
+    setValue(count > 0 ? std::floor(value_) + count : std::ceil(value_) + count);
+}
+
 void FloatScrollBar::setHovered(Part part)
 {
     if (hovered_ == part)
@@ -185,7 +198,43 @@ void FloatScrollBar::mouseReleaseEvent(QMouseEvent *event)
 
 void FloatScrollBar::wheelEvent(QWheelEvent *event)
 {
-    event->ignore();
+    // A touchpad sends a notch in parts: a step only once they add up.
+    wheelDelta_ += event->angleDelta().y();
+    const int notches = wheelDelta_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelDelta_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0)
+        stepWhole(notches);
+    event->accept();
+}
+
+void FloatScrollBar::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        stepWhole(-1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        stepWhole(1);
+        break;
+    case Qt::Key_PageDown:
+        stepWhole(-pageStep_);
+        break;
+    case Qt::Key_PageUp:
+        stepWhole(pageStep_);
+        break;
+    case Qt::Key_Home:
+        setValue(minimum_);
+        break;
+    case Qt::Key_End:
+        setValue(maximum_);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void FloatScrollBar::leaveEvent(QEvent *)
@@ -239,4 +288,12 @@ void FloatScrollBar::paintEvent(QPaintEvent *)
     painter.setPen(QPen(thumb.darker(125), 1.0));
     painter.setBrush(thumb);
     painter.drawRoundedRect(thumbRect().adjusted(1.5, 2.5, -1.5, -2.5), kRadius, kRadius);
+
+    if (hasFocus()) {
+        const QColor ring = focusColor_.isValid() ? focusColor_ : pal.color(QPalette::Highlight);
+        const double inset = kFocusRingWidth / 2;
+        painter.setPen(QPen(ring, kFocusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
+    }
 }

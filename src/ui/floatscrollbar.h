@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -7,13 +8,16 @@
 ///
 /// Dragging the thumb or clicking the track gives fractional values; the
 /// arrow buttons step by `singleStep`, repeat while held and keep any
-/// fraction. Both ends of the range are reachable. It takes no keyboard focus
-/// and leaves the mouse wheel to its parent. `valueChanged` fires once for
-/// each actual change of value.
+/// fraction. Both ends of the range are reachable. It takes the focus: Left
+/// and Right (Down and Up), and each notch of the mouse wheel, step to the
+/// next whole number; PageDown and PageUp by `pageStep` to a whole number;
+/// Home and End go to the ends. `valueChanged` fires once for each actual
+/// change of value.
 ///
 /// Colours come from the palette, so a style sheet can set them:
 /// `background-color` the track, `color` the arrows and the thumb's outline,
-/// `selection-background-color` the thumb.
+/// `selection-background-color` the thumb; `qproperty-focusColor` the ring
+/// that shows the focus.
 class FloatScrollBar : public QWidget
 {
     Q_OBJECT
@@ -21,6 +25,8 @@ class FloatScrollBar : public QWidget
     Q_PROPERTY(double maximum READ maximum WRITE setMaximum)
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(double singleStep READ singleStep WRITE setSingleStep)
+    Q_PROPERTY(int pageStep READ pageStep WRITE setPageStep)
+    Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor)
 public:
     explicit FloatScrollBar(QWidget *parent = nullptr);
 
@@ -35,6 +41,10 @@ public:
     void setValue(double value);
     double singleStep() const { return singleStep_; }
     void setSingleStep(double step) { singleStep_ = step; }
+    int pageStep() const { return pageStep_; }
+    void setPageStep(int step) { pageStep_ = step; }
+    QColor focusColor() const { return focusColor_; }
+    void setFocusColor(const QColor &color);
 
     QSize sizeHint() const override;
 
@@ -54,6 +64,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     enum class Part { None, Decrease, Increase, Track, Thumb };
@@ -64,6 +75,9 @@ private:
     double valueForThumbAt(double thumbLeft) const;
     void dragTo(double x);
     void stepOnce();
+    /// To the whole number `count` steps of one above (below, if negative)
+    /// the value: from 96.4, +1 gives 97 and -1 gives 96.
+    void stepWhole(int count);
     void setHovered(Part part);
     void paintButton(QPainter &painter, const QRectF &rect, Part part, bool pointsRight) const;
 
@@ -71,9 +85,12 @@ private:
     double maximum_ = 100.0;
     double value_ = 0.0;
     double singleStep_ = 1.0;
+    int pageStep_ = 10;
+    QColor focusColor_;
 
     Part pressed_ = Part::None;
     Part hovered_ = Part::None;
     double grabOffset_ = 0.0; // from the thumb's left edge to the pointer
+    int wheelDelta_ = 0;      // eighths of a degree short of a whole notch
     QTimer repeat_;
 };
