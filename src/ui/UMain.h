@@ -66,7 +66,8 @@ private:
     /// Offers the text a run that did not end normally kept, if it differs.
     void offerRecovery();
     /// Saves the score, offering to try again; false when the user quits
-    /// without saving.
+    /// without saving. Quitting is offered after the recovery file has been
+    /// written, or with the warning that the changes are lost.
     bool saveScore();
     /// Stops the player and serves the main thread until its run has ended.
     void stopPlayerAndWait();
