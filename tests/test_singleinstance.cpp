@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -36,6 +37,8 @@ private slots:
     void laterStartKnocksAndEnds();
     void deadSocketTakenOver();
     void lockHeldButNoAnswer();
+    void unreadableLockTakenOver_data();
+    void unreadableLockTakenOver();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -85,6 +88,48 @@ void TestSingleInstance::lockHeldButNoAnswer()
     QCOMPARE(later.claim(), SingleInstance::Claim::Unanswered);
     QVERIFY2(waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
     QVERIFY(QString::fromStdString(capture.text()).contains("Another copy is running but does not answer"));
+}
+
+void TestSingleInstance::unreadableLockTakenOver_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("held");
+    // As a start that died between creating the lock and writing it leaves it.
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("garbled") << QByteArray("\x01\xFFvelmora?") << false;
+    // A start that is still writing it holds it locked.
+    QTest::newRow("empty, still held") << QByteArray() << true;
+}
+
+void TestSingleInstance::unreadableLockTakenOver()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, held);
+    QFile lock(folder->filePath("velmora.lock"));
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    lock.write(content);
+    lock.flush();
+    if (held)
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    else
+        lock.close();
+
+    StderrCapture capture;
+    {
+        SingleInstance first(folder->path());
+        QSignalSpy knocked(&first, &SingleInstance::activationRequested);
+        if (held) {
+            QCOMPARE(first.claim(), SingleInstance::Claim::Unanswered);
+            QVERIFY(QFile::exists(lock.fileName()));
+            return;
+        }
+        QCOMPARE(first.claim(), SingleInstance::Claim::First);
+        QVERIFY(QString::fromStdString(capture.text()).contains("whose owner could not be read"));
+        SingleInstance later(folder->path());
+        QCOMPARE(later.claim(), SingleInstance::Claim::Forwarded);
+        QTRY_COMPARE(knocked.count(), 1);
+    }
+    QVERIFY(!QFile::exists(lock.fileName()));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

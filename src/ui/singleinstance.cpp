@@ -63,8 +63,25 @@ SingleInstance::Claim SingleInstance::claim()
         }
         QThread::msleep(kKnockRetryMs);
     } while (!deadline.hasExpired());
+    if (takeOverUnreadableLock())
+        return Claim::First;
     report(QStringLiteral("Another copy is running but does not answer on \"%1\"").arg(m_socketPath));
     return Claim::Unanswered;
+}
+
+bool SingleInstance::takeOverUnreadableLock()
+{
+    // A start that died between creating the lock and writing its owner
+    // leaves it empty; with nobody answering either, nobody holds it. The
+    // removal itself fails while a living copy has the file locked.
+    qint64 pid = 0;
+    QString hostname;
+    QString application;
+    if (m_lock.getLockInfo(&pid, &hostname, &application) || !m_lock.removeStaleLockFile() || !m_lock.tryLock(0))
+        return false;
+    report(QStringLiteral("Removed the lock \"%1\", whose owner could not be read").arg(m_lock.fileName()));
+    listen();
+    return true;
 }
 
 void SingleInstance::listen()

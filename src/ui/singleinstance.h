@@ -25,7 +25,8 @@ public:
     static QString defaultFolder();
 
     /// Takes the lock, or knocks on the copy that holds it. A copy that died
-    /// leaves a lock and a socket that the next start takes over.
+    /// leaves a lock and a socket that the next start takes over, also when
+    /// it died before writing the lock's owner.
     Claim claim();
 
 signals:
@@ -33,6 +34,9 @@ signals:
     void activationRequested();
 
 private:
+    /// A lock whose owner cannot be read and whose socket does not answer is
+    /// stale: removes it and takes the lock. False when that does not work.
+    bool takeOverUnreadableLock();
     void listen();
 
     QString m_socketPath;
