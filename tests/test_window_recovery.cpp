@@ -32,6 +32,7 @@ private slots:
     void unreadableFileReportedAndLeft();
     void failedWriteReportedOnceAndRetried();
     void lossSaidPlainlyWhenNeitherFileWrites();
+    void anotherCopysSaveNotOverwritten();
     // Last: quitting ends the application's event loop for good.
     void quitWithoutSavingKeepsIt();
 
@@ -326,6 +327,45 @@ void TestWindowRecovery::lossSaidPlainlyWhenNeitherFileWrites()
     QVERIFY(score.open(QIODevice::ReadOnly));
     QVERIFY(score.readAll().endsWith("\r\n72,6"));
     QVERIFY(!QFile::exists(recoveryPath()));
+}
+
+// Without a lock, another copy may have saved the score meanwhile: its save
+// is not overwritten, and this copy's text waits in the recovery file.
+void TestWindowRecovery::anotherCopysSaveNotOverwritten()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(scorePath()).path()));
+    const auto writeScore = [&](const QByteArray &bytes) {
+        QFile score(scorePath());
+        return score.open(QIODevice::WriteOnly) && score.write(bytes) == bytes.size();
+    };
+    QVERIFY(writeScore("48,12"));
+    TForm1 form;
+    form.keepScoreChangesOnDisk();
+    form.show();
+    type(form, "\n72,6");
+    QVERIFY(writeScore("48,12\r\n50,12"));
+
+    QStringList texts;
+    QByteArray heldAtTheDialog;
+    StderrCapture capture;
+    answering(
+        [&](QMessageBox &box) {
+            texts << box.text() + box.informativeText();
+            heldAtTheDialog = recovered();
+            // The other copy's change goes away; then the save may go ahead.
+            QVERIFY(writeScore("48,12"));
+            box.defaultButton()->click();
+        },
+        [&] { QVERIFY(form.close()); });
+    capture.text();
+
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].contains("it changed on disk since it was read") && texts[0].contains(QStringLiteral("復元でき")),
+             qPrintable(texts[0]));
+    QCOMPARE(heldAtTheDialog, "48,12\n72,6");
+    QFile score(scorePath());
+    QVERIFY(score.open(QIODevice::ReadOnly));
+    QCOMPARE(score.readAll(), "48,12\r\n72,6");
 }
 
 void TestWindowRecovery::quitWithoutSavingKeepsIt()

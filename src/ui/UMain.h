@@ -38,6 +38,10 @@ public:
     /// over `duration` seconds. Returns as soon as the swing has started.
     void SwingPendulum(double angle, float duration);
 
+    /// Another copy may be running: the score file is not saved over a
+    /// change on disk, and the text stays in the recovery file instead.
+    void keepScoreChangesOnDisk() { scoreFile.keepChangesOnDisk(); }
+
     /// The running player, or null when nothing plays. Valid only until
     /// control returns to the event loop.
     const TThMidi *player() const { return th; }

@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 /// One copy of the program per user, so that no two copies save over each
 /// other's text. The first copy holds a lock and listens on a local socket,
-/// both in the user's runtime folder; a later start knocks there and ends.
+/// both in a folder of the user's own; a later start knocks there and ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -16,12 +18,15 @@ public:
         First,      ///< this is the only copy: it answers later starts
         Forwarded,  ///< another copy runs and was asked to come to the front
         Unanswered, ///< another copy holds the lock but did not answer
+        Unchecked,  ///< no lock could be taken: another copy may be running
     };
 
-    /// `folder` is where the lock and the socket live.
+    /// `folder` is where the lock and the socket live; none when empty.
     explicit SingleInstance(const QString &folder = defaultFolder(), QObject *parent = nullptr);
 
-    /// The user's runtime folder ($XDG_RUNTIME_DIR).
+    /// The user's runtime folder ($XDG_RUNTIME_DIR). When Qt finds none that
+    /// is the user's alone, <XDG state home>/velmora, created 0700 and
+    /// checked to be the user's; empty when that is not usable either.
     static QString defaultFolder();
 
     /// Takes the lock, or knocks on the copy that holds it. A copy that died
@@ -40,6 +45,6 @@ private:
     void listen();
 
     QString m_socketPath;
-    QLockFile m_lock;
+    std::optional<QLockFile> m_lock;
     QLocalServer m_server;
 };
