@@ -25,8 +25,10 @@ note() { echo "-- $*"; }
 
 start_private_display
 mkdir -m 700 "$work/runtime"
+# The recovery file too: quitting without saving leaves one, which the next
+# start would offer to restore.
 export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none \
-  XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
+  XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
 
 score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
 
@@ -64,7 +66,7 @@ expect_exit() {
   [ "$status" -eq "$1" ] || fail "exit code $status, expected $1: $(cat "$work/stderr")"
 }
 expect_bytes() { cmp "$1" "$2" || fail "$2 changed"; }
-fresh_data() { rm -rf "$XDG_DATA_HOME"; mkdir -p "$XDG_DATA_HOME/velmora"; }
+fresh_data() { rm -rf "$XDG_DATA_HOME" "$XDG_STATE_HOME"; mkdir -p "$XDG_DATA_HOME/velmora"; }
 
 note "no file: the sample score is written at the end, in CP932 with CR LF"
 fresh_data
