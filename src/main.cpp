@@ -30,8 +30,11 @@ int main(int argc, char *argv[])
 
     // Before anything is loaded: a second copy would save over this one's text.
     SingleInstance instance;
-    if (const SingleInstance::Claim claim = instance.claim(); claim != SingleInstance::Claim::First)
-        return claim == SingleInstance::Claim::Forwarded ? 0 : 1;
+    const SingleInstance::Claim claim = instance.claim();
+    if (claim == SingleInstance::Claim::Forwarded)
+        return 0;
+    if (claim == SingleInstance::Claim::Unanswered)
+        return 1;
 
     std::unique_ptr<TForm1> form;
     try {
@@ -43,6 +46,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     Form1 = form.get();
+    if (claim == SingleInstance::Claim::Unchecked)
+        form->keepScoreChangesOnDisk();
     QObject::connect(&instance, &SingleInstance::activationRequested, form.get(), [window = form.get()] {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->raise();

@@ -3,7 +3,8 @@
 # typed text outlives a SIGKILL and the end of the X server and comes back
 # through the start dialog (answered with xdotool); a second copy brings the
 # first to the front, ends at once with exit code 0 and leaves the first one's
-# text alone; a copy that was killed does not block the next start.
+# text alone, also when the lock has to live in the state folder; a copy that
+# was killed, or died while taking the lock, does not block the next start.
 # Usage: recovery-program.sh VELMORA
 set -euo pipefail
 velmora=$1
@@ -140,5 +141,28 @@ kill -KILL "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 [ -e "$XDG_RUNTIME_DIR/velmora.lock" ] || fail "no lock was left to take over"
 start; wait_window
 kill -TERM "$app_pid"; expect_exit 0
+
+note "an empty lock, as a start that died while taking it leaves, does not block the next start"
+: >"$XDG_RUNTIME_DIR/velmora.lock"
+start; wait_window
+kill -TERM "$app_pid"; expect_exit 0
+
+note "without a usable runtime folder a second copy still finds the first"
+fresh fallback
+# Where Qt would fall back to, a file stands in the way.
+mkdir "$work/fallback/tmp"
+: >"$work/fallback/tmp/runtime-$(id -un)"
+unset XDG_RUNTIME_DIR
+export TMPDIR=$work/fallback/tmp
+start; wait_window
+type_line 78,6
+status=0
+timeout 10 "$velmora" 2>>"$work/stderr" || status=$?
+[ "$status" -eq 0 ] || fail "the second copy ended with exit code $status"
+[ -S "$XDG_STATE_HOME/velmora/velmora.socket" ] || fail "no socket in the state folder"
+[ "$(stat -c %a "$XDG_STATE_HOME/velmora")" = 700 ] || fail "the state folder is not the user's alone"
+kill -TERM "$app_pid"; expect_exit 0
+printf '48,12\r\n78,6' | cmp - "$(score_file)" || fail "the first copy's text was not saved"
+unset TMPDIR
 
 echo "PASS"

@@ -25,8 +25,9 @@ note() { echo "-- $*"; }
 
 start_private_display
 mkdir -m 700 "$work/runtime"
-# The state and settings too: a recovery file of the user's (or of a test
-# running beside this one) would put its dialog before the window.
+# The state and settings too: quitting without saving leaves a recovery file,
+# which the next start would offer to restore; and neither the user's files
+# nor a test's running beside this one may reach it.
 export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none \
   XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data \
   XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
@@ -67,7 +68,7 @@ expect_exit() {
   [ "$status" -eq "$1" ] || fail "exit code $status, expected $1: $(cat "$work/stderr")"
 }
 expect_bytes() { cmp "$1" "$2" || fail "$2 changed"; }
-fresh_data() { rm -rf "$XDG_DATA_HOME"; mkdir -p "$XDG_DATA_HOME/velmora"; }
+fresh_data() { rm -rf "$XDG_DATA_HOME" "$XDG_STATE_HOME"; mkdir -p "$XDG_DATA_HOME/velmora"; }
 
 note "no file: the sample score is written at the end, in UTF-8 with LF"
 fresh_data

@@ -8,6 +8,11 @@
 #include <functional>
 #include <memory>
 
+namespace {
+// Owner, group and others; the "user" bits repeat the owner's or the others'.
+constexpr QFile::Permissions kModeBits = QFile::Permissions::fromInt(0x7077);
+} // namespace
+
 // The recovery file as the window keeps it: written after a pause in typing,
 // removed by a good close, kept by quitting without saving, offered at start.
 // Dialogs are answered through QApplication::activeModalWidget.
@@ -18,7 +23,7 @@ private slots:
     void initTestCase();
     void init();
 
-    void writtenOnceAfterAPause();
+    void keptWhileTypingGoesOn();
     void goodCloseRemovesIt();
     void restoreOrDiscard_data();
     void restoreOrDiscard();
@@ -26,6 +31,8 @@ private slots:
     void unreadableFileReportedAndLeft_data();
     void unreadableFileReportedAndLeft();
     void failedWriteReportedOnceAndRetried();
+    void lossSaidPlainlyWhenNeitherFileWrites();
+    void anotherCopysSaveNotOverwritten();
     // Last: quitting ends the application's event loop for good.
     void quitWithoutSavingKeepsIt();
 
@@ -35,7 +42,8 @@ private:
     static QPlainTextEdit *memo(TForm1 &form) { return form.findChild<QPlainTextEdit *>("Memo1"); }
     /// Types `text` into the score area at its end, as the user does.
     static void type(TForm1 &form, const QString &text);
-    /// Runs `answer` on the next message box that comes up; for `during`.
+    /// Runs `answer` on each message box that comes up during `during`;
+    /// `answer` closes it.
     void answering(const std::function<void(QMessageBox &)> &answer, const std::function<void()> &during);
     QByteArray recovered() const;
 
@@ -73,10 +81,8 @@ void TestWindowRecovery::answering(const std::function<void(QMessageBox &)> &ans
 {
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            poll.stop();
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible())
             answer(*box);
-        }
     });
     poll.start(20);
     during();
@@ -88,24 +94,26 @@ QByteArray TestWindowRecovery::recovered() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
-void TestWindowRecovery::writtenOnceAfterAPause()
+void TestWindowRecovery::keptWhileTypingGoesOn()
 {
     TForm1 form;
     form.show();
     memo(form)->setPlainText("48,12");
-    // Typing faster than the pause for longer than the pause writes nothing.
-    QElapsedTimer sinceLastKey;
-    for (int key = 0; key < 30; ++key) {
-        type(form, key % 10 == 0 ? "\n" : "6");
-        sinceLastKey.start();
+    // Steady typing is kept a pause after its first key, not once it stops.
+    QElapsedTimer sinceFirstKey;
+    sinceFirstKey.start();
+    while (!QFile::exists(recoveryPath()) && sinceFirstKey.elapsed() < 4000) {
+        type(form, "6");
         QTest::qWait(100);
-        QVERIFY2(!QFile::exists(recoveryPath()), qPrintable(QString("written at key %1").arg(key)));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recoveryPath()), 5000);
-    QVERIFY2(sinceLastKey.elapsed() >= 2000, qPrintable(QString::number(sinceLastKey.elapsed())));
-    QCOMPARE(QString::fromUtf8(recovered()), memo(form)->toPlainText());
+    QVERIFY2(QFile::exists(recoveryPath()), "not kept while typing went on");
+    QVERIFY2(sinceFirstKey.elapsed() < 3000, qPrintable(QString::number(sinceFirstKey.elapsed())));
+    QVERIFY(QString(recovered()).startsWith("48,126"));
+    // The unsaved work is the user's alone.
+    QCOMPARE(QFileInfo(recoveryPath()).permissions() & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
 
     // Nothing changes: nothing is written.
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(recovered()), memo(form)->toPlainText(), 5000);
     QVERIFY(QFile::remove(recoveryPath()));
     QTest::qWait(2500);
     QVERIFY(!QFile::exists(recoveryPath()));
@@ -143,6 +151,8 @@ void TestWindowRecovery::restoreOrDiscard()
     QVERIFY(score.open(QIODevice::WriteOnly));
     score.write("48,12\r\n");
     score.close();
+    const QFile::Permissions scoreMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(score.setPermissions(scoreMode));
     QFile file(recoveryPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("48,12\n音程\n60,3").toUtf8());
@@ -177,6 +187,7 @@ void TestWindowRecovery::restoreOrDiscard()
         // With the score file's own line ends; plain ASCII was UTF-8.
         QVERIFY(score.open(QIODevice::ReadOnly));
         QCOMPARE(score.readAll(), QStringLiteral("48,12\r\n音程\r\n60,3").toUtf8());
+        QCOMPARE(QFileInfo(scorePath()).permissions() & kModeBits, scoreMode);
     } else {
         QCOMPARE(memo(*form)->toPlainText(), QStringLiteral("48,12\n"));
         QVERIFY(!QFile::exists(recoveryPath()));
@@ -263,6 +274,98 @@ void TestWindowRecovery::failedWriteReportedOnceAndRetried()
     type(form, "\n76,6");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recoveryPath()), 5000);
     QVERIFY(recovered().endsWith("\n72,6\n74,6\n76,6"));
+}
+
+// The disk filled while typing went on: the recovery file cannot take the
+// text either, so quitting would lose it, and the dialog must say so.
+void TestWindowRecovery::lossSaidPlainlyWhenNeitherFileWrites()
+{
+    QVERIFY(QDir().mkpath(scorePath()));
+    const QString folder = home.filePath("state/velmora");
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    TForm1 form;
+    form.show();
+    type(form, "\n72,6");
+    QTest::qWait(int(RecoveryFile::kPause.count()) + 300); // that write failed already
+
+    struct Shown
+    {
+        QString text, informative, defaultButton;
+        QByteArray recovered;
+    };
+    QList<Shown> shown;
+    StderrCapture capture;
+    answering(
+        [&](QMessageBox &box) {
+            shown << Shown{box.text(), box.informativeText(), box.defaultButton()->text(), recovered()};
+            // First room on the recovery file's disk, then on the score file's.
+            QVERIFY(shown.size() == 1 ? QFile::remove(folder) : QDir(scorePath()).removeRecursively());
+            box.defaultButton()->click();
+        },
+        [&] { QVERIFY(form.close()); });
+    capture.text();
+
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown[0].text.contains("Cannot save the score file") && shown[0].text.contains(recoveryPath()),
+             qPrintable(shown[0].text));
+    QCOMPARE(shown[0].informative,
+             QStringLiteral("復元用のファイルにも書き込めませんでした。保存せずに終了すると、"
+                            "最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。"));
+    QCOMPARE(shown[0].defaultButton, QStringLiteral("再試行(&R)"));
+    QCOMPARE(shown[0].recovered, "<none>");
+    // Once the recovery file holds the very text, the restore is promised.
+    QVERIFY2(!shown[1].text.contains(recoveryPath()), qPrintable(shown[1].text));
+    QVERIFY2(shown[1].informative.contains(QStringLiteral("次回の起動時に復元でき")), qPrintable(shown[1].informative));
+    QCOMPARE(shown[1].defaultButton, QStringLiteral("再試行(&R)"));
+    QCOMPARE(QString::fromUtf8(shown[1].recovered), memo(form)->toPlainText());
+    // The third try saved the score; the recovery file went with the close.
+    QFile score(scorePath());
+    QVERIFY(score.open(QIODevice::ReadOnly));
+    QVERIFY(score.readAll().endsWith("\r\n72,6"));
+    QVERIFY(!QFile::exists(recoveryPath()));
+}
+
+// Without a lock, another copy may have saved the score meanwhile: its save
+// is not overwritten, and this copy's text waits in the recovery file.
+void TestWindowRecovery::anotherCopysSaveNotOverwritten()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(scorePath()).path()));
+    const auto writeScore = [&](const QByteArray &bytes) {
+        QFile score(scorePath());
+        return score.open(QIODevice::WriteOnly) && score.write(bytes) == bytes.size();
+    };
+    QVERIFY(writeScore("48,12"));
+    TForm1 form;
+    form.keepScoreChangesOnDisk();
+    form.show();
+    type(form, "\n72,6");
+    QVERIFY(writeScore("48,12\r\n50,12"));
+
+    QStringList texts;
+    QByteArray heldAtTheDialog;
+    StderrCapture capture;
+    answering(
+        [&](QMessageBox &box) {
+            texts << box.text() + box.informativeText();
+            heldAtTheDialog = recovered();
+            // The other copy's change goes away; then the save may go ahead.
+            QVERIFY(writeScore("48,12"));
+            box.defaultButton()->click();
+        },
+        [&] { QVERIFY(form.close()); });
+    capture.text();
+
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].contains("it changed on disk since it was read") && texts[0].contains(QStringLiteral("復元でき")),
+             qPrintable(texts[0]));
+    QCOMPARE(heldAtTheDialog, "48,12\n72,6");
+    QFile score(scorePath());
+    QVERIFY(score.open(QIODevice::ReadOnly));
+    QCOMPARE(score.readAll(), "48,12\r\n72,6");
 }
 
 void TestWindowRecovery::quitWithoutSavingKeepsIt()

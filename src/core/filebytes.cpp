@@ -51,7 +51,7 @@ std::optional<QByteArray> readRegularFile(const QString &path, QString &reason)
     return bytes;
 }
 
-bool replaceFile(const QString &path, const QByteArray &bytes, QString &reason)
+bool replaceFile(const QString &path, const QByteArray &bytes, QString &reason, FileAccess access)
 {
     const auto fail = [&](QString why) {
         reason = why.isEmpty() ? QStringLiteral("the file could not be replaced") : std::move(why);
@@ -63,6 +63,9 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString &reason)
     file.setDirectWriteFallback(false);
     // Unbuffered, so that write() itself meets a full disk and reports it.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    // Before the first byte is written, so nobody else can read any of it.
+    if (access == FileAccess::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(file.errorString());
     if (file.write(bytes) != bytes.size())
         return fail(file.errorString());

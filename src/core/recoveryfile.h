@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 /// Keeps a copy of the score text on disk while the window is open, so that
 /// a run that does not end normally loses at most the last pause's typing.
-/// The copy is written once a pause after changes has lasted `kPause`,
-/// atomically, and synced with its folder.
+/// The copy is taken at most `kPause` after the first change not yet kept and
+/// written by a worker thread, atomically, synced with its folder and readable
+/// by the owner alone: a slow disk never holds up the main thread, which a
+/// running player waits on at every beat.
 class RecoveryFile : public QObject
 {
     Q_OBJECT
@@ -21,8 +25,13 @@ public:
     /// <XDG state home>/velmora/recovery.txt
     static QString defaultPath();
 
-    /// `text` gives the text to keep when a pause has lasted.
+    /// Puts `bytes` at `path` in one step; false with `reason` on failure.
+    using Disk = std::function<bool(const QString &path, const QByteArray &bytes, QString &reason)>;
+
+    /// `text` gives the text to keep; `disk` writes it (a stand-in in tests).
     RecoveryFile(QString path, std::function<QString()> text, QObject *parent = nullptr);
+    RecoveryFile(QString path, std::function<QString()> text, Disk disk, QObject *parent = nullptr);
+    ~RecoveryFile() override;
 
     const QString &path() const { return m_path; }
 
@@ -30,18 +39,21 @@ public:
     /// cannot be read gives none too, and `error` names the path and the reason.
     std::optional<QString> read(QString &error) const;
 
-    /// The text has changed: it is written when the pause has lasted.
+    /// The text has changed: it is kept at most `kPause` after the first
+    /// change not yet kept, however many follow.
     void changed();
-    /// Writes a change that is still waiting for its pause.
-    void flush();
+    /// Writes the text now, on this thread, after any write under way; for
+    /// the close, when nothing plays. True when the file then holds exactly
+    /// the text; otherwise `error` names the path and the reason.
+    bool flush(QString &error);
     /// Forgets any waiting change and removes the file.
     void discard();
 
 private:
-    void write();
+    class Writer;
 
     QString m_path;
     std::function<QString()> m_text;
     QTimer m_pause;
-    bool m_failureReported = false;
+    std::unique_ptr<Writer> m_writer;
 };

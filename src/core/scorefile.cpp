@@ -243,6 +243,7 @@ bool ScoreFile::load(QStringList &lines, QString &error)
     m_encoding = decoded.encoding;
     m_lineEnd = decoded.lineEnd;
     lines = std::move(decoded.lines);
+    m_onDisk = *bytes;
     return true;
 }
 
@@ -250,10 +251,25 @@ bool ScoreFile::save(const QStringList &lines, QString &error)
 {
     const EncodedScore encoded = encodeScore(lines, m_encoding, m_lineEnd);
     QString reason;
-    if (!replaceFile(m_path, encoded.bytes, reason)) {
+    if ((m_keepChangesOnDisk && changedOnDisk(reason)) || !replaceFile(m_path, encoded.bytes, reason)) {
         error = QStringLiteral("Cannot save the score file \"%1\": %2").arg(m_path, reason);
         return false;
     }
     m_encoding = encoded.encoding;
+    m_onDisk = encoded.bytes;
+    return true;
+}
+
+bool ScoreFile::changedOnDisk(QString &reason) const
+{
+    std::optional<QByteArray> now;
+    if (QFileInfo::exists(m_path)) {
+        now = readRegularFile(m_path, reason);
+        if (!now)
+            return true;
+    }
+    if (now == m_onDisk)
+        return false;
+    reason = QStringLiteral("it changed on disk since it was read; another copy of the program may have saved it");
     return true;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 /// The encodings a score file can be in; Cp932 and Utf8Unmarked have no mark.
 enum class ScoreEncoding { Cp932, Utf8, Utf16LE, Utf16BE, Utf8Unmarked };
 
@@ -62,8 +64,17 @@ public:
     /// previous file stays as it was and `error` names the path and the reason.
     bool save(const QStringList &lines, QString &error);
 
+    /// From now on save() refuses to replace a file that changed on disk
+    /// since it was read or saved (or that appeared, where there was none):
+    /// for when another copy of the program may be saving it too.
+    void keepChangesOnDisk() { m_keepChangesOnDisk = true; }
+
 private:
+    bool changedOnDisk(QString &reason) const;
+
     QString m_path;
     ScoreEncoding m_encoding = ScoreEncoding::Utf8Unmarked;
     LineEnd m_lineEnd = LineEnd::Lf;
+    std::optional<QByteArray> m_onDisk; // as read or saved; none before
+    bool m_keepChangesOnDisk = false;
 };

@@ -116,13 +116,10 @@ void TForm1::closeEvent(QCloseEvent *event)
     stopPlayerAndWait();
     // Saved here rather than in FormDestroy: the window still shows the text
     // while the save may fail, and the exit code can still reach the event loop.
-    if (saveScore()) {
+    if (saveScore())
         recovery.discard();
-    } else {
-        // Quitting without saving: the text lives on in the recovery file.
-        recovery.flush();
+    else
         QCoreApplication::exit(1);
-    }
     QWidget::closeEvent(event);
 }
 
@@ -236,10 +233,20 @@ bool TForm1::saveScore()
     QString error;
     while (!scoreFile.save(linesOf(*Memo1), error)) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        // A restore is promised only when the recovery file holds this very text.
+        QString recoveryError;
+        const bool kept = recovery.flush(recoveryError);
+        if (!kept) {
+            std::fprintf(stderr, "%s\n", recoveryError.toLocal8Bit().constData());
+            error += QLatin1Char('\n') + recoveryError;
+        }
         QMessageBox box(QMessageBox::Critical, windowTitle(), error, QMessageBox::Retry, this);
         box.button(QMessageBox::Retry)->setText(QStringLiteral("再試行(&R)"));
-        box.setInformativeText(QStringLiteral("原因を取り除いてから再試行するか、保存せずに終了してください。"
-                                              "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。"));
+        box.setInformativeText(
+            kept ? QStringLiteral("原因を取り除いてから再試行するか、保存せずに終了してください。"
+                                  "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。")
+                 : QStringLiteral("復元用のファイルにも書き込めませんでした。保存せずに終了すると、"
+                                  "最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。"));
         const QPushButton *quit = box.addButton(QStringLiteral("保存せずに終了(&Q)"),
                                                 QMessageBox::DestructiveRole);
         box.setDefaultButton(QMessageBox::Retry);

@@ -38,6 +38,10 @@ public:
     /// over `duration` seconds. Returns as soon as the swing has started.
     void SwingPendulum(double angle, float duration);
 
+    /// Another copy may be running: the score file is not saved over a
+    /// change on disk, and the text stays in the recovery file instead.
+    void keepScoreChangesOnDisk() { scoreFile.keepChangesOnDisk(); }
+
     /// The running player, or null when nothing plays. Valid only until
     /// control returns to the event loop.
     const TThMidi *player() const { return th; }
@@ -66,7 +70,8 @@ private:
     /// Offers the text a run that did not end normally kept, if it differs.
     void offerRecovery();
     /// Saves the score, offering to try again; false when the user quits
-    /// without saving.
+    /// without saving. Quitting is offered after the recovery file has been
+    /// written, or with the warning that the changes are lost.
     bool saveScore();
     /// Stops the player and serves the main thread until its run has ended.
     void stopPlayerAndWait();

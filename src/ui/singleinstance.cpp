@@ -1,11 +1,17 @@
 #include "ui/singleinstance.h"
 
+#include "core/recoveryfile.h"
+
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -22,11 +28,13 @@ void report(const QString &message)
 
 SingleInstance::SingleInstance(const QString &folder, QObject *parent)
     : QObject(parent)
-    , m_socketPath(folder + QStringLiteral("/velmora.socket"))
-    , m_lock(folder + QStringLiteral("/velmora.lock"))
 {
-    // Stale only when its process is gone, however long the holder has run.
-    m_lock.setStaleLockTime(0);
+    if (!folder.isEmpty()) {
+        m_socketPath = folder + QStringLiteral("/velmora.socket");
+        m_lock.emplace(folder + QStringLiteral("/velmora.lock"));
+        // Stale only when its process is gone, however long the holder has run.
+        m_lock->setStaleLockTime(0);
+    }
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *knock = m_server.nextPendingConnection()) {
             knock->disconnectFromServer();
@@ -38,20 +46,34 @@ SingleInstance::SingleInstance(const QString &folder, QObject *parent)
 
 QString SingleInstance::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime;
+    // Not in a shared folder such as /tmp: another user could take the name first.
+    const QString folder = QFileInfo(RecoveryFile::defaultPath()).path();
+    QDir().mkpath(QFileInfo(folder).path());
+    // Neither examined: the check below tells whether the folder is usable.
+    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QFileInfo info(folder);
+    return info.isDir() && info.ownerId() == ::geteuid() ? folder : QString();
 }
 
 SingleInstance::Claim SingleInstance::claim()
 {
-    if (m_lock.tryLock(0)) {
+    if (!m_lock) {
+        report(QStringLiteral("Found no folder of the user's own for the lock; cannot check for another "
+                              "running copy; starting anyway"));
+        return Claim::Unchecked;
+    }
+    if (m_lock->tryLock(0)) {
         listen();
         return Claim::First;
     }
-    if (m_lock.error() != QLockFile::LockFailedError) {
+    if (m_lock->error() != QLockFile::LockFailedError) {
         // Better two copies than none: the user can still work.
         report(QStringLiteral("Cannot check for another running copy in \"%1\"; starting anyway")
-                   .arg(m_lock.fileName()));
-        return Claim::First;
+                   .arg(m_lock->fileName()));
+        return Claim::Unchecked;
     }
     const QDeadlineTimer deadline(kKnockMs);
     do {
@@ -63,8 +85,25 @@ SingleInstance::Claim SingleInstance::claim()
         }
         QThread::msleep(kKnockRetryMs);
     } while (!deadline.hasExpired());
+    if (takeOverUnreadableLock())
+        return Claim::First;
     report(QStringLiteral("Another copy is running but does not answer on \"%1\"").arg(m_socketPath));
     return Claim::Unanswered;
+}
+
+bool SingleInstance::takeOverUnreadableLock()
+{
+    // A start that died between creating the lock and writing its owner
+    // leaves it empty; with nobody answering either, nobody holds it. The
+    // removal itself fails while a living copy has the file locked.
+    qint64 pid = 0;
+    QString hostname;
+    QString application;
+    if (m_lock->getLockInfo(&pid, &hostname, &application) || !m_lock->removeStaleLockFile() || !m_lock->tryLock(0))
+        return false;
+    report(QStringLiteral("Removed the lock \"%1\", whose owner could not be read").arg(m_lock->fileName()));
+    listen();
+    return true;
 }
 
 void SingleInstance::listen()
