@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -56,6 +57,7 @@ private slots:
     void withoutSoundFontSilent_data();
     void withoutSoundFontSilent();
     void notesFoundInRenderedMelody();
+    void offlineRenderKeepsNoWallClock();
 
 private:
     std::shared_ptr<SynthEngine> engine_;
@@ -312,6 +314,27 @@ void TestSynthOut::notesFoundInRenderedMelody()
         QVERIFY2(std::abs(found[i].fundamentalHz - hertz) <= 0.02 * hertz,
                  qPrintable(QString("note %1 at %2 Hz").arg(i).arg(found[i].fundamentalHz)));
     }
+}
+
+// A WAV export renders offline: a pause between a word and its render (a
+// debugger, SIGSTOP, a machine swapping) must not cost a note.
+void TestSynthOut::offlineRenderKeepsNoWallClock()
+{
+    const auto renderMelody = [](std::chrono::milliseconds pause) {
+        SynthEngine engine(SynthEngine::Audio::Offline);
+        engine.load();
+        std::vector<float> sound;
+        for (const std::uint32_t word : {programTenorSax, noteOn48, noteStop48, 0x007F3490u, 0x00003490u}) {
+            engine.send(word);
+            std::this_thread::sleep_for(pause);
+            const std::vector<float> part = render(engine, msFrames(200));
+            sound.insert(sound.end(), part.begin(), part.end());
+        }
+        return sound;
+    };
+    const std::vector<float> paused = renderMelody(std::chrono::milliseconds(300));
+    QVERIFY(level(paused) > 0.01);
+    QVERIFY(paused == renderMelody(std::chrono::milliseconds(0)));
 }
 
 QTEST_GUILESS_MAIN(TestSynthOut)

@@ -332,6 +332,7 @@ void SynthEngine::keepStream()
                 stream_ = Stream::Stopped; // an output opened meanwhile waits for the next stream
                 lock.unlock();
                 stopAudio();
+                schedule_->streamStopped();
                 lock.lock();
             }
         } else if (stream_ == Stream::Starting) {
@@ -389,7 +390,7 @@ void SynthEngine::renderOffline(float *left, float *right, int frames)
     std::fill_n(right, frames, 0.0f);
     std::lock_guard lock(mutex_);
     if (audio_ == Audio::Offline && state_ == State::Ready)
-        schedule_->renderDetached(left, right, frames, std::chrono::steady_clock::now());
+        schedule_->renderDetached(left, right, frames);
 }
 
 void SynthEngine::renderOffline(float *left, float *right, int frames, std::chrono::steady_clock::time_point at)
@@ -399,6 +400,13 @@ void SynthEngine::renderOffline(float *left, float *right, int frames, std::chro
     std::lock_guard lock(mutex_);
     if (audio_ == Audio::Offline && state_ == State::Ready)
         schedule_->renderStream(left, right, frames, at);
+}
+
+void SynthEngine::endOfflineStream()
+{
+    std::lock_guard lock(mutex_);
+    if (audio_ == Audio::Offline && state_ == State::Ready)
+        schedule_->streamStopped();
 }
 
 std::optional<double> SynthEngine::latencyMs() const

@@ -78,12 +78,17 @@ public:
     /// Voices sounding now, release phases included; 0 when not ready.
     int activeVoiceCount() const;
 
-    /// Renders the next `frames` frames of an offline engine; silence when
-    /// it is not ready or plays through a driver.
+    /// Renders the next `frames` frames of an offline engine, the words sent
+    /// before at its next block however long ago they came; silence when it
+    /// is not ready or plays through a driver.
     void renderOffline(float *left, float *right, int frames);
     /// Renders as the audio stream's callback at `at` would, words due at
     /// their frames against the steady clock.
     void renderOffline(float *left, float *right, int frames, std::chrono::steady_clock::time_point at);
+
+    /// The stream that renderOffline(..., at) stands in for has stopped, as
+    /// the audio stream does a grace after the last output closed.
+    void endOfflineStream();
 
     /// From a word sent to its due frame while the audio stream plays.
     std::optional<double> latencyMs() const;
