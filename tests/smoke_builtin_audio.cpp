@@ -123,6 +123,38 @@ QString mismatch(const std::vector<float> &sound, const TaOnp &score, const std:
     return {};
 }
 
+// Why a note of `score` is missing from `sound` or off its time, or empty
+// when each is heard where the render has it, counted from the first note
+// heard. A dropout on a busy machine can split a note in two: with one, the
+// other onsets between the notes are passed over.
+QString missingNote(const std::vector<float> &sound, const TaOnp &score, const std::vector<double> &renderedMs)
+{
+    const std::vector<audio::Note> heard = audio::findNotes(sound, rate);
+    QString found;
+    for (const audio::Note &note : heard)
+        found += QString(" %1 ms %2 Hz;").arg(note.onsetMs, 0, 'f', 1).arg(note.fundamentalHz, 0, 'f', 1);
+    std::vector<int> pitches;
+    for (const TOnp &entry : score) {
+        if (entry.g != 0)
+            pitches.push_back(entry.g);
+    }
+    const std::size_t dropouts = audio::countDropouts(sound, rate);
+    if (heard.empty() || (dropouts == 0 && heard.size() != pitches.size()))
+        return QString("%1 notes heard, %2 played:%3").arg(heard.size()).arg(pitches.size()).arg(found);
+    std::size_t next = 0;
+    for (const audio::Note &note : heard) {
+        if (next == pitches.size())
+            break;
+        const double offMs = (note.onsetMs - heard[0].onsetMs) - (renderedMs[next] - renderedMs[0]);
+        const double hertz = hertzOfNote(pitches[next]);
+        if (std::abs(offMs) <= onsetToleranceMs && std::abs(note.fundamentalHz - hertz) <= pitchTolerance * hertz)
+            ++next;
+    }
+    if (next < pitches.size())
+        return QString("note %1 not heard on time (%2 dropouts):%3").arg(next).arg(dropouts).arg(found);
+    return {};
+}
+
 // The server's playback streams: the built-in synthesizer's, if it plays.
 int playbackStreams()
 {
@@ -205,7 +237,9 @@ void SmokeBuiltinAudio::pressAfterEachGapPlaysEveryNote()
             // From a little before the press: the run before has long been silenced.
             const std::vector<float> sound = capture.stop(pressedAt - std::min<std::size_t>(pressedAt, rate / 10));
             QVERIFY2(played, "the run did not end");
-            why = mismatch(sound, score, *renderedMs);
+            // Every note on time is what counts here; dropouts, which a new
+            // stream on a busy machine may have, are notesSoundOnTime()'s.
+            why = missingNote(sound, score, *renderedMs);
             if (why.isEmpty())
                 break;
             qWarning("%d ms after a run, take %d: %s", gapMs, take, qPrintable(why));
