@@ -165,6 +165,31 @@ void liveInstrumentChanges(SynthOutput &output, Capture &capture)
 
 } // namespace
 
+// The click's drum kit loads before a run with the click or count-in (the
+// player chooses it before it waits for the output) and leaves memory when
+// both are switched off: the wait it adds to such a run, and its memory.
+void percussionKit(SynthEngine &engine, SynthOutput &output)
+{
+    constexpr std::uint32_t standardKit = 0x000000C9;
+    std::vector<double> waits;
+    long loadedKiB = 0, releasedKiB = 0;
+    for (int trial = 0; trial < 5; ++trial) {
+        output.reset();
+        const long before = rssKiB();
+        const auto asked = Clock::now();
+        output.shortMsg(standardKit);
+        output.waitReady([] { return false; });
+        waits.push_back(msBetween(asked, Clock::now()));
+        loadedKiB += rssKiB() - before;
+        engine.releasePercussion();
+        releasedKiB += rssKiB() - before;
+    }
+    const Spread wait = spreadOf(waits);
+    std::printf("drum kit chosen before a run with the click: ready after median %.0f ms, min %.0f, max %.0f; "
+                "RSS %+ld MiB while loaded, %+ld MiB once released\n",
+                wait.median, wait.min, wait.max, loadedKiB / 5 / 1024, releasedKiB / 5 / 1024);
+}
+
 int main()
 {
     const long rssBefore = rssKiB();
@@ -251,5 +276,6 @@ int main()
                 "(target at most 100 ms)\n",
                 silences.size(), silence.median, silence.min, silence.max);
     liveInstrumentChanges(output, capture);
+    percussionKit(*engine, output);
     return 0;
 }

@@ -3,8 +3,8 @@
 # server, watched from outside: launch to first paint and to the SoundFont
 # read (bench_launch), a press of play the moment the window appears to the
 # first note's sound at the null sink, then its memory and CPU use while idle
-# and while playing, from /proc/PID. Prints figures; never passes or fails on
-# time.
+# and while playing, from /proc/PID, and the time a close takes. Prints
+# figures; never passes or fails on time.
 # Usage: program-bench.sh VELMORA BENCH_LAUNCH
 set -euo pipefail
 velmora=$1 bench_launch=$2
@@ -80,8 +80,47 @@ cpu_percent() {
   awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s=$measure_s 'BEGIN { printf "%.1f", 100 * t / hz / s }'
 }
 echo "the program, over ${measure_s} s each:"
-echo "  idle with the synth loaded: RSS $(rss_mib) MiB, CPU $(cpu_percent) % of one core"
+echo "  idle with the synth loaded: RSS $(rss_mib) MiB (target at most 70), CPU $(cpu_percent) % of one core"
 xdotool mousemove --window "$window" $play_x $play_y click 1
 sleep 0.5
 echo "  playing the sample score:   CPU $(cpu_percent) % of one core, RSS $(rss_mib) MiB"
 xdotool mousemove --window "$window" $play_x $play_y click 1
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+
+# A close: SIGTERM closes the window as Alt+F4 does (the score saved), timed
+# from the signal to the process's end; with nothing playing, just after a
+# run stopped (its audio stream in its grace), and while the SoundFont loads.
+close_ms() {
+  local start
+  start=$(date +%s%N)
+  kill -TERM "$app"
+  wait "$app" 2>/dev/null || true
+  app=""
+  echo $((($(date +%s%N) - start) / 1000000))
+}
+close_figures=() after_run_figures=() loading_figures=()
+for _ in $(seq 5); do
+  for when in idle after_run loading; do
+    "$velmora" >/dev/null 2>&1 &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name 'ヴェルモラ' | head -n 1)
+    case $when in
+    idle) sleep 3; close_figures+=("$(close_ms)") ;;
+    after_run)
+      sleep 3
+      xdotool mousemove --window "$window" $play_x $play_y click 1
+      sleep 1
+      xdotool mousemove --window "$window" $play_x $play_y click 1
+      sleep 0.3
+      after_run_figures+=("$(close_ms)")
+      ;;
+    loading) loading_figures+=("$(close_ms)") ;;
+    esac
+  done
+done
+echo "close (SIGTERM, as Alt+F4), 5 times each:"
+echo "  nothing playing:              ${close_figures[*]} ms (target at most 200 ms)"
+echo "  0.3 s after a run stopped:    ${after_run_figures[*]} ms"
+echo "  as the window appears:        ${loading_figures[*]} ms (the SoundFont still loading)"

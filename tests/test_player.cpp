@@ -24,6 +24,7 @@ using Millis = std::chrono::duration<double, std::milli>;
 constexpr int kProgram = 66;
 constexpr std::uint32_t kProgram66 = 0x000042C0;
 constexpr int kTimeoutMs = 20000;
+constexpr std::uint32_t kClickKit = 0x000000C9; // channel 10's standard kit, chosen before a run with the click
 constexpr std::uint32_t kClick = 0x00642599; // channel 10, key 37, velocity 100
 constexpr std::uint32_t kClickStop = 0x00002599;
 
@@ -366,7 +367,7 @@ void TestPlayer::practice_data()
 
     const AtFirstSwing none = AtFirstSwing::Nothing;
     using Words = std::vector<std::uint32_t>;
-    const Words countIn{kProgram66, kClick, kClickStop, kClick, kClickStop,
+    const Words countIn{kProgram66, kClickKit, kClick, kClickStop, kClick, kClickStop,
                         kClick,     kClickStop, kClick, kClickStop};
     const auto then = [](Words head, std::initializer_list<std::uint32_t> tail) {
         head.insert(head.end(), tail);
@@ -380,7 +381,7 @@ void TestPlayer::practice_data()
     // click stops one tick on, after the words of an entry beginning there.
     QTest::newRow("click on every beat, rests included")
         << TaOnp{{60, 13}, {0, 11}, {62, 1}} << runOptions(false, true, false) << none
-        << Words{kProgram66, 0x007F3C90, kClick, kClickStop, kClick, 0x00003C90, kClickStop, 0x00000090,
+        << Words{kProgram66, kClickKit, 0x007F3C90, kClick, kClickStop, kClick, 0x00003C90, kClickStop, 0x00000090,
                  0x007F3E90, kClick}
         << 2;
     QTest::newRow("count-in without the click") << TaOnp{{60, 2}} << runOptions(false, false, true) << none
@@ -388,11 +389,11 @@ void TestPlayer::practice_data()
     QTest::newRow("count-in with the click") << TaOnp{{60, 13}} << runOptions(false, true, true) << none
                                              << then(countIn, {0x007F3C90, kClick, kClickStop, kClick}) << 5;
     QTest::newRow("count-in of an empty score") << TaOnp{} << runOptions(false, true, true) << none
-                                                << Words{kProgram66} << 0;
+                                                << Words{kProgram66, kClickKit} << 0;
     // The first swing comes at tick 11 of the count-in: the run ends after it.
     QTest::newRow("stop during the count-in") << TaOnp{{60, 12}} << runOptions(false, false, true)
                                               << AtFirstSwing::Terminate
-                                              << Words{kProgram66, kClick, kClickStop} << 1;
+                                              << Words{kProgram66, kClickKit, kClick, kClickStop} << 1;
     // Each pass begins with the Note stop of the last entry, as any entry does.
     QTest::newRow("loop") << TaOnp{{60, 2}, {0, 1}, {62, 3}} << runOptions(true, false, false) << none
                           << Words{kProgram66, 0x007F3C90, 0x00003C90, 0x00000090, 0x007F3E90,
@@ -403,7 +404,7 @@ void TestPlayer::practice_data()
     // Beats count from the start of the run, not of each pass.
     QTest::newRow("loop with the click")
         << TaOnp{{60, 5}} << runOptions(true, true, false) << none
-        << Words{kProgram66, 0x007F3C90, kClick, kClickStop, 0x00003C90, 0x007F3C90, 0x00003C90, 0x007F3C90,
+        << Words{kProgram66, kClickKit, 0x007F3C90, kClick, kClickStop, 0x00003C90, 0x007F3C90, 0x00003C90, 0x007F3C90,
                  kClick, kClickStop, 0x00003C90, 0x007F3C90, 0x00003C90, 0x007F3C90, kClick,
                  0x00003C90, 0x007F3C90, kClickStop}
         << -1;
@@ -413,7 +414,7 @@ void TestPlayer::practice_data()
     // Without a tick to wait for, a loop would only flood the output.
     QTest::newRow("loop of lengths 0 plays once")
         << TaOnp{{60, 0}, {62, 0}} << runOptions(true, true, false) << none
-        << Words{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90} << 0;
+        << Words{kProgram66, kClickKit, 0x007F3C90, 0x00003C90, 0x007F3E90} << 0;
 }
 
 void TestPlayer::practice()
@@ -519,7 +520,7 @@ void TestPlayer::wordsCarryTheirTicks()
 
     std::vector<MidiRecord::Event> words;
     for (const MidiRecord::Event &e : record->events())
-        if (e.kind == Kind::Word && e.word != kProgram66)
+        if (e.kind == Kind::Word && e.word != kProgram66 && e.word != kClickKit)
             words.push_back(e);
     QCOMPARE(words.size(), ticked.size());
     const auto start = words.front().due;

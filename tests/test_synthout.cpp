@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -56,6 +57,7 @@ private slots:
     void withoutSoundFontSilent_data();
     void withoutSoundFontSilent();
     void notesFoundInRenderedMelody();
+    void offlineRenderKeepsNoWallClock();
 
 private:
     std::shared_ptr<SynthEngine> engine_;
@@ -149,6 +151,7 @@ void TestSynthOut::resetSilencesWithinOneBlock()
     QVERIFY2(tail > sounding / 200, qPrintable(QString::number(tail)));
 
     output_->shortMsg(noteOn);
+    output_->shortMsg(0x000049C2);
     output_->shortMsg(0x007F3C92); // another channel sounding too
     render(*engine_, msFrames(300));
     output_->reset();
@@ -166,13 +169,24 @@ void TestSynthOut::resetSilencesWithinOneBlock()
                             .arg(sounding).arg(tail).arg(soundingAgain).arg(tailAgain)));
 }
 
-// The beat's click: key 37 on channel 10 sounds without a program of its
-// own, and the reset silences that channel too.
+// The beat's click: key 37 on channel 10 sounds once a Program Change has
+// chosen the drum kit, whose samples nothing else loads; the reset silences
+// that channel too and keeps its kit; released, the kit is gone again.
 void TestSynthOut::clickOnPercussionChannel()
 {
     constexpr std::uint32_t click = 0x00642599;
-    output_->shortMsg(click);
-    const double sounding = level(render(*engine_, msFrames(100)));
+    constexpr std::uint32_t standardKit = 0x000000C9;
+    const auto clickLevel = [&] {
+        output_->shortMsg(click);
+        const double sounding = level(render(*engine_, msFrames(100)));
+        output_->reset();
+        render(*engine_, rate);
+        return sounding;
+    };
+    QVERIFY2(clickLevel() < 1e-4, "a click without a kit chosen sounds");
+
+    output_->shortMsg(standardKit);
+    const double sounding = clickLevel();
     QVERIFY2(sounding > 0.001, qPrintable(QString::number(sounding)));
 
     output_->shortMsg(click);
@@ -182,6 +196,10 @@ void TestSynthOut::clickOnPercussionChannel()
     QCOMPARE(engine_->activeVoiceCount(), 0);
     const std::vector<float> stopped = render(*engine_, msFrames(300));
     QCOMPARE(audio::firstSoundingSample(stopped, 1.0f / 32768), stopped.size());
+    QVERIFY2(clickLevel() > 0.001, "the reset forgot the kit");
+
+    engine_->releasePercussion();
+    QVERIFY2(clickLevel() < 1e-4, "a click after the kit was released sounds");
 }
 
 void TestSynthOut::wordsBeforeReadyWait_data()
@@ -312,6 +330,27 @@ void TestSynthOut::notesFoundInRenderedMelody()
         QVERIFY2(std::abs(found[i].fundamentalHz - hertz) <= 0.02 * hertz,
                  qPrintable(QString("note %1 at %2 Hz").arg(i).arg(found[i].fundamentalHz)));
     }
+}
+
+// A WAV export renders offline: a pause between a word and its render (a
+// debugger, SIGSTOP, a machine swapping) must not cost a note.
+void TestSynthOut::offlineRenderKeepsNoWallClock()
+{
+    const auto renderMelody = [](std::chrono::milliseconds pause) {
+        SynthEngine engine(SynthEngine::Audio::Offline);
+        engine.load();
+        std::vector<float> sound;
+        for (const std::uint32_t word : {programTenorSax, noteOn48, noteStop48, 0x007F3490u, 0x00003490u}) {
+            engine.send(word);
+            std::this_thread::sleep_for(pause);
+            const std::vector<float> part = render(engine, msFrames(200));
+            sound.insert(sound.end(), part.begin(), part.end());
+        }
+        return sound;
+    };
+    const std::vector<float> paused = renderMelody(std::chrono::milliseconds(300));
+    QVERIFY(level(paused) > 0.01);
+    QVERIFY(paused == renderMelody(std::chrono::milliseconds(0)));
 }
 
 QTEST_GUILESS_MAIN(TestSynthOut)

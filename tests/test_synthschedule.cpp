@@ -70,10 +70,14 @@ public:
 
     void run(Clock::duration span) { runUntil(now_ + span); }
 
-    // No callback for `span`: the stream stalled, or closed and reopened.
-    void pause(Clock::duration span)
+    // No callback for `span`: the stream stalled, or with `stopped` the
+    // engine stopped it (as it does a grace after the last output closed)
+    // and opened a new one.
+    void pause(Clock::duration span, bool stopped)
     {
         runUntil(now_);
+        if (stopped)
+            engine_.endOfflineStream();
         next_ += span;
         now_ += span;
     }
@@ -195,20 +199,23 @@ void TestSynthSchedule::fixedLatency_data()
 {
     QTest::addColumn<int>("callbackFrames");
     QTest::addColumn<int>("pauseMs");  // no callbacks before the notes: a stall or a closed stream
+    QTest::addColumn<bool>("stopped"); // the pause was a stopped stream; a new run's first word comes before the next
     QTest::addColumn<int>("idleMs");   // callbacks but no words before the notes
     QTest::addColumn<int>("burstWords"); // words on another channel crowding round the note
     QTest::addColumn<int>("lateMs");     // each word handed over this long after the time it is due
     QTest::addColumn<int>("earlyMs");    // one callback this early just before the notes
 
-    QTest::newRow("between callbacks of 512 frames") << 512 << 0 << 0 << 0 << 0 << 0;
-    QTest::newRow("callbacks of 441 frames, across blocks") << 441 << 0 << 0 << 0 << 0 << 0;
-    QTest::newRow("callbacks of 2048 frames") << 2048 << 0 << 0 << 0 << 0 << 0;
-    QTest::newRow("in a burst of words") << 512 << 0 << 0 << 40 << 0 << 0;
-    QTest::newRow("after a stall of 60 ms") << 512 << 60 << 0 << 0 << 0 << 0;
-    QTest::newRow("after the stream reopened") << 512 << 3000 << 0 << 0 << 0 << 0;
-    QTest::newRow("after a long idle") << 512 << 0 << 20000 << 0 << 0 << 0;
-    QTest::newRow("handed over 4 ms late") << 512 << 0 << 0 << 0 << 4 << 0;
-    QTest::newRow("after a callback 8 ms early") << 512 << 0 << 0 << 0 << 0 << 8;
+    QTest::newRow("between callbacks of 512 frames") << 512 << 0 << false << 0 << 0 << 0 << 0;
+    QTest::newRow("callbacks of 441 frames, across blocks") << 441 << 0 << false << 0 << 0 << 0 << 0;
+    QTest::newRow("callbacks of 2048 frames") << 2048 << 0 << false << 0 << 0 << 0 << 0;
+    QTest::newRow("in a burst of words") << 512 << 0 << false << 0 << 40 << 0 << 0;
+    QTest::newRow("after a stall of 60 ms") << 512 << 60 << false << 0 << 0 << 0 << 0;
+    QTest::newRow("after the stream reopened") << 512 << 3000 << true << 0 << 0 << 0 << 0;
+    // The dead stream's lead must not time the new run's first words.
+    QTest::newRow("stream stopped, new run within 500 ms") << 512 << 450 << true << 0 << 0 << 0 << 0;
+    QTest::newRow("after a long idle") << 512 << 0 << false << 20000 << 0 << 0 << 0;
+    QTest::newRow("handed over 4 ms late") << 512 << 0 << false << 0 << 0 << 4 << 0;
+    QTest::newRow("after a callback 8 ms early") << 512 << 0 << false << 0 << 0 << 0 << 8;
 }
 
 // Each trial plays a note at a point that moves through the callback period
@@ -217,6 +224,7 @@ void TestSynthSchedule::fixedLatency()
 {
     QFETCH(int, callbackFrames);
     QFETCH(int, pauseMs);
+    QFETCH(bool, stopped);
     QFETCH(int, idleMs);
     QFETCH(int, burstWords);
     QFETCH(int, lateMs);
@@ -241,7 +249,9 @@ void TestSynthSchedule::fixedLatency()
 
     engine_->allSoundsOff();
     stream.run(50ms);
-    stream.pause(std::chrono::milliseconds(pauseMs));
+    stream.pause(std::chrono::milliseconds(pauseMs), stopped);
+    if (stopped)
+        setUp();
     stream.run(std::chrono::milliseconds(idleMs));
     stream.run(100ms);
     stream.callEarly(std::chrono::milliseconds(earlyMs));
@@ -306,7 +316,7 @@ void TestSynthSchedule::noteOnLongOverdueDropped()
     stream.send(squareLead, stream.now());
     stream.run(100ms);
     const std::size_t from = stream.captured();
-    stream.pause(1s);
+    stream.pause(1s, false);
     stream.send(noteOn(0, 60), stream.now() - 400ms);
     stream.run(300ms);
     QVERIFY(!stream.firstSoundAfter(from));

@@ -21,6 +21,7 @@ using Kind = MidiRecord::Kind;
 using Words = QList<std::uint32_t>;
 
 constexpr std::uint32_t kProgram66 = 0x000042C0;
+constexpr std::uint32_t kClickKit = 0x000000C9;
 constexpr std::uint32_t kClick = 0x00642599;
 constexpr std::uint32_t kClickStop = 0x00002599;
 constexpr int kRunEnds = 5000; // ms
@@ -58,6 +59,7 @@ private slots:
     void clickAndCountIn();
     void escapeDuringCountIn();
     void plainRunUnchangedWithBothOff();
+    void kitReleasedWithBothOff();
 
 private:
     QPlainTextEdit *memo() const { return control<QPlainTextEdit>(*form, "Memo1"); }
@@ -296,8 +298,8 @@ void TestWindowPractice::clickAndCountIn()
     memo()->setPlainText(QStringLiteral("60,13"));
     key(Qt::Key_F5);
     waitForRunEnd();
-    QCOMPARE(words(), (Words{kProgram66, kClick, kClickStop, kClick, kClickStop, kClick, kClickStop, kClick,
-                             kClickStop, 0x007F3C90, kClick, kClickStop, kClick}));
+    QCOMPARE(words(), (Words{kProgram66, kClickKit, kClick, kClickStop, kClick, kClickStop, kClick, kClickStop,
+                             kClick, kClickStop, 0x007F3C90, kClick, kClickStop, kClick}));
     QCOMPARE(count(Kind::Reset), 1);
 }
 
@@ -333,6 +335,23 @@ void TestWindowPractice::plainRunUnchangedWithBothOff()
     key(Qt::Key_F5, Qt::ShiftModifier);
     waitForRunEnd();
     QCOMPARE(words(), plain);
+}
+
+// The click's drum kit may leave memory once neither option wants it.
+void TestWindowPractice::kitReleasedWithBothOff()
+{
+    int releases = 0;
+    setDefaultMidiPercussionReleaser([&releases] { ++releases; });
+    option(0)->setChecked(true);
+    option(1)->setChecked(true);
+    option(0)->setChecked(false);
+    QCOMPARE(releases, 0);
+    option(1)->setChecked(false);
+    QCOMPARE(releases, 1);
+    option(1)->setChecked(true);
+    option(1)->setChecked(false);
+    QCOMPARE(releases, 2);
+    setDefaultMidiPercussionReleaser({});
 }
 
 QTEST_MAIN(TestWindowPractice)

@@ -17,6 +17,7 @@ constexpr std::uint8_t kChannel = 0;
 constexpr std::uint8_t kVelocity = 127;
 constexpr double kSwingAngle = 25.0;
 constexpr std::uint8_t kPercussionChannel = 9;
+constexpr std::uint8_t kClickKit = 0; // General MIDI's standard kit
 constexpr std::uint8_t kClickKey = 37;
 constexpr std::uint8_t kClickVelocity = 100;
 constexpr int kCountInBeats = 4;
@@ -73,6 +74,9 @@ void TThMidi::pfNeiro(std::uint8_t v)
 void TThMidi::run()
 {
     requestRealtimeScheduling();
+    // Chosen before the wait, so that the kit is ready for the first click.
+    if (options.click || options.countIn)
+        MidiOut->shortMsg(MakeShortMsg(kProgramChange, kPercussionChannel, kClickKit, 0));
     MidiOut->waitReady([this] { return Terminated(); });
     try {
         Execute();

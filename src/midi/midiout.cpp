@@ -18,6 +18,9 @@ std::mutex preparerMutex;
 MidiProgramPreparer currentPreparer;
 std::optional<std::uint8_t> preparedProgram;
 
+std::mutex releaserMutex;
+std::function<void()> currentReleaser;
+
 } // namespace
 
 std::unique_ptr<MidiOutput> openDefaultMidiOutput()
@@ -52,4 +55,17 @@ void setDefaultMidiProgramPreparer(MidiProgramPreparer preparer)
     currentPreparer = std::move(preparer);
     if (currentPreparer && preparedProgram)
         currentPreparer(*preparedProgram);
+}
+
+void releaseDefaultMidiPercussion()
+{
+    std::lock_guard lock(releaserMutex);
+    if (currentReleaser)
+        currentReleaser();
+}
+
+void setDefaultMidiPercussionReleaser(std::function<void()> releaser)
+{
+    std::lock_guard lock(releaserMutex);
+    currentReleaser = std::move(releaser);
 }

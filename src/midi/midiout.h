@@ -77,3 +77,11 @@ using MidiProgramPreparer = std::function<void(std::uint8_t program)>;
 /// Chooses what prepareDefaultMidiProgram() does from now on, and hands it
 /// the program last prepared, if any.
 void setDefaultMidiProgramPreparer(MidiProgramPreparer preparer);
+
+/// Tells the default output that runs sound no click for now: the built-in
+/// synthesizer lets its drum kit go from memory until a run with the click
+/// chooses it again. Outputs that keep nothing ignore it.
+void releaseDefaultMidiPercussion();
+
+/// Chooses what releaseDefaultMidiPercussion() does from now on.
+void setDefaultMidiPercussionReleaser(std::function<void()> releaser);

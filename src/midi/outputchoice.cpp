@@ -18,6 +18,7 @@ MidiOutputOpener openerFor(const MidiOutputChoice &choice)
         auto engine = std::make_shared<SynthEngine>(SynthEngine::Audio::Driver);
         engine->startLoading();
         setDefaultMidiProgramPreparer([engine](std::uint8_t program) { engine->preparePreset(program); });
+        setDefaultMidiPercussionReleaser([engine] { engine->releasePercussion(); });
         return [engine] { return std::make_unique<SynthOutput>(engine); };
     }
     case MidiOutputChoice::Kind::AlsaPort:
@@ -60,5 +61,6 @@ void useMidiOutputFromEnvironment()
                      "playing silently.\n",
                      value);
     setDefaultMidiProgramPreparer({});
+    setDefaultMidiPercussionReleaser({});
     setDefaultMidiOutput(openerFor(choice.value_or(MidiOutputChoice{MidiOutputChoice::Kind::None, {}})));
 }

@@ -25,7 +25,7 @@ PresetPins::~PresetPins()
 bool PresetPins::isPinned(int channel, int program) const
 {
     std::lock_guard lock(mutex_);
-    return std::find(pinned_.begin(), pinned_.end(), bankOf(channel) * 128 + program) != pinned_.end();
+    return std::find(pinned_.begin(), pinned_.end(), soundFontBank(channel) * 128 + program) != pinned_.end();
 }
 
 bool PresetPins::busy() const
@@ -36,14 +36,27 @@ bool PresetPins::busy() const
 
 void PresetPins::pinNow(int channel, int program)
 {
-    pin(bankOf(channel), program);
+    pin(soundFontBank(channel), program);
+}
+
+void PresetPins::unpin(int channel, int program)
+{
+    const int bank = soundFontBank(channel);
+    {
+        std::lock_guard lock(mutex_);
+        const auto pinned = std::find(pinned_.begin(), pinned_.end(), bank * 128 + program);
+        if (pinned == pinned_.end())
+            return;
+        pinned_.erase(pinned);
+    }
+    fluid_synth_unpin_preset(synth_, soundFontId_, bank, program);
 }
 
 void PresetPins::pinInBackground(int channel, int program, bool warmFirst, std::function<void()> done)
 {
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({bankOf(channel), program, warmFirst, std::move(done)});
+        requests_.push_back({soundFontBank(channel), program, warmFirst, std::move(done)});
     }
     requested_.notify_all();
 }

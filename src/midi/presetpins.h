@@ -39,6 +39,8 @@ public:
     void pinInBackground(int channel, int program, bool warmFirst, std::function<void()> done = {});
     /// Work is waiting or in progress in the background.
     bool busy() const;
+    /// Lets the preset go from memory once no channel has it.
+    void unpin(int channel, int program);
 
 private:
     struct Request {
@@ -48,7 +50,6 @@ private:
         std::function<void()> done;
     };
 
-    static int bankOf(int channel) { return channel == 9 ? 128 : 0; }
     void pin(int bank, int program);
     void warm(int bank, int program);
     void work();

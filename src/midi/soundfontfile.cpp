@@ -6,6 +6,10 @@
 
 namespace {
 
+// Far above the 129 banks of a General MIDI SoundFont.
+constexpr int bankOffset = 1000;
+constexpr int percussionBank = 128;
+
 thread_local const std::atomic<bool> *abandonLoadOnThisThread = nullptr;
 constexpr fluid_long_long_t readPiece = 1 << 20;
 // The path carries a prefix that FluidSynth's own loader cannot open: when
@@ -60,7 +64,23 @@ int loadSoundFont(fluid_synth_t *synth, fluid_settings_t *settings, const std::s
     fluid_synth_add_sfloader(synth, loader);
     abandonLoadOnThisThread = &abandon;
     const std::string name = std::string(abandonablePrefix) + path;
-    const int id = fluid_synth_sfload(synth, name.c_str(), 1);
+    const int id = fluid_synth_sfload(synth, name.c_str(), 0);
     abandonLoadOnThisThread = nullptr;
-    return id == FLUID_FAILED ? -1 : id;
+    if (id == FLUID_FAILED)
+        return -1;
+    fluid_synth_set_bank_offset(synth, id, bankOffset);
+    return id;
+}
+
+int soundFontBank(int channel)
+{
+    return bankOffset + (channel == percussionChannel ? percussionBank : 0);
+}
+
+void pointChannelsAtBanks(fluid_synth_t *synth)
+{
+    // A drum channel looks in bank 128 itself, whatever its bank.
+    fluid_synth_set_channel_type(synth, percussionChannel, CHANNEL_TYPE_MELODIC);
+    for (int channel = 0; channel < 16; ++channel)
+        fluid_synth_bank_select(synth, channel, soundFontBank(channel));
 }

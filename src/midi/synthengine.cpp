@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <string_view>
 #include <utility>
 
@@ -129,6 +130,7 @@ void SynthEngine::loadNow()
         becomeSilent("cannot load the SoundFont " + soundFont_);
         return;
     }
+    pointChannelsAtBanks(synth_);
     schedule_ = std::make_unique<SynthSchedule>(synth_, sampleRate);
     pins_ = std::make_unique<PresetPins>(synth_, soundFontId, soundFont_, abandonLoad_);
     std::lock_guard lock(mutex_);
@@ -226,18 +228,32 @@ void SynthEngine::silence()
 {
     // The system reset empties the chorus and the reverb, whose tails an
     // all-sounds-off alone leaves fading for half a second; but in FluidSynth
-    // 2.3 it lets the voices play on, and it forgets the programs. Queued
-    // words go first: neither reset touches them, and a Note On still
-    // queued would sound after it and hang.
+    // 2.3 it lets the voices play on, and it forgets the programs and the
+    // banks. Queued words go first: neither reset touches them, and a Note
+    // On still queued would sound after it and hang.
     schedule_->dropQueued(true, [this] {
         fluid_synth_system_reset(synth_);
         fluid_synth_all_sounds_off(synth_, -1);
+        pointChannelsAtBanks(synth_);
         for (int channel = 0; channel < int(programs_.size()); ++channel) {
             if (programs_[channel] >= 0)
                 fluid_synth_program_change(synth_, channel, programs_[channel]);
         }
     });
     notesSinceSilence_ = false;
+}
+
+void SynthEngine::releasePercussion()
+{
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Ready || programs_[percussionChannel] < 0)
+        return;
+    pins_->unpin(percussionChannel, programs_[percussionChannel]);
+    programs_[percussionChannel] = -1;
+    fluid_synth_unset_program(synth_, percussionChannel);
+    // The samples are many small blocks: freed, they would stay with the
+    // process.
+    malloc_trim(0);
 }
 
 void SynthEngine::outputOpened()
@@ -332,6 +348,7 @@ void SynthEngine::keepStream()
                 stream_ = Stream::Stopped; // an output opened meanwhile waits for the next stream
                 lock.unlock();
                 stopAudio();
+                schedule_->streamStopped();
                 lock.lock();
             }
         } else if (stream_ == Stream::Starting) {
@@ -389,7 +406,7 @@ void SynthEngine::renderOffline(float *left, float *right, int frames)
     std::fill_n(right, frames, 0.0f);
     std::lock_guard lock(mutex_);
     if (audio_ == Audio::Offline && state_ == State::Ready)
-        schedule_->renderDetached(left, right, frames, std::chrono::steady_clock::now());
+        schedule_->renderDetached(left, right, frames);
 }
 
 void SynthEngine::renderOffline(float *left, float *right, int frames, std::chrono::steady_clock::time_point at)
@@ -399,6 +416,13 @@ void SynthEngine::renderOffline(float *left, float *right, int frames, std::chro
     std::lock_guard lock(mutex_);
     if (audio_ == Audio::Offline && state_ == State::Ready)
         schedule_->renderStream(left, right, frames, at);
+}
+
+void SynthEngine::endOfflineStream()
+{
+    std::lock_guard lock(mutex_);
+    if (audio_ == Audio::Offline && state_ == State::Ready)
+        schedule_->streamStopped();
 }
 
 std::optional<double> SynthEngine::latencyMs() const

@@ -23,7 +23,8 @@ class SynthSchedule;
 /// waits for the SoundFont; words that arrive meanwhile wait in order. Each
 /// word sounds one fixed latency after it was sent, on the audio's own
 /// sample clock (see SynthSchedule); only the instruments played are kept in
-/// memory (see PresetPins). The
+/// memory (see PresetPins). A channel sounds once a Program Change has
+/// chosen its instrument, channel 10 its drum kit. The
 /// audio stream runs only while an output is open and for a short grace after
 /// the last one closes, so an idle program costs no CPU. When the SoundFont or
 /// the audio output cannot be had it says so on standard error and stays
@@ -69,6 +70,9 @@ public:
     /// Every voice on every channel stops at once, and the reverb's and
     /// chorus's tails with them; each channel keeps its program.
     void allSoundsOff();
+    /// Channel 10 lets its drum kit go, from memory too, until a Program
+    /// Change chooses one again.
+    void releasePercussion();
     /// Blocks until the engine is ready or silent and, while an output is
     /// open, its audio stream plays or could not be had (the stream's start
     /// is waited for a second at most), or `cancelled()` turns true (polled
@@ -78,12 +82,17 @@ public:
     /// Voices sounding now, release phases included; 0 when not ready.
     int activeVoiceCount() const;
 
-    /// Renders the next `frames` frames of an offline engine; silence when
-    /// it is not ready or plays through a driver.
+    /// Renders the next `frames` frames of an offline engine, the words sent
+    /// before at its next block however long ago they came; silence when it
+    /// is not ready or plays through a driver.
     void renderOffline(float *left, float *right, int frames);
     /// Renders as the audio stream's callback at `at` would, words due at
     /// their frames against the steady clock.
     void renderOffline(float *left, float *right, int frames, std::chrono::steady_clock::time_point at);
+
+    /// The stream that renderOffline(..., at) stands in for has stopped, as
+    /// the audio stream does a grace after the last output closed.
+    void endOfflineStream();
 
     /// From a word sent to its due frame while the audio stream plays.
     std::optional<double> latencyMs() const;

@@ -58,6 +58,13 @@ void StreamClock::observe(std::int64_t renderedEnd, Clock::time_point at)
     lastObserved_ = now;
 }
 
+void StreamClock::reset()
+{
+    count_ = 0;
+    lead_ = 0;
+    lastObserved_ = 0;
+}
+
 // Three in four of the window's callbacks reach this lead; with four or
 // fewer, the furthest: a new stream's first callback, before the server's
 // buffer has filled, has far less.
@@ -87,15 +94,30 @@ SynthSchedule::SynthSchedule(fluid_synth_t *synth, int rate)
 
 void SynthSchedule::schedule(std::uint32_t word, Clock::time_point stamp)
 {
-    const auto lead = clock_.lead(stamp);
     const std::int64_t marginFrames = clock_.framesAt(stamp + margin) - clock_.framesAt(stamp);
+    // Under the lock, so that a stream's stop comes wholly before or after.
     std::lock_guard lock(mutex_);
+    const auto lead = clock_.lead(stamp);
     std::int64_t due = lead ? clock_.framesAt(stamp) + *lead + marginFrames : rendered_.load();
     // Later words never overtake earlier ones, whatever the lead did meanwhile.
     if (lastDue_)
         due = std::max(due, *lastDue_);
     lastDue_ = due;
-    words_.push_back({due, stamp, word});
+    std::optional<Clock::time_point> expiry;
+    if (clock_.running() && MidiOutput::isNoteStart(word))
+        expiry = stamp + noteOnExpiry;
+    words_.push_back({due, expiry, word});
+}
+
+void SynthSchedule::streamStopped()
+{
+    std::lock_guard lock(mutex_);
+    clock_.reset();
+    // Their due frames came from the stopped stream's lead.
+    const std::int64_t next = rendered_.load();
+    for (Word &queued : words_)
+        queued = {next, std::nullopt, queued.word};
+    lastDue_ = words_.empty() ? std::nullopt : std::optional(next);
 }
 
 std::optional<std::int64_t> SynthSchedule::latencyFrames(Clock::time_point at) const
@@ -112,12 +134,12 @@ void SynthSchedule::renderStream(float *left, float *right, int frames, Clock::t
     render(left, right, frames, at);
 }
 
-void SynthSchedule::renderDetached(float *left, float *right, int frames, Clock::time_point at)
+void SynthSchedule::renderDetached(float *left, float *right, int frames)
 {
-    render(left, right, frames, at);
+    render(left, right, frames, std::nullopt);
 }
 
-void SynthSchedule::render(float *left, float *right, int frames, Clock::time_point at)
+void SynthSchedule::render(float *left, float *right, int frames, std::optional<Clock::time_point> at)
 {
     for (int done = 0; done < frames;) {
         const std::int64_t position = rendered_.load();
@@ -137,15 +159,15 @@ void SynthSchedule::render(float *left, float *right, int frames, Clock::time_po
 
 // Words due nearer this block's start than the next one's play now: within
 // half a block of their frame.
-void SynthSchedule::playDue(std::int64_t blockStart, Clock::time_point at)
+void SynthSchedule::playDue(std::int64_t blockStart, std::optional<Clock::time_point> at)
 {
     std::lock_guard lock(mutex_);
     while (!words_.empty() && words_.front().due < blockStart + blockFrames / 2) {
         const Word word = words_.front();
         words_.pop_front();
-        const bool noteStart = MidiOutput::isNoteStart(word.word);
-        if (noteStart && at - word.stamp > noteOnExpiry)
+        if (at && word.expiry && *at > *word.expiry)
             continue;
+        const bool noteStart = MidiOutput::isNoteStart(word.word);
         if (noteStart && std::exchange(reverbResting_, false))
             fluid_synth_reverb_on(synth_, -1, 1);
         play(synth_, word.word);

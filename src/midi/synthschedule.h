@@ -36,6 +36,11 @@ public:
 
     /// A callback at `at` is about to render up to frame `renderedEnd`.
     void observe(std::int64_t renderedEnd, Clock::time_point at);
+    /// The stream has stopped: nothing of it may time the next one. Only
+    /// while no callback can come.
+    void reset();
+    /// A callback came since the clock was made or reset.
+    bool running() const { return lastObserved_.load() != 0; }
     /// The lead at `at`, in frames; nothing when no callback came within the
     /// window before it (no stream, or a stream stalled for that long).
     std::optional<std::int64_t> lead(Clock::time_point at) const;
@@ -79,9 +84,9 @@ public:
     /// player stamps each word with its tick, and its thread may wake that
     /// much late without real-time priority.
     static constexpr std::chrono::milliseconds margin{5};
-    /// A Note On that reaches the audio this long after it was due (the
-    /// stream stalled or had not yet started) is dropped rather than sounded
-    /// out of time.
+    /// A Note On that a running stream reaches this long after it was due
+    /// (the stream stalled) is dropped rather than sounded out of time. One
+    /// sent while no stream runs waits for the next one's first callback.
     static constexpr std::chrono::milliseconds noteOnExpiry{150};
 
     SynthSchedule(fluid_synth_t *synth, int rate);
@@ -109,9 +114,13 @@ public:
     /// Renders `frames` frames, mixed into `left` and `right`, as the audio
     /// stream's callback at `at`.
     void renderStream(float *left, float *right, int frames, Clock::time_point at);
-    /// Renders `frames` frames outside of any stream: words due before their
-    /// end play at their block, the stream clock is left alone.
-    void renderDetached(float *left, float *right, int frames, Clock::time_point at);
+    /// Renders `frames` frames outside of any stream: every word plays at
+    /// its block whatever the time, the stream clock is left alone.
+    void renderDetached(float *left, float *right, int frames);
+    /// The audio stream has stopped (no callback can come until the next
+    /// starts): words still queued, and those sent until the next stream's
+    /// first callback, play from that callback on.
+    void streamStopped();
 
     std::int64_t renderedFrames() const { return rendered_.load(); }
     /// Frames between a word's stamp and its due frame while a stream plays;
@@ -121,12 +130,13 @@ public:
 private:
     struct Word {
         std::int64_t due;
-        Clock::time_point stamp;
+        std::optional<Clock::time_point> expiry; // Note Ons sent while a stream runs
         std::uint32_t word;
     };
 
-    void render(float *left, float *right, int frames, Clock::time_point at);
-    void playDue(std::int64_t blockStart, Clock::time_point at);
+    /// `at`: the stream callback's time; nothing when detached.
+    void render(float *left, float *right, int frames, std::optional<Clock::time_point> at);
+    void playDue(std::int64_t blockStart, std::optional<Clock::time_point> at);
 
     fluid_synth_t *const synth_;
     StreamClock clock_;

@@ -1,4 +1,5 @@
 #include "ui/practicemenu.h"
+#include "midi/midiout.h"
 
 #include <QAction>
 #include <QWidget>
@@ -10,6 +11,13 @@ PracticeMenu::PracticeMenu(QWidget *panel, QObject *parent)
     , countIn_(addOption(panel, QStringLiteral("カウントイン"), QStringLiteral("practice/countIn")))
 {
     panel->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A run with either loads the click's drum kit; with both off it can go.
+    for (QAction *option : {click_, countIn_}) {
+        connect(option, &QAction::toggled, this, [this](bool on) {
+            if (!on && !click_->isChecked() && !countIn_->isChecked())
+                releaseDefaultMidiPercussion();
+        });
+    }
 }
 
 RunOptions PracticeMenu::options() const
