@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/export.h"
+#include "cli/import.h"
 #include "cli/lint.h"
 
 #include <QCommandLineParser>
@@ -47,6 +48,7 @@ int runCommandLine(int argc, char **argv)
         QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted."),
         QStringLiteral("[FILE]"));
     addExportOptions(parser);
+    addImportOptions(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
         printError(parser.errorText());
@@ -60,6 +62,8 @@ int runCommandLine(int argc, char **argv)
         return runLint(parser.positionalArguments().value(0));
     if (wantsExport(parser))
         return runExport(parser);
+    if (wantsImport(parser))
+        return runImport(parser);
 
     printError(QStringLiteral("nothing to do without a window; see --help"));
     return 2;

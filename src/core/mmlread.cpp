@@ -1,5 +1,6 @@
 #include "core/mmlread.h"
 
+#include "core/scorefile.h"
 #include "core/scoretext.h"
 
 #include <QRegularExpression>
@@ -103,7 +104,9 @@ private:
                 if (lastPass)
                     return Stop::LoopBreak;
             } else if (furtherTrack(p)) {
-                skip(p, end);
+                // A separator with nothing after it leaves nothing out.
+                if (!QStringView(text_).mid(p + 1, end - p - 1).trimmed().isEmpty())
+                    skip(p, end);
                 return Stop::Finished;
             } else {
                 p = command(p, end);
@@ -532,6 +535,16 @@ bool looksLikeMml(const QString &text)
     TaOnp score;
     parseScore(text.split(QLatin1Char('\n')), score);
     return score.empty();
+}
+
+std::optional<QString> mmlTextOf(const QByteArray &bytes, QString &error)
+{
+    const DecodedScore decoded = decodeScore(bytes);
+    if (!decoded.error.isEmpty()) {
+        error = decoded.error;
+        return std::nullopt;
+    }
+    return decoded.lines.join(QLatin1Char('\n'));
 }
 
 ImportedScore importMml(const QString &text, MmlDialect dialect, VoicePick pick)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 /// The two ways MML is written. Common: o4c is middle C (60), `>` an octave
 /// up, `@0` the first instrument, `t`/`T`/`tempo` the tempo. Japanese (the
 /// text-music tools): o5c is 60, `<` an octave up, `@1` the first instrument,
@@ -18,6 +20,10 @@ MmlDialect guessMmlDialect(const QString &text);
 /// Whether pasted text is plainly MML rather than score lines: no note line,
 /// an octave, length or tempo command, and a run of note letters.
 bool looksLikeMml(const QString &text);
+
+/// The text of an MML file, decoded as a score file is; none when it
+/// cannot be, with `error` saying why.
+std::optional<QString> mmlTextOf(const QByteArray &bytes, QString &error);
 
 /// The first track of `text` as one voice. Notes with their accidentals,
 /// lengths and dots, `l`, `o`, `<`, `>`, `r`, `n`, ties (`&`, `^`), the

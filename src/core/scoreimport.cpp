@@ -5,7 +5,13 @@
 
 namespace {
 
-constexpr int kPercussionChannel = 9;
+double averagePitch(const MidiSource &source)
+{
+    double sum = 0;
+    for (const SourceNote &note : source.notes)
+        sum += note.pitch;
+    return source.notes.empty() ? 0 : sum / double(source.notes.size());
+}
 
 } // namespace
 
@@ -31,21 +37,21 @@ double beatsPerMinute(std::uint32_t microsPerQuarter)
     return 60e6 / double(std::max<std::uint32_t>(microsPerQuarter, 1));
 }
 
+bool likelierMelody(const MidiSource &a, const MidiSource &b)
+{
+    const auto weight = [](const MidiSource &source) {
+        return std::int64_t(source.notes.size()) - source.overlaps;
+    };
+    if (weight(a) != weight(b))
+        return weight(a) > weight(b);
+    return averagePitch(a) > averagePitch(b);
+}
+
 std::optional<std::size_t> likeliestMelody(const std::vector<MidiSource> &sources)
 {
     std::optional<std::size_t> best;
-    auto score = [](const MidiSource &source) { return std::int64_t(source.notes.size()) - source.overlaps; };
-    auto averagePitch = [](const MidiSource &source) {
-        double sum = 0;
-        for (const SourceNote &note : source.notes)
-            sum += note.pitch;
-        return sum / double(source.notes.size());
-    };
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (sources[i].channel == kPercussionChannel || sources[i].notes.empty())
-            continue;
-        if (!best || score(sources[i]) > score(sources[*best])
-            || (score(sources[i]) == score(sources[*best]) && averagePitch(sources[i]) > averagePitch(sources[*best])))
+        if (sources[i].channel != kPercussionChannel && (!best || likelierMelody(sources[i], sources[*best])))
             best = i;
     }
     return best;
@@ -76,6 +82,13 @@ ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, 
         }
     }
     return imported;
+}
+
+ImportKind importKindOf(const QString &name, const QByteArray &bytes)
+{
+    const bool midiName = name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive)
+                          || name.endsWith(QLatin1String(".midi"), Qt::CaseInsensitive);
+    return midiName || bytes.startsWith("MThd") ? ImportKind::Midi : ImportKind::Mml;
 }
 
 QStringList scoreLines(const TaOnp &score)

@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+/// General MIDI's percussion channel, counted from 0.
+constexpr int kPercussionChannel = 9;
+
 /// A piece of MML text the import skipped, where it stands.
 struct SkippedText {
     int line;   ///< from 1
@@ -53,14 +56,25 @@ std::int32_t tempoFor(double beatsPerMinute, ImportReport &report);
 /// Beats a minute of a Set Tempo event.
 double beatsPerMinute(std::uint32_t microsPerQuarter);
 
-/// The source most likely the melody: the most notes less overlaps, the
-/// higher average pitch on a tie. Channel 10 (percussion) is never proposed.
+/// Whether `a` is likelier the melody than `b`: more notes less overlaps,
+/// or as many and a higher average pitch.
+bool likelierMelody(const MidiSource &a, const MidiSource &b);
+
+/// The source most likely the melody (see likelierMelody()). Channel 10
+/// (percussion) is never proposed.
 /// None when no other source holds notes.
 std::optional<std::size_t> likeliestMelody(const std::vector<MidiSource> &sources);
 
 /// The score of one source of `file`, with the file's first tempo and the
 /// source's first Program Change.
 ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick);
+
+/// What a file to import holds.
+enum class ImportKind { Midi, Mml };
+
+/// MIDI when `name` ends in .mid or .midi or the bytes start as a Standard
+/// MIDI File does; MML text otherwise.
+ImportKind importKindOf(const QString &name, const QByteArray &bytes);
 
 /// "pitch,length" lines of a score.
 QStringList scoreLines(const TaOnp &score);
