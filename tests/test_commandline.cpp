@@ -239,13 +239,13 @@ private slots:
                                                   << "72,12\n74,6\n" << "<stdin>: plays at";
         QTest::newRow("sources listed, the melody taken")
             << QStringList{"--import", "in.mid"} << band << QByteArray() << 1 << "76,12\n74,12\n"
-            << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlaps (imported)";
+            << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlap (imported)";
         QTest::newRow("losses reported") << QStringList{"--import", "in.mid"} << band << QByteArray() << 1
-                                         << "76,12\n74,12\n" << "2 other tracks or channels (2 notes) left out";
+                                         << "76,12\n74,12\n" << "2 notes of other tracks or channels (2 sources) left out";
         QTest::newRow("the lowest") << QStringList{"--import", "in.mid", "--lowest"} << band << QByteArray() << 1
-                                    << "72,12\n74,12\n" << "1 notes under or beside a kept note dropped (the lowest";
+                                    << "72,12\n74,12\n" << "1 note under or beside a kept note dropped (the lowest";
         QTest::newRow("a track") << QStringList{"--import", "in.mid", "--track", "1"} << band << QByteArray() << 1
-                                 << "36,12\n" << "channel 2 \"Bass\": 1 notes, 36 to 36, 0 overlaps (imported)";
+                                 << "36,12\n" << "channel 2 \"Bass\": 1 note, 36 to 36, 0 overlaps (imported)";
         QTest::newRow("percussion when asked for") << QStringList{"--import", "in.mid", "--channel", "10"} << band
                                                    << QByteArray() << 1 << "42,3\n" << "(imported)";
         QTest::newRow("MML file, Japanese guessed") << QStringList{"--import", "in.mml"}

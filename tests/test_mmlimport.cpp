@@ -50,9 +50,9 @@ private slots:
                                                         << QStringList{"60,2", "62,1", "64,2", "65,1"} << none;
         QTest::newRow("loops") << "[cd]3 e" << false
                                << QStringList{"60,12", "62,12", "60,12", "62,12", "60,12", "62,12", "64,12"} << none;
-        QTest::newRow("nested loops, a default count") << "[c[d]3]" << false
-                                                       << QStringList{"60,12", "62,12", "62,12", "62,12", "60,12", "62,12", "62,12", "62,12"}
-                                                       << none;
+        QTest::newRow("nested loops, a default count")
+            << "[c[d]3]" << false
+            << QStringList{"60,12", "62,12", "62,12", "62,12", "60,12", "62,12", "62,12", "62,12"} << none;
         QTest::newRow("a loop's break") << "[c/d]3" << false
                                         << QStringList{"60,12", "62,12", "60,12", "62,12", "60,12"} << none;
         QTest::newRow("a chord keeps its top note") << "'ceg'2 c" << false << QStringList{"67,24", "60,12"} << none;

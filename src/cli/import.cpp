@@ -24,6 +24,12 @@ void print(std::FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
+// "1 note", "2 notes".
+QString counted(qsizetype count, const char *thing)
+{
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(thing)).arg(count == 1 ? "" : "s");
+}
+
 void printError(const QString &message)
 {
     print(stderr, QStringLiteral("velmora: %1\n").arg(message));
@@ -93,11 +99,11 @@ QString describe(const MidiSource &source)
     QString text = QStringLiteral("track %1, channel %2").arg(source.track + 1).arg(source.channel + 1);
     if (!source.name.isEmpty())
         text += QStringLiteral(" \"%1\"").arg(source.name);
-    return text + QStringLiteral(": %1 notes, %2 to %3, %4 overlaps")
-                      .arg(source.notes.size())
+    return text + QStringLiteral(": %1, %2 to %3, %4")
+                      .arg(counted(qsizetype(source.notes.size()), "note"))
                       .arg(source.lowest)
                       .arg(source.highest)
-                      .arg(source.overlaps);
+                      .arg(counted(source.overlaps, "overlap"));
 }
 
 // The source the options name, else the likeliest melody; percussion only
@@ -125,32 +131,32 @@ void printReport(const QString &name, const ImportedScore &imported, VoicePick p
     const VoiceLosses &voice = report.voice;
     auto say = [&name](const QString &text) { print(stderr, QStringLiteral("%1: %2\n").arg(name, text)); };
     for (const SkippedText &item : report.skipped)
-        print(stderr, QStringLiteral("%1:%2:%3: skipped: %4\n").arg(name).arg(item.line).arg(item.column).arg(item.text));
+        print(stderr,
+              QStringLiteral("%1:%2:%3: skipped: %4\n").arg(name).arg(item.line).arg(item.column).arg(item.text));
     if (voice.chordNotesDropped > 0)
-        say(QStringLiteral("%1 notes under or beside a kept note dropped (the %2 kept)")
-                .arg(voice.chordNotesDropped)
+        say(QStringLiteral("%1 under or beside a kept note dropped (the %2 kept)")
+                .arg(counted(voice.chordNotesDropped, "note"))
                 .arg(pick == VoicePick::Highest ? QStringLiteral("highest") : QStringLiteral("lowest")));
     if (voice.notesCut > 0)
-        say(QStringLiteral("%1 notes cut at the next onset").arg(voice.notesCut));
+        say(QStringLiteral("%1 cut at the next onset").arg(counted(voice.notesCut, "note")));
     if (voice.notesTooShort > 0)
-        say(QStringLiteral("%1 notes shorter than a tick dropped").arg(voice.notesTooShort));
+        say(QStringLiteral("%1 shorter than a tick dropped").arg(counted(voice.notesTooShort, "note")));
     if (voice.notesOutOfRange > 0)
-        say(QStringLiteral("%1 notes of pitch 0 dropped").arg(voice.notesOutOfRange));
+        say(QStringLiteral("%1 of pitch 0 dropped").arg(counted(voice.notesOutOfRange, "note")));
     if (voice.longNotesSplit > 0)
-        say(QStringLiteral("%1 notes longer than 255 ticks written as several lines (each a new attack)")
-                .arg(voice.longNotesSplit));
+        say(QStringLiteral("%1 longer than 255 ticks written as several lines (each a new attack)")
+                .arg(counted(voice.longNotesSplit, "note")));
     if (report.lengthsRounded > 0)
-        say(QStringLiteral("%1 lengths off the grid rounded").arg(report.lengthsRounded));
+        say(QStringLiteral("%1 off the grid rounded").arg(counted(report.lengthsRounded, "length")));
     if (voice.largestShiftQuarters > 0)
         say(QStringLiteral("times moved onto the grid by up to %1 ms").arg(report.largestShiftMs, 0, 'f', 1));
     if (report.tempoClamped)
         say(QStringLiteral("tempo %1 clamped to %2").arg(*report.sourceTempo, 0, 'f', 1).arg(imported.tempo));
     if (report.tempoChangesAfterFirst > 0)
-        say(QStringLiteral("%1 tempo changes after the first left out").arg(report.tempoChangesAfterFirst));
+        say(QStringLiteral("%1 after the first left out").arg(counted(report.tempoChangesAfterFirst, "tempo change")));
     if (report.otherSources > 0)
-        say(QStringLiteral("%1 other tracks or channels (%2 notes) left out")
-                .arg(report.otherSources)
-                .arg(report.otherNotes));
+        say(QStringLiteral("%1 of other tracks or channels (%2) left out")
+                .arg(counted(report.otherNotes, "note"), counted(report.otherSources, "source")));
     if (report.loopsCapped)
         say(QStringLiteral("loops expanded only up to a cap"));
     QString settings = QStringLiteral("--tempo %1").arg(imported.tempo);
