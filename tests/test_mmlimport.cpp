@@ -152,6 +152,9 @@ private slots:
         QVERIFY(imported.report.loopsCapped);
         QVERIFY(imported.report.lostSomething());
         QVERIFY(!imported.score.empty());
+        // An empty body ends too.
+        QVERIFY(importMml(QStringLiteral("c [[]999999999]999999999"), MmlDialect::Common, VoicePick::Highest)
+                    .report.loopsCapped);
     }
 
     void dialect_data()

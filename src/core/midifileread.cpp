@@ -222,13 +222,13 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
         throw Failure{12, QStringLiteral("the division is 0 ticks a quarter note")};
     content.division = int(division);
 
-    std::vector<TrackContent> read;
     std::map<int, int> firstPrograms; // channel -> program, from whichever track has one
-    while (int(read.size()) < tracks) {
+    int tracksRead = 0;
+    while (tracksRead < tracks) {
         const qsizetype chunkStart = file.position();
         if (file.atEnd())
             throw Failure{chunkStart, QStringLiteral("the header announces %1 tracks, the file ends after %2")
-                                          .arg(tracks).arg(read.size())};
+                                          .arg(tracks).arg(tracksRead)};
         const QByteArray type = file.take(4, "a chunk's type");
         const std::uint32_t size = file.bigEndian(4, "a chunk's length");
         if (size > std::uint64_t(bytes.size() - file.position()))
@@ -237,32 +237,31 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
             file.skip(size, "a chunk");
             continue;
         }
-        ByteReader track(bytes, file.position(), file.position() + qsizetype(size), "track");
-        read.push_back(readTrack(track, content.tempos));
+        ByteReader reader(bytes, file.position(), file.position() + qsizetype(size), "track");
+        TrackContent track = readTrack(reader, content.tempos);
         for (int channel = 0; channel < kChannels; ++channel) {
-            if (read.back().channels[channel].program >= 0)
-                firstPrograms.emplace(channel, read.back().channels[channel].program);
-        }
-        file.skip(size, "a track");
-    }
-
-    for (int t = 0; t < int(read.size()); ++t) {
-        for (int channel = 0; channel < kChannels; ++channel) {
-            ChannelNotes &notes = read[t].channels[channel];
+            ChannelNotes &notes = track.channels[channel];
+            if (notes.program >= 0)
+                firstPrograms.emplace(channel, notes.program);
             if (notes.notes.empty())
                 continue;
             MidiSource source;
-            source.track = t;
+            source.track = tracksRead;
             source.channel = channel;
-            source.name = read[t].name;
+            source.name = track.name;
             source.program = notes.program;
-            if (source.program < 0 && firstPrograms.count(channel) != 0)
-                source.program = firstPrograms[channel];
             source.notes = std::move(notes.notes);
-            source.end = read[t].end;
+            source.end = track.end;
             describe(source);
             content.sources.push_back(std::move(source));
         }
+        ++tracksRead;
+        file.skip(size, "a track");
+    }
+    // A channel's program may come from another track (a format 1 file's first).
+    for (MidiSource &source : content.sources) {
+        if (source.program < 0 && firstPrograms.count(source.channel) != 0)
+            source.program = firstPrograms[source.channel];
     }
     std::stable_sort(content.tempos.begin(), content.tempos.end(),
                      [](const MidiTempo &a, const MidiTempo &b) { return a.tick < b.tick; });

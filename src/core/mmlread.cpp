@@ -51,9 +51,17 @@ public:
         , octave_(japanese_ ? 5 : 4)
     {
         lineStarts_.push_back(0);
+        std::vector<qsizetype> open;
+        closing_.assign(std::size_t(text.size()), -1);
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\n')
+            if (text[i] == u'\n') {
                 lineStarts_.push_back(i + 1);
+            } else if (text[i] == u'[') {
+                open.push_back(i);
+            } else if (text[i] == u']' && !open.empty()) {
+                closing_[std::size_t(open.back())] = i;
+                open.pop_back();
+            }
         }
     }
 
@@ -80,10 +88,8 @@ private:
     Stop run(qsizetype p, qsizetype end, bool lastPass)
     {
         while (p < end) {
-            if (++steps_ > kMostSteps) {
-                imported_.report.loopsCapped = true;
+            if (!spend())
                 return Stop::Finished;
-            }
             const QChar c = text_[p];
             if (c.isSpace() || c == u'|') {
                 ++p;
@@ -115,21 +121,22 @@ private:
         return Stop::End;
     }
 
+    // One more command run; false, and the report told, once the loops
+    // have run to the cap.
+    bool spend()
+    {
+        if (++steps_ <= kMostSteps)
+            return true;
+        imported_.report.loopsCapped = true;
+        return false;
+    }
+
     // `[` at p: the body as often as the count after its `]` says (2 when none).
     Stop loop(qsizetype &p, qsizetype end)
     {
         const qsizetype open = p;
-        int depth = 0;
-        qsizetype close = -1;
-        for (qsizetype i = p; i < end; ++i) {
-            if (text_[i] == u'[') {
-                ++depth;
-            } else if (text_[i] == u']' && --depth == 0) {
-                close = i;
-                break;
-            }
-        }
-        if (close < 0) {
+        const qsizetype close = closing_[std::size_t(open)];
+        if (close < 0 || close >= end) {
             skip(open, open + 1);
             ++p;
             return Stop::End;
@@ -139,8 +146,9 @@ private:
         const std::int64_t passes = count.value_or(2);
         ++loopDepth_;
         Stop stop = Stop::End;
+        // Each pass costs a step, so that even an empty body ends.
         for (std::int64_t pass = 0; pass < passes && stop != Stop::Finished; ++pass)
-            stop = run(open + 1, close, pass + 1 == passes);
+            stop = spend() ? run(open + 1, close, pass + 1 == passes) : Stop::Finished;
         --loopDepth_;
         return stop == Stop::Finished ? stop : Stop::End;
     }
@@ -511,6 +519,7 @@ private:
     int loopDepth_ = 0;
     std::int64_t steps_ = 0;
     std::vector<qsizetype> lineStarts_;
+    std::vector<qsizetype> closing_; // at each `[`, its `]`, found once for every pass
     std::set<qsizetype> reported_;
     ImportedScore imported_;
 };

@@ -180,9 +180,12 @@ void ImportDialog::refresh()
     }
     preview_->setPlainText(previewOf(imported_.score));
     const QStringList losses = lossesOf(imported_, pick);
-    report_->setText(!chosen            ? QStringLiteral("読み込むトラックとチャンネルを選んでください。")
-                     : losses.isEmpty() ? QStringLiteral("失われるものはありません。")
-                                        : losses.join(QLatin1Char('\n')));
+    if (midi_ && midi_->sources.empty())
+        report_->setText(QStringLiteral("このファイルには音符がありません。"));
+    else if (!chosen)
+        report_->setText(QStringLiteral("読み込むトラックとチャンネルを選んでください。"));
+    else
+        report_->setText(losses.isEmpty() ? QStringLiteral("失われるものはありません。") : losses.join(QLatin1Char('\n')));
     replace_->setEnabled(chosen);
     insert_->setEnabled(chosen);
 }

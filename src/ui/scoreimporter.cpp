@@ -131,9 +131,9 @@ void ScoreImporter::paste()
     QMessageBox box(QMessageBox::Question, area_->window()->windowTitle(),
                     QStringLiteral("貼り付けるテキストはMMLのようです。楽譜の行として読み込みますか？"),
                     QMessageBox::NoButton, area_->window());
-    const QPushButton *import = box.addButton(QStringLiteral("MMLとして読み込む"), QMessageBox::AcceptRole);
+    QPushButton *import = box.addButton(QStringLiteral("MMLとして読み込む"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("そのまま貼り付ける"), QMessageBox::RejectRole);
-    box.setDefaultButton(qobject_cast<QPushButton *>(box.buttons().constFirst()));
+    box.setDefaultButton(import);
     box.exec();
     if (box.clickedButton() == import)
         openMml(QStringLiteral("MML"), text);
