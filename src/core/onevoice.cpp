@@ -61,10 +61,7 @@ private:
 
 std::int64_t gridTick(std::int64_t time, std::int64_t unitsPerQuarter)
 {
-    const std::int64_t scaled = time * kTicksPerBeat * 2 + unitsPerQuarter;
-    const std::int64_t divisor = 2 * unitsPerQuarter;
-    // Floor division, so that times before zero round the same way.
-    return scaled >= 0 ? scaled / divisor : -((-scaled + divisor - 1) / divisor);
+    return (time * kTicksPerBeat * 2 + unitsPerQuarter) / (2 * unitsPerQuarter);
 }
 
 OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, std::int64_t end, VoicePick pick)

@@ -25,8 +25,9 @@ struct VoiceLosses {
     double largestShiftQuarters = 0; ///< the largest move of a time onto the grid
 };
 
-/// The score's tick of a source time: round(time × 12 / unitsPerQuarter),
-/// halves up. Each time is rounded on its own, so errors never add up.
+/// The score's tick of a source time (never negative): round(time × 12 /
+/// unitsPerQuarter), halves up. Each time is rounded on its own, so errors
+/// never add up.
 std::int64_t gridTick(std::int64_t time, std::int64_t unitsPerQuarter);
 
 struct OneVoice {
