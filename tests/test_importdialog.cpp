@@ -87,6 +87,7 @@ private slots:
         QVERIFY2(dialog->reportText().contains(QStringLiteral("和音などで省いた音（高い音を残す）: 1")),
                  qPrintable(dialog->reportText()));
         QVERIFY(dialog->reportText().contains(QStringLiteral("読み込まない他のトラック・チャンネル: 2（音符 2）")));
+        QVERIFY(dialog->reportText().startsWith(QStringLiteral("テンポ 150、音色「フルート」 にします。\n")));
 
         dialog->findChild<QCheckBox *>()->setChecked(true);
         QCOMPARE(dialog->previewText(), QStringLiteral("72,12    C5\n74,12    D5"));
@@ -187,6 +188,7 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QComboBox *>()->currentIndex(), 0);
         QCOMPARE(dialog->previewText(), QStringLiteral("60,6     C4\n62,6     D4\n64,6     E4\n67,6     G4"));
+        QCOMPARE(dialog->reportText(), QStringLiteral("テンポ 100 にします。\n失われるものはありません。"));
         QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
         QCOMPARE(area_->toPlainText(), QStringLiteral("60,6\n62,6\n64,6\n67,6"));
         QCOMPARE(control<FloatScrollBar>(*window_, "sb_tempo")->value(), 100.0);

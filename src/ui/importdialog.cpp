@@ -36,6 +36,18 @@ QString previewOf(const TaOnp &score)
     return lines.join(QLatin1Char('\n'));
 }
 
+// What the import sets besides the lines.
+QString settingsOf(const ImportedScore &imported)
+{
+    QStringList settings;
+    if (imported.report.sourceTempo)
+        settings.append(QStringLiteral("テンポ %1").arg(imported.tempo));
+    if (imported.program)
+        settings.append(QStringLiteral("音色「%1」").arg(instrumentNames[*imported.program].toString()));
+    return settings.isEmpty() ? QStringLiteral("テンポと音色はそのままです。")
+                              : QStringLiteral("%1 にします。").arg(settings.join(QStringLiteral("、")));
+}
+
 // The report's lines, in the window's words.
 QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
 {
@@ -185,7 +197,8 @@ void ImportDialog::refresh()
     else if (!chosen)
         report_->setText(QStringLiteral("読み込むトラックとチャンネルを選んでください。"));
     else
-        report_->setText(losses.isEmpty() ? QStringLiteral("失われるものはありません。") : losses.join(QLatin1Char('\n')));
+        report_->setText(settingsOf(imported_) + QLatin1Char('\n')
+                         + (losses.isEmpty() ? QStringLiteral("失われるものはありません。") : losses.join(QLatin1Char('\n'))));
     replace_->setEnabled(chosen);
     insert_->setEnabled(chosen);
 }
