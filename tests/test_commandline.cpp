@@ -1,5 +1,7 @@
 // The program's command-line modes, run as a separate process without a
 // display: arguments in, exit code and output out.
+#include "smfbytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -342,6 +344,88 @@ private slots:
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("out.mid exists and is not a MIDI file"), qPrintable(result.err));
         QVERIFY(QFileInfo(dataHome.filePath(QStringLiteral("out.mid"))).isDir());
+    }
+
+    void imports_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("file"); // written as the input named in args
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("errContains");
+
+        using namespace smf;
+        const QByteArray melody = file(0, 96, {setTempo(0, 400000) + raw(0, {0xC0, 73}) + on(0, 72) + off(96, 72)
+                                               + on(0, 74) + off(48, 74)});
+        const QByteArray band
+            = file(1, 96, {meta(0, 0x03, "Bass") + on(0, 36, 1) + off(96, 36, 1),
+                           meta(0, 0x03, "Lead") + on(0, 72) + on(0, 76) + off(96, 72) + off(0, 76) + on(0, 74)
+                               + off(96, 74),
+                           on(0, 42, 9) + off(24, 42, 9)});
+        QTest::newRow("MIDI file") << QStringList{"--import", "in.mid"} << melody << QByteArray() << 0
+                                   << "72,12\n74,6\n" << "in.mid: plays at --tempo 150 --instrument 73";
+        QTest::newRow("MIDI from standard input") << QStringList{"--import", "-"} << QByteArray() << melody << 0
+                                                  << "72,12\n74,6\n" << "<stdin>: plays at";
+        QTest::newRow("sources listed, the melody taken")
+            << QStringList{"--import", "in.mid"} << band << QByteArray() << 1 << "76,12\n74,12\n"
+            << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlap (imported)";
+        QTest::newRow("losses reported") << QStringList{"--import", "in.mid"} << band << QByteArray() << 1
+                                         << "76,12\n74,12\n" << "2 notes of other tracks or channels (2 sources) left out";
+        QTest::newRow("the lowest") << QStringList{"--import", "in.mid", "--lowest"} << band << QByteArray() << 1
+                                    << "72,12\n74,12\n" << "1 note under or beside a kept note dropped (the lowest";
+        QTest::newRow("a track") << QStringList{"--import", "in.mid", "--track", "1"} << band << QByteArray() << 1
+                                 << "36,12\n" << "channel 2 \"Bass\": 1 note, 36 to 36, 0 overlaps (imported)";
+        QTest::newRow("percussion when asked for") << QStringList{"--import", "in.mid", "--channel", "10"} << band
+                                                   << QByteArray() << 1 << "42,3\n" << "(imported)";
+        QTest::newRow("MML file, Japanese guessed") << QStringList{"--import", "in.mml"}
+                                                    << QStringLiteral("Tempo(90) @1 ドレ").toUtf8() << QByteArray()
+                                                    << 0 << "60,12\n62,12\n" << "plays at --tempo 90 --instrument 0";
+        QTest::newRow("MML dialect chosen") << QStringList{"--import", "in.mml", "--dialect", "common"}
+                                            << QByteArray("o5 c") << QByteArray() << 0 << "72,12\n" << "";
+        QTest::newRow("MML skips, where they stand") << QStringList{"--import", "-"} << QByteArray()
+                                                     << QByteArray("l8 c\nd v10 e") << 1 << "60,6\n62,6\n64,6\n"
+                                                     << "<stdin>:2:3: skipped: v10";
+        QTest::newRow("unreadable") << QStringList{"--import", "missing.mid"} << QByteArray() << QByteArray() << 2
+                                    << "" << "Cannot read missing.mid";
+        QTest::newRow("truncated MIDI") << QStringList{"--import", "in.mid"} << melody.chopped(4) << QByteArray()
+                                        << 2 << "" << "in.mid: byte 14: the chunk of";
+        QTest::newRow("undecodable MML") << QStringList{"--import", "-"} << QByteArray()
+                                         << QByteArray("\xEF\xBB\xBF\xFF\xFE", 5) << 2 << "" << "<stdin>: ";
+        QTest::newRow("no such track") << QStringList{"--import", "in.mid", "--track", "9"} << band << QByteArray()
+                                       << 2 << "" << "no notes on the track and channel asked for";
+        QTest::newRow("a bad channel") << QStringList{"--import", "in.mid", "--channel", "17"} << band
+                                       << QByteArray() << 2 << "" << "--channel: '17' is not a whole number from 1 to 16";
+        QTest::newRow("a bad dialect") << QStringList{"--import", "-", "--dialect", "abc"} << QByteArray()
+                                       << QByteArray("c") << 2 << "" << "'abc' is neither";
+        QTest::newRow("a dialect for MIDI") << QStringList{"--import", "in.mid", "--dialect", "ja"} << melody
+                                            << QByteArray() << 2 << "" << "--dialect is for MML text";
+        QTest::newRow("a track for MML") << QStringList{"--import", "in.mml", "--track", "1"} << QByteArray("c")
+                                         << QByteArray() << 2 << "" << "--track and --channel are for MIDI files";
+        QTest::newRow("a second input") << QStringList{"--import", "in.mml", "other.mml"} << QByteArray("c")
+                                        << QByteArray() << 2 << "" << "one input";
+    }
+
+    void imports()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, errContains);
+
+        const QString name = args.value(1);
+        if (!file.isEmpty()) {
+            QFile in(dataHome.filePath(name));
+            QVERIFY(in.open(QIODevice::WriteOnly));
+            in.write(file);
+        }
+        const Result result = run(args, input);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.out, out);
+        QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
+        QFile::remove(dataHome.filePath(name));
     }
 
     // On a terminal a WAV render redraws one line of progress.

@@ -25,7 +25,7 @@ done
 
 page=$(zcat "$scratch/root/usr/share/man/man1/velmora.1.gz")
 grep -q '^\.TH VELMORA 1 .*velmora '"$2" <<<"$page" || { echo "the manual page has no title line"; exit 1; }
-for word in '\-\-export\-midi' '\-\-export\-wav' '\-\-tempo' '\-\-instrument' '\-\-lint' 'SCORE FORMAT' \
+for word in '\-\-export\-midi' '\-\-export\-wav' '\-\-tempo' '\-\-instrument' '\-\-lint' '\-\-import' 'SCORE FORMAT' \
             'VELMORA_MIDI_OUT' 'Velmora.txt'; do
   grep -qF -- "$word" <<<"$page" || { echo "the manual page does not mention $word"; exit 1; }
 done

@@ -6,16 +6,19 @@
 #include "ui/caretscope.h"
 #include "ui/enterclicks.h"
 #include "ui/exportmenu.h"
+#include "ui/importdrop.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
 #include "ui/playkeys.h"
 #include "ui/practicemenu.h"
 #include "ui/recoverydialog.h"
+#include "ui/scoreimporter.h"
 #include "ui/shapes.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -79,7 +82,10 @@ TForm1::TForm1(QWidget *parent)
     new EnterClicks(B_Play);
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
-    new ExportMenu(Memo1, [this] { return runRequest(); });
+    auto *exportMenu = new ExportMenu(Memo1, [this] { return runRequest(); });
+    auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
+    connect(exportMenu, &ExportMenu::menuCreated, importer, &ScoreImporter::addMenuItems);
+    new ImportDrop(this, Memo1, importer);
     const auto *keys = new PlayKeys(this);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
@@ -175,6 +181,14 @@ ScoreRun TForm1::runRequest() const
 ScoreRun TForm1::runOf(TaOnp score) const
 {
     return {std::move(score), toIntDef(lb_tempo->text(), kFallbackTempo), std::uint8_t(cb_sou->currentIndex())};
+}
+
+void TForm1::takeSettings(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program)
+{
+    if (tempo)
+        sb_tempo->setValue(*tempo);
+    if (program)
+        cb_sou->setCurrentIndex(*program);
 }
 
 void TForm1::sb_tempoChange()

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class PracticeMenu;
 class TThMidi;
@@ -65,6 +66,8 @@ private:
     ScoreRun runRequest() const;
     /// `score` at the tempo shown and with the instrument chosen.
     ScoreRun runOf(TaOnp score) const;
+    /// The tempo and instrument an imported melody asks for.
+    void takeSettings(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program);
     void fillInstrumentList();
     void loadScore();
     /// Offers the text a run that did not end normally kept, if it differs.

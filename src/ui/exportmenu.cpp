@@ -51,6 +51,7 @@ QMenu *ExportMenu::createMenu()
     QAction *wav = addExportItem(menu, wavItem, QStringLiteral("WAVファイル (*.wav)"), QStringLiteral("wav"),
                                  &ExportMenu::exportWavTo);
     wav->setEnabled(!isRendering());
+    emit menuCreated(menu);
     return menu;
 }
 

@@ -43,6 +43,8 @@ public:
     bool isRendering() const { return render_ != nullptr; }
 
 signals:
+    /// A menu has been built, before it shows: others add their items.
+    void menuCreated(QMenu *menu);
     /// After each export, whatever its outcome.
     void exportFinished(const QString &path, ExportResult::Status status);
 

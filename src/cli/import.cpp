@@ -1,0 +1,271 @@
+#include "cli/import.h"
+
+#include "core/filebytes.h"
+#include "core/mmlread.h"
+#include "core/scoreimport.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const QString actionOption = QStringLiteral("import");
+const QString trackOption = QStringLiteral("track");
+const QString channelOption = QStringLiteral("channel");
+const QString dialectOption = QStringLiteral("dialect");
+const QString lowestOption = QStringLiteral("lowest");
+
+void print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+// "1 note", "2 notes".
+QString counted(qsizetype count, const char *thing)
+{
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(thing)).arg(count == 1 ? "" : "s");
+}
+
+void printError(const QString &message)
+{
+    print(stderr, QStringLiteral("velmora: %1\n").arg(message));
+}
+
+// What the command line asked for besides the input.
+struct ImportChoice {
+    std::optional<int> track;   // from 1
+    std::optional<int> channel; // from 1
+    std::optional<MmlDialect> dialect;
+    VoicePick pick = VoicePick::Highest;
+};
+
+std::optional<int> wholeNumber(const QCommandLineParser &parser, const QString &name, int lowest, int highest,
+                               bool &ok)
+{
+    if (!parser.isSet(name))
+        return std::nullopt;
+    bool number = false;
+    const int value = parser.value(name).toInt(&number, 10);
+    if (!number || value < lowest || value > highest) {
+        printError(QStringLiteral("--%1: '%2' is not a whole number from %3 to %4")
+                       .arg(name, parser.value(name))
+                       .arg(lowest)
+                       .arg(highest));
+        ok = false;
+    }
+    return value;
+}
+
+std::optional<ImportChoice> choiceOf(const QCommandLineParser &parser)
+{
+    bool ok = true;
+    ImportChoice choice;
+    choice.track = wholeNumber(parser, trackOption, 1, 65535, ok);
+    choice.channel = wholeNumber(parser, channelOption, 1, 16, ok);
+    if (parser.isSet(dialectOption)) {
+        const QString dialect = parser.value(dialectOption);
+        if (dialect == QLatin1String("common")) {
+            choice.dialect = MmlDialect::Common;
+        } else if (dialect == QLatin1String("ja")) {
+            choice.dialect = MmlDialect::Japanese;
+        } else {
+            printError(QStringLiteral("--dialect: '%1' is neither 'common' nor 'ja'").arg(dialect));
+            ok = false;
+        }
+    }
+    if (parser.isSet(lowestOption))
+        choice.pick = VoicePick::Lowest;
+    return ok ? std::optional<ImportChoice>(choice) : std::nullopt;
+}
+
+std::optional<QByteArray> readInput(const QString &path, QString &error)
+{
+    if (path != QLatin1String("-"))
+        return readRegularFile(path, error);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) {
+        error = in.errorString();
+        return std::nullopt;
+    }
+    return in.readAll();
+}
+
+QString describe(const MidiSource &source)
+{
+    QString text = QStringLiteral("track %1, channel %2").arg(source.track + 1).arg(source.channel + 1);
+    if (!source.name.isEmpty())
+        text += QStringLiteral(" \"%1\"").arg(source.name);
+    return text + QStringLiteral(": %1, %2 to %3, %4")
+                      .arg(counted(qsizetype(source.notes.size()), "note"))
+                      .arg(source.lowest)
+                      .arg(source.highest)
+                      .arg(counted(source.overlaps, "overlap"));
+}
+
+// The source the options name, else the likeliest melody; percussion only
+// when its channel is asked for.
+std::optional<std::size_t> chosenSource(const std::vector<MidiSource> &sources, const ImportChoice &choice)
+{
+    if (!choice.track && !choice.channel)
+        return likeliestMelody(sources);
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const MidiSource &source = sources[i];
+        if ((choice.track && source.track + 1 != *choice.track)
+            || (choice.channel && source.channel + 1 != *choice.channel)
+            || (!choice.channel && source.channel == kPercussionChannel))
+            continue;
+        if (!best || likelierMelody(source, sources[*best]))
+            best = i;
+    }
+    return best;
+}
+
+void printReport(const QString &name, const ImportedScore &imported, VoicePick pick)
+{
+    const ImportReport &report = imported.report;
+    const VoiceLosses &voice = report.voice;
+    auto say = [&name](const QString &text) { print(stderr, QStringLiteral("%1: %2\n").arg(name, text)); };
+    for (const SkippedText &item : report.skipped)
+        print(stderr,
+              QStringLiteral("%1:%2:%3: skipped: %4\n").arg(name).arg(item.line).arg(item.column).arg(item.text));
+    if (voice.chordNotesDropped > 0)
+        say(QStringLiteral("%1 under or beside a kept note dropped (the %2 kept)")
+                .arg(counted(voice.chordNotesDropped, "note"))
+                .arg(pick == VoicePick::Highest ? QStringLiteral("highest") : QStringLiteral("lowest")));
+    if (voice.notesCut > 0)
+        say(QStringLiteral("%1 cut at the next onset").arg(counted(voice.notesCut, "note")));
+    if (voice.notesTooShort > 0)
+        say(QStringLiteral("%1 shorter than a tick dropped").arg(counted(voice.notesTooShort, "note")));
+    if (voice.notesOutOfRange > 0)
+        say(QStringLiteral("%1 of pitch 0 dropped").arg(counted(voice.notesOutOfRange, "note")));
+    if (voice.longNotesSplit > 0)
+        say(QStringLiteral("%1 longer than 255 ticks written as several lines (each a new attack)")
+                .arg(counted(voice.longNotesSplit, "note")));
+    if (report.lengthsRounded > 0)
+        say(QStringLiteral("%1 off the grid rounded").arg(counted(report.lengthsRounded, "length")));
+    if (voice.largestShiftQuarters > 0)
+        say(QStringLiteral("times moved onto the grid by up to %1 ms").arg(report.largestShiftMs, 0, 'f', 1));
+    if (report.tempoClamped)
+        say(QStringLiteral("tempo %1 clamped to %2").arg(*report.sourceTempo, 0, 'f', 1).arg(imported.tempo));
+    if (report.tempoChangesAfterFirst > 0)
+        say(QStringLiteral("%1 after the first left out").arg(counted(report.tempoChangesAfterFirst, "tempo change")));
+    if (report.otherSources > 0)
+        say(QStringLiteral("%1 of other tracks or channels (%2) left out")
+                .arg(counted(report.otherNotes, "note"), counted(report.otherSources, "source")));
+    if (report.loopsCapped)
+        say(QStringLiteral("loops expanded only up to a cap"));
+    QString settings = QStringLiteral("--tempo %1").arg(imported.tempo);
+    if (imported.program)
+        settings += QStringLiteral(" --instrument %1").arg(*imported.program);
+    say(QStringLiteral("plays at %1").arg(settings));
+}
+
+int importMidi(const QString &name, const QByteArray &bytes, const ImportChoice &choice)
+{
+    const MidiFileContent file = readMidiFile(bytes);
+    if (!file.error.isEmpty()) {
+        printError(QStringLiteral("%1: %2").arg(name, file.error));
+        return 2;
+    }
+    const std::optional<std::size_t> source = chosenSource(file.sources, choice);
+    if (file.sources.size() > 1 || !source) {
+        for (std::size_t i = 0; i < file.sources.size(); ++i) {
+            print(stderr, QStringLiteral("%1: %2%3\n")
+                              .arg(name, describe(file.sources[i]),
+                                   source == i ? QStringLiteral(" (imported)") : QString()));
+        }
+    }
+    if (!source) {
+        if (choice.track || choice.channel) {
+            printError(QStringLiteral("%1: no notes on the track and channel asked for").arg(name));
+            return 2;
+        }
+        if (file.sources.empty()) {
+            print(stderr, QStringLiteral("%1: no notes\n").arg(name));
+            return 0;
+        }
+        print(stderr, QStringLiteral("%1: only channel 10 (percussion) has notes; choose it with --channel 10\n")
+                          .arg(name));
+        return 1;
+    }
+    const ImportedScore imported = importMidiSource(file, *source, choice.pick);
+    print(stdout, scoreLines(imported.score).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    printReport(name, imported, choice.pick);
+    return imported.report.lostSomething() ? 1 : 0;
+}
+
+int importMmlText(const QString &name, const QByteArray &bytes, const ImportChoice &choice)
+{
+    QString error;
+    const std::optional<QString> text = mmlTextOf(bytes, error);
+    if (!text) {
+        printError(QStringLiteral("%1: %2").arg(name, error));
+        return 2;
+    }
+    const MmlDialect dialect = choice.dialect.value_or(guessMmlDialect(*text));
+    const ImportedScore imported = importMml(*text, dialect, choice.pick);
+    if (!imported.score.empty())
+        print(stdout, scoreLines(imported.score).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    printReport(name, imported, choice.pick);
+    return imported.report.lostSomething() ? 1 : 0;
+}
+
+} // namespace
+
+void addImportOptions(QCommandLineParser &parser)
+{
+    parser.addOptions({
+        {actionOption, QStringLiteral("Print the melody of a MIDI file or MML text as score lines."),
+         QStringLiteral("IN.mid|IN.mml|-")},
+        {trackOption, QStringLiteral("Import the notes of this track of a MIDI file, from 1."), QStringLiteral("N")},
+        {channelOption, QStringLiteral("Import the notes of this channel of a MIDI file, 1 to 16."),
+         QStringLiteral("C")},
+        {dialectOption, QStringLiteral("Read the MML as 'common' (o4c = 60) or 'ja' (o5c = 60); guessed otherwise."),
+         QStringLiteral("common|ja")},
+        {lowestOption, QStringLiteral("Where notes sound together, keep the lowest, not the highest.")},
+    });
+}
+
+QString importOption()
+{
+    return actionOption;
+}
+
+QStringList importSettings()
+{
+    return {trackOption, channelOption, dialectOption, lowestOption};
+}
+
+int runImport(const QCommandLineParser &parser)
+{
+    if (!parser.positionalArguments().isEmpty()) {
+        printError(QStringLiteral("--import reads one input, given as its value; see --help"));
+        return 2;
+    }
+    const std::optional<ImportChoice> choice = choiceOf(parser);
+    if (!choice)
+        return 2;
+    const QString path = parser.value(actionOption);
+    const QString name = path == QLatin1String("-") ? QStringLiteral("<stdin>") : path;
+    QString error;
+    const std::optional<QByteArray> bytes = readInput(path, error);
+    if (!bytes) {
+        printError(QStringLiteral("Cannot read %1: %2").arg(name, error));
+        return 2;
+    }
+    const bool midi = importKindOf(path, *bytes) == ImportKind::Midi;
+    if (midi && choice->dialect) {
+        printError(QStringLiteral("--dialect is for MML text; %1 is a MIDI file").arg(name));
+        return 2;
+    }
+    if (!midi && (choice->track || choice->channel)) {
+        printError(QStringLiteral("--track and --channel are for MIDI files; %1 is MML text").arg(name));
+        return 2;
+    }
+    return midi ? importMidi(name, *bytes, *choice) : importMmlText(name, *bytes, *choice);
+}

@@ -1,0 +1,210 @@
+#include "ui/importdialog.h"
+
+#include "ui/instrumentnames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+// Middle C (60) is C4.
+QString noteName(std::uint8_t pitch)
+{
+    static const std::array<const char *, 12> names{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    if (pitch == 0)
+        return QStringLiteral("休符");
+    return QLatin1String(names[pitch % 12]) + QString::number(pitch / 12 - 1);
+}
+
+QString previewOf(const TaOnp &score)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(score.size()));
+    for (const TOnp &entry : score)
+        lines.append(QStringLiteral("%1,%2").arg(entry.g).arg(entry.n).leftJustified(9) + noteName(entry.g));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What the import sets besides the lines.
+QString settingsOf(const ImportedScore &imported)
+{
+    QStringList settings;
+    if (imported.report.sourceTempo)
+        settings.append(QStringLiteral("テンポ %1").arg(imported.tempo));
+    if (imported.program)
+        settings.append(QStringLiteral("音色「%1」").arg(instrumentNames[*imported.program].toString()));
+    return settings.isEmpty() ? QStringLiteral("テンポと音色はそのままです。")
+                              : QStringLiteral("%1 にします。").arg(settings.join(QStringLiteral("、")));
+}
+
+// The report's lines, in the window's words.
+QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
+{
+    const ImportReport &report = imported.report;
+    const VoiceLosses &voice = report.voice;
+    QStringList lines;
+    auto count = [&lines](int value, const QString &text) {
+        if (value > 0)
+            lines.append(text.arg(value));
+    };
+    count(voice.chordNotesDropped, pick == VoicePick::Highest ? QStringLiteral("和音などで省いた音（高い音を残す）: %1")
+                                                              : QStringLiteral("和音などで省いた音（低い音を残す）: %1"));
+    count(voice.notesCut, QStringLiteral("次の音の始まりで切った音: %1"));
+    count(voice.notesTooShort, QStringLiteral("1ティックより短く省いた音: %1"));
+    count(voice.notesOutOfRange, QStringLiteral("音程0で省いた音: %1"));
+    count(voice.longNotesSplit, QStringLiteral("255ティックを超え、複数の行に分けた音（行ごとに弾き直し）: %1"));
+    count(report.lengthsRounded, QStringLiteral("グリッドに丸めた長さ: %1"));
+    if (voice.largestShiftQuarters > 0)
+        lines.append(QStringLiteral("グリッドに合わせた最大のずれ: %1 ms").arg(report.largestShiftMs, 0, 'f', 1));
+    if (report.tempoClamped)
+        lines.append(QStringLiteral("テンポ %1 を %2 にしました").arg(*report.sourceTempo, 0, 'f', 1).arg(imported.tempo));
+    count(report.tempoChangesAfterFirst, QStringLiteral("最初より後のテンポ変更: %1"));
+    if (report.otherSources > 0)
+        lines.append(QStringLiteral("読み込まない他のトラック・チャンネル: %1（音符 %2）")
+                         .arg(report.otherSources)
+                         .arg(report.otherNotes));
+    if (report.loopsCapped)
+        lines.append(QStringLiteral("繰り返しは上限までしか展開していません"));
+    for (const SkippedText &item : report.skipped)
+        lines.append(QStringLiteral("%1行 %2桁: 「%3」を読み飛ばしました").arg(item.line).arg(item.column).arg(item.text));
+    return lines;
+}
+
+} // namespace
+
+ImportDialog::ImportDialog(const QString &name, MidiFileContent file, QWidget *parent)
+    : QDialog(parent)
+    , midi_(std::move(file))
+{
+    build(name, sourceList());
+}
+
+ImportDialog::ImportDialog(const QString &name, QString mml, QWidget *parent)
+    : QDialog(parent)
+    , mml_(std::move(mml))
+{
+    build(name, dialectChoice());
+}
+
+QString ImportDialog::previewText() const
+{
+    return preview_->toPlainText();
+}
+
+QString ImportDialog::reportText() const
+{
+    return report_->text();
+}
+
+void ImportDialog::build(const QString &name, QWidget *chooser)
+{
+    setWindowTitle(QStringLiteral("%1を読み込む").arg(QFileInfo(name).fileName()));
+    lowest_ = new QCheckBox(QStringLiteral("重なる音は低い音を残す"), this);
+    preview_ = new QPlainTextEdit(this);
+    preview_->setReadOnly(true);
+    preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    report_ = new QLabel(this);
+    report_->setWordWrap(true);
+    report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *buttons = new QDialogButtonBox(this);
+    replace_ = buttons->addButton(QStringLiteral("置き換える"), QDialogButtonBox::AcceptRole);
+    insert_ = buttons->addButton(QStringLiteral("カーソル位置に挿入"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    connect(replace_, &QPushButton::clicked, this, [this] { take(Placement::Replace); });
+    connect(insert_, &QPushButton::clicked, this, [this] { take(Placement::InsertAtCaret); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(lowest_, &QCheckBox::toggled, this, &ImportDialog::refresh);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(chooser);
+    layout->addWidget(lowest_);
+    layout->addWidget(new QLabel(QStringLiteral("読み込む行"), this));
+    layout->addWidget(preview_, 1);
+    layout->addWidget(report_);
+    layout->addWidget(buttons);
+    resize(560, 520);
+    refresh();
+}
+
+QWidget *ImportDialog::sourceList()
+{
+    sources_ = new QTreeWidget(this);
+    sources_->setRootIsDecorated(false);
+    sources_->setHeaderLabels({QStringLiteral("トラック"), QStringLiteral("チャンネル"), QStringLiteral("名前"),
+                               QStringLiteral("音色"), QStringLiteral("音符"), QStringLiteral("音域"),
+                               QStringLiteral("重なり")});
+    const std::vector<MidiSource> &sources = midi_->sources;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const MidiSource &source = sources[i];
+        const QString instrument = source.channel == kPercussionChannel ? QStringLiteral("打楽器")
+                                   : source.program >= 0 ? instrumentNames[std::size_t(source.program)].toString()
+                                                         : QString();
+        auto *item = new QTreeWidgetItem(
+            sources_, {QString::number(source.track + 1), QString::number(source.channel + 1), source.name,
+                       instrument, QString::number(source.notes.size()),
+                       QStringLiteral("%1 – %2").arg(noteName(std::uint8_t(source.lowest)),
+                                                     noteName(std::uint8_t(source.highest))),
+                       QString::number(source.overlaps)});
+        item->setData(0, Qt::UserRole, qulonglong(i));
+    }
+    if (const auto proposed = likeliestMelody(sources))
+        sources_->setCurrentItem(sources_->topLevelItem(int(*proposed)));
+    sources_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(sources_, &QTreeWidget::currentItemChanged, this, &ImportDialog::refresh);
+    return sources_;
+}
+
+QWidget *ImportDialog::dialectChoice()
+{
+    dialect_ = new QComboBox(this);
+    dialect_->addItem(QStringLiteral("一般的なMML（o4c が 60、> で1オクターブ上）"), int(MmlDialect::Common));
+    dialect_->addItem(QStringLiteral("日本のテキスト音楽（o5c が 60、< で1オクターブ上、@1 から）"),
+                      int(MmlDialect::Japanese));
+    dialect_->setCurrentIndex(guessMmlDialect(mml_) == MmlDialect::Japanese ? 1 : 0);
+    connect(dialect_, &QComboBox::currentIndexChanged, this, &ImportDialog::refresh);
+    return dialect_;
+}
+
+void ImportDialog::refresh()
+{
+    const VoicePick pick = lowest_->isChecked() ? VoicePick::Lowest : VoicePick::Highest;
+    imported_ = {};
+    bool chosen = true;
+    if (midi_) {
+        const QTreeWidgetItem *item = sources_->currentItem();
+        chosen = item != nullptr;
+        if (chosen)
+            imported_ = importMidiSource(*midi_, std::size_t(item->data(0, Qt::UserRole).toULongLong()), pick);
+    } else {
+        imported_ = importMml(mml_, MmlDialect(dialect_->currentData().toInt()), pick);
+    }
+    preview_->setPlainText(previewOf(imported_.score));
+    const QStringList losses = lossesOf(imported_, pick);
+    if (midi_ && midi_->sources.empty())
+        report_->setText(QStringLiteral("このファイルには音符がありません。"));
+    else if (!chosen)
+        report_->setText(QStringLiteral("読み込むトラックとチャンネルを選んでください。"));
+    else
+        report_->setText(settingsOf(imported_) + QLatin1Char('\n')
+                         + (losses.isEmpty() ? QStringLiteral("失われるものはありません。") : losses.join(QLatin1Char('\n'))));
+    replace_->setEnabled(chosen);
+    insert_->setEnabled(chosen);
+}
+
+void ImportDialog::take(Placement placement)
+{
+    placement_ = placement;
+    accept();
+}

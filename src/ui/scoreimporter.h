@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class ImportDialog;
+class QMenu;
+class QPlainTextEdit;
+
+/// Brings a melody from a MIDI file or MML text into the score area: the
+/// context menu's two items, the dialog, and the lines put in as one undo
+/// step. Pasting text that is plainly MML offers the import instead. Lives
+/// as long as the area.
+class ScoreImporter : public QObject
+{
+    Q_OBJECT
+public:
+    /// Told the tempo and instrument an import asks for, when it asks.
+    using SettingsSink = std::function<void(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program)>;
+
+    ScoreImporter(QPlainTextEdit *area, SettingsSink settings);
+
+    /// Appends 「MIDIファイルを読み込む…」 and 「MMLを読み込む…」 to the area's
+    /// menu, and makes its paste item offer the MML import too.
+    void addMenuItems(QMenu *menu);
+
+    /// Opens the dialog for a file, shown without blocking; an unreadable
+    /// file is told in a message instead, and null returned.
+    ImportDialog *openFile(const QString &path);
+    ImportDialog *openBytes(const QString &name, const QByteArray &bytes);
+    ImportDialog *openMml(const QString &name, const QString &text);
+
+    /// Pastes the clipboard's text, or offers to import it when it is MML.
+    void paste();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ImportDialog *show(ImportDialog *dialog);
+    void take(const ImportDialog &dialog);
+    void askAndOpen(const QString &title, const QString &filter);
+    void tell(const QString &what, const QString &why);
+
+    QPlainTextEdit *area_;
+    SettingsSink settings_;
+    QString folder_;
+};

@@ -1,0 +1,213 @@
+// The import in the window: the dialog on one MIDI fixture, its choices, the
+// lines put in as one undo step with the tempo and instrument; the menu's
+// items, a dropped file and pasted MML.
+#include "smfbytes.h"
+#include "ui/UMain.h"
+#include "ui/exportmenu.h"
+#include "ui/floatscrollbar.h"
+#include "ui/importdialog.h"
+#include "ui/scoreimporter.h"
+#include "windowcontrols.h"
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace smf;
+
+namespace {
+
+// Two voices and a drum: the lead is proposed.
+QByteArray band()
+{
+    return file(1, 96,
+                {setTempo(0, 400000) + meta(0, 0x03, "Bass") + raw(0, {0xC1, 33}) + on(0, 36, 1) + off(96, 36, 1),
+                 meta(0, 0x03, "Lead") + raw(0, {0xC0, 73}) + on(0, 72) + on(0, 76) + off(96, 72) + off(0, 76)
+                     + on(0, 74) + off(96, 74),
+                 on(0, 42, 9) + off(24, 42, 9)});
+}
+
+QPushButton *button(const QWidget &dialog, const QString &text)
+{
+    for (QPushButton *candidate : dialog.findChildren<QPushButton *>()) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    qFatal("no button %s", qPrintable(text));
+}
+
+} // namespace
+
+class TestImportDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The window's score and recovery files live here, not in the user's home.
+        qputenv("XDG_DATA_HOME", folder_.path().toUtf8());
+        qputenv("XDG_STATE_HOME", folder_.path().toUtf8());
+        QFile fixture(path("band.mid"));
+        QVERIFY(fixture.open(QIODevice::WriteOnly));
+        fixture.write(band());
+    }
+
+    void init()
+    {
+        window_ = std::make_unique<TForm1>();
+        area_ = control<QPlainTextEdit>(*window_, "Memo1");
+        area_->setPlainText(QStringLiteral("48,12\n50,12"));
+        area_->document()->clearUndoRedoStacks();
+        importer_ = area_->findChild<ScoreImporter *>();
+        QVERIFY(importer_);
+    }
+
+    void cleanup() { window_.reset(); }
+
+    void dialogReplaces()
+    {
+        ImportDialog *dialog = importer_->openFile(path("band.mid"));
+        QVERIFY(dialog);
+        auto *sources = dialog->findChild<QTreeWidget *>();
+        QCOMPARE(sources->topLevelItemCount(), 3);
+        QCOMPARE(sources->currentItem()->text(2), QStringLiteral("Lead"));
+        QCOMPARE(sources->currentItem()->text(3), QStringLiteral("フルート"));
+        QCOMPARE(sources->topLevelItem(2)->text(3), QStringLiteral("打楽器"));
+        QCOMPARE(dialog->previewText(), QStringLiteral("76,12    E5\n74,12    D5"));
+        QVERIFY2(dialog->reportText().contains(QStringLiteral("和音などで省いた音（高い音を残す）: 1")),
+                 qPrintable(dialog->reportText()));
+        QVERIFY(dialog->reportText().contains(QStringLiteral("読み込まない他のトラック・チャンネル: 2（音符 2）")));
+        QVERIFY(dialog->reportText().startsWith(QStringLiteral("テンポ 150、音色「フルート」 にします。\n")));
+
+        dialog->findChild<QCheckBox *>()->setChecked(true);
+        QCOMPARE(dialog->previewText(), QStringLiteral("72,12    C5\n74,12    D5"));
+        sources->setCurrentItem(sources->topLevelItem(0));
+        QCOMPARE(dialog->previewText(), QStringLiteral("36,12    C2"));
+
+        QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
+        QCOMPARE(area_->toPlainText(), QStringLiteral("36,12"));
+        QCOMPARE(control<FloatScrollBar>(*window_, "sb_tempo")->value(), 150.0);
+        QCOMPARE(control<QComboBox>(*window_, "cb_sou")->currentIndex(), 33);
+        // One undo step brings the score back.
+        area_->undo();
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+    }
+
+    void dialogInsertsAtCaret()
+    {
+        QTextCursor caret = area_->textCursor();
+        caret.setPosition(8); // in the second line
+        area_->setTextCursor(caret);
+        ImportDialog *dialog = importer_->openFile(path("band.mid"));
+        QVERIFY(dialog);
+        QTest::mouseClick(button(*dialog, QStringLiteral("カーソル位置に挿入")), Qt::LeftButton);
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n76,12\n74,12\n50,12"));
+        area_->undo();
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+    }
+
+    void cancelLeavesScore()
+    {
+        ImportDialog *dialog = importer_->openFile(path("band.mid"));
+        QVERIFY(dialog);
+        QTest::mouseClick(button(*dialog, QStringLiteral("キャンセル")), Qt::LeftButton);
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+        QCOMPARE(control<FloatScrollBar>(*window_, "sb_tempo")->value() == 150.0, false);
+    }
+
+    void unreadableFileTold()
+    {
+        QVERIFY(!importer_->openBytes(QStringLiteral("cut.mid"), band().left(30)));
+        auto *box = window_->findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY2(box->informativeText().startsWith(QStringLiteral("byte 14: ")), qPrintable(box->informativeText()));
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+    }
+
+    void menuItems()
+    {
+        auto *exports = area_->findChild<ExportMenu *>();
+        QVERIFY(exports);
+        const std::unique_ptr<QMenu> menu(exports->createMenu());
+        const QList<QAction *> items = menu->actions();
+        QCOMPARE(items.at(items.size() - 2)->text(), QStringLiteral("MIDIファイルを読み込む…"));
+        QCOMPARE(items.constLast()->text(), QStringLiteral("MMLを読み込む…"));
+        // The menu's paste item goes through the MML check as the key does.
+        const auto paste = std::find_if(items.begin(), items.end(),
+                                        [](const QAction *item) { return item->objectName() == "edit-paste"; });
+        QVERIFY(paste != items.end());
+        QApplication::clipboard()->setText(QStringLiteral("52,6"));
+        (*paste)->setEnabled(true);
+        (*paste)->trigger();
+        QVERIFY(area_->toPlainText().contains(QStringLiteral("52,6")));
+    }
+
+    void dropOpensDialog()
+    {
+        window_->show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path("band.mid"))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area_->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area_->viewport(), &drop);
+        auto *dialog = window_->findChild<ImportDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->previewText(), QStringLiteral("76,12    E5\n74,12    D5"));
+        // Score text is dropped as before.
+        QMimeData text;
+        text.setText(QStringLiteral("60,12"));
+        QDragEnterEvent textEnter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &textEnter);
+        QVERIFY(!textEnter.isAccepted());
+    }
+
+    void pastedMmlOffersImport()
+    {
+        window_->show();
+        area_->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("t100 o4 l8 cdeg"));
+        QTimer::singleShot(0, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QTest::mouseClick(button(*box, QStringLiteral("MMLとして読み込む")), Qt::LeftButton);
+        });
+        QTest::keyClick(area_, Qt::Key_V, Qt::ControlModifier);
+        auto *dialog = window_->findChild<ImportDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QComboBox *>()->currentIndex(), 0);
+        QCOMPARE(dialog->previewText(), QStringLiteral("60,6     C4\n62,6     D4\n64,6     E4\n67,6     G4"));
+        QCOMPARE(dialog->reportText(), QStringLiteral("テンポ 100 にします。\n失われるものはありません。"));
+        QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
+        QCOMPARE(area_->toPlainText(), QStringLiteral("60,6\n62,6\n64,6\n67,6"));
+        QCOMPARE(control<FloatScrollBar>(*window_, "sb_tempo")->value(), 100.0);
+
+        // Score lines paste as they are.
+        QApplication::clipboard()->setText(QStringLiteral("\n72,3"));
+        area_->moveCursor(QTextCursor::End);
+        QTest::keyClick(area_, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(area_->toPlainText().endsWith(QStringLiteral("67,6\n72,3")));
+    }
+
+private:
+    QString path(const QString &name) const { return folder_.filePath(name); }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TForm1> window_;
+    QPlainTextEdit *area_ = nullptr;
+    ScoreImporter *importer_ = nullptr;
+};
+
+QTEST_MAIN(TestImportDialog)
+#include "test_importdialog.moc"

@@ -1,0 +1,202 @@
+// MML text in both dialects made into score lines, with what was skipped.
+#include "core/mmlread.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList skippedOf(const ImportReport &report)
+{
+    QStringList items;
+    for (const SkippedText &item : report.skipped)
+        items.append(QStringLiteral("%1:%2 %3").arg(item.line).arg(item.column).arg(item.text));
+    return items;
+}
+
+} // namespace
+
+class TestMmlImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lines_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("skipped");
+
+        const QStringList none;
+        // The common dialect: o4c is 60, > goes up.
+        QTest::newRow("scale") << "cdefgab>c" << false
+                               << QStringList{"60,12", "62,12", "64,12", "65,12", "67,12", "69,12", "71,12", "72,12"}
+                               << none;
+        QTest::newRow("accidentals") << "o5 l8 c+ d- e# f" << false << QStringList{"73,6", "73,6", "77,6", "77,6"}
+                                     << none;
+        QTest::newRow("lengths and dots") << "c4. c8 c2 C1 c16 l8 c c." << false
+                                          << QStringList{"60,18", "60,6", "60,24", "60,48", "60,3", "60,6", "60,9"}
+                                          << none;
+        QTest::newRow("ties") << "c4^8 c4&c8 c4&d8" << false << QStringList{"60,18", "60,18", "60,12", "62,6"}
+                              << none;
+        QTest::newRow("rests") << "r4 c r8 c r^4" << false
+                               << QStringList{"0,12", "60,12", "0,6", "60,12", "0,24"} << none;
+        QTest::newRow("note numbers") << "n60 n72,8" << false << QStringList{"60,12", "72,6"} << none;
+        QTest::newRow("octaves") << "o4 c < c > c >> c" << false << QStringList{"60,12", "48,12", "60,12", "84,12"}
+                                 << none;
+        QTest::newRow("dotted 16ths rounded, carried") << "l16 c.d." << false << QStringList{"60,5", "62,4"}
+                                                       << none;
+        QTest::newRow("32nds rounded, still an eighth") << "c32d32e32f32" << false
+                                                        << QStringList{"60,2", "62,1", "64,2", "65,1"} << none;
+        QTest::newRow("loops") << "[cd]3 e" << false
+                               << QStringList{"60,12", "62,12", "60,12", "62,12", "60,12", "62,12", "64,12"} << none;
+        QTest::newRow("nested loops, a default count")
+            << "[c[d]3]" << false
+            << QStringList{"60,12", "62,12", "62,12", "62,12", "60,12", "62,12", "62,12", "62,12"} << none;
+        QTest::newRow("a loop's break") << "[c/d]3" << false
+                                        << QStringList{"60,12", "62,12", "60,12", "62,12", "60,12"} << none;
+        QTest::newRow("a chord keeps its top note") << "'ceg'2 c" << false << QStringList{"67,24", "60,12"} << none;
+        QTest::newRow("volume and quantise skipped") << "c v100 q7\n  d" << false << QStringList{"60,12", "62,12"}
+                                                     << QStringList{"1:3 v100", "1:8 q7"};
+        QTest::newRow("further tracks skipped") << "c;d\ne" << false << QStringList{"60,12"}
+                                                << QStringList{"1:2 ;d\ne"};
+        QTest::newRow("out of range") << "o9 g a c" << false << QStringList{"127,12", "0,12", "120,12"}
+                                      << QStringList{"1:6 a"};
+        QTest::newRow("a length of 0") << "c0 d" << false << QStringList{"62,12"} << QStringList{"1:1 c0"};
+        QTest::newRow("comments and bar lines") << "c // e\n| d /* f */ |" << false << QStringList{"60,12", "62,12"}
+                                                << none;
+        QTest::newRow("a directive line") << "#TITLE x\nc" << false << QStringList{"60,12"}
+                                          << QStringList{"1:1 #TITLE x"};
+        QTest::newRow("a skipped command once in a loop") << "[c v9]2" << false
+                                                          << QStringList{"60,12", "60,12"} << QStringList{"1:4 v9"};
+
+        // The Japanese tools' dialect: o5c is 60, < goes up.
+        QTest::newRow("ja: scale") << "o5 cde" << true << QStringList{"60,12", "62,12", "64,12"} << none;
+        QTest::newRow("ja: ドレミ") << "ドレミファソ" << true
+                                    << QStringList{"60,12", "62,12", "64,12", "65,12", "67,12"} << none;
+        QTest::newRow("ja: octaves") << "c < c > c" << true << QStringList{"60,12", "72,12", "60,12"} << none;
+        QTest::newRow("ja: % lengths") << "l%24 c d%48" << true << QStringList{"60,3", "62,6"} << none;
+        QTest::newRow("ja: % off the grid") << "c%36 d%60" << true << QStringList{"60,5", "62,7"} << none;
+        QTest::newRow("ja: lowercase t is not the tempo") << "t90 c" << true << QStringList{"60,12"}
+                                                          << QStringList{"1:1 t90"};
+        QTest::newRow("ja: further tracks") << "Track(1) c\nTrack(2) e" << true << QStringList{"60,12"}
+                                            << QStringList{"2:1 Track(2) e"};
+        QTest::newRow("ja: other words skipped") << "Volume(100) c @v90 d" << true << QStringList{"60,12", "62,12"}
+                                                 << QStringList{"1:1 Volume(100)", "1:15 @v90"};
+    }
+
+    void lines()
+    {
+        QFETCH(QString, mml);
+        QFETCH(bool, japanese);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, skipped);
+        const ImportedScore imported
+            = importMml(mml, japanese ? MmlDialect::Japanese : MmlDialect::Common, VoicePick::Highest);
+        QCOMPARE(scoreLines(imported.score), lines);
+        QCOMPARE(skippedOf(imported.report), skipped);
+    }
+
+    void report_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<int>("program");
+        QTest::addColumn<int>("tempoChanges");
+        QTest::addColumn<int>("lengthsRounded");
+        QTest::addColumn<int>("chordNotes");
+        QTest::addColumn<bool>("lost");
+
+        QTest::newRow("plain") << "cde" << false << 120 << -1 << 0 << 0 << 0 << false;
+        QTest::newRow("tempo and instrument from 0") << "t140 @5 c" << false << 140 << 5 << 0 << 0 << 0 << false;
+        QTest::newRow("tempo word, a change") << "T90 c tempo 100 c" << false << 90 << -1 << 1 << 0 << 0 << true;
+        QTest::newRow("tempo clamped") << "t400 c" << false << 300 << -1 << 0 << 0 << 0 << true;
+        QTest::newRow("ja: instrument from 1") << "Tempo(90) @1 c" << true << 90 << 0 << 0 << 0 << 0 << false;
+        QTest::newRow("ja: BPM") << "BPM=150 c" << true << 150 << -1 << 0 << 0 << 0 << false;
+        QTest::newRow("ja: T") << "T(75) c" << true << 75 << -1 << 0 << 0 << 0 << false;
+        QTest::newRow("dotted 16ths") << "l16 c.d.e.f." << false << 120 << -1 << 0 << 4 << 0 << true;
+        QTest::newRow("a chord") << "'ceg'" << false << 120 << -1 << 0 << 0 << 2 << true;
+    }
+
+    void report()
+    {
+        QFETCH(QString, mml);
+        QFETCH(bool, japanese);
+        QFETCH(int, tempo);
+        QFETCH(int, program);
+        QFETCH(int, tempoChanges);
+        QFETCH(int, lengthsRounded);
+        QFETCH(int, chordNotes);
+        QFETCH(bool, lost);
+        const ImportedScore imported
+            = importMml(mml, japanese ? MmlDialect::Japanese : MmlDialect::Common, VoicePick::Highest);
+        QCOMPARE(imported.tempo, tempo);
+        QCOMPARE(imported.program ? int(*imported.program) : -1, program);
+        QCOMPARE(imported.report.tempoChangesAfterFirst, tempoChanges);
+        QCOMPARE(imported.report.lengthsRounded, lengthsRounded);
+        QCOMPARE(imported.report.voice.chordNotesDropped, chordNotes);
+        QCOMPARE(imported.report.lostSomething(), lost);
+    }
+
+    void lowest()
+    {
+        const ImportedScore imported = importMml(QStringLiteral("'ceg'"), MmlDialect::Common, VoicePick::Lowest);
+        QCOMPARE(scoreLines(imported.score), QStringList{"60,12"});
+    }
+
+    void loopCap()
+    {
+        const ImportedScore imported
+            = importMml(QStringLiteral("[[[[c]1000]1000]1000]1000"), MmlDialect::Common, VoicePick::Highest);
+        QVERIFY(imported.report.loopsCapped);
+        QVERIFY(imported.report.lostSomething());
+        QVERIFY(!imported.score.empty());
+        // An empty body ends too.
+        QVERIFY(importMml(QStringLiteral("c [[]999999999]999999999"), MmlDialect::Common, VoicePick::Highest)
+                    .report.loopsCapped);
+    }
+
+    void dialect_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<bool>("japanese");
+
+        QTest::newRow("letters") << "t120 o4 l8 cdefg" << false;
+        QTest::newRow("ドレミ") << "ドレミ" << true;
+        QTest::newRow("Tempo") << "Tempo(120) cde" << true;
+        QTest::newRow("BPM") << "BPM=120 cde" << true;
+        QTest::newRow("Track") << "Track(1) cde" << true;
+        QTest::newRow("% lengths") << "c%48 d" << true;
+    }
+
+    void dialect()
+    {
+        QFETCH(QString, mml);
+        QFETCH(bool, japanese);
+        QCOMPARE(guessMmlDialect(mml) == MmlDialect::Japanese, japanese);
+    }
+
+    void pasted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mml");
+
+        QTest::newRow("MML") << "t120 o4 l8 cdefgab>c" << true;
+        QTest::newRow("Japanese MML") << "Tempo(120) ドレミファソ" << true;
+        QTest::newRow("score lines") << "60,12\n62,12" << false;
+        QTest::newRow("MML beside a note line") << "o4 l8 cdefg\n60,12" << false;
+        QTest::newRow("no octave, length or tempo") << "cdefg" << false;
+        QTest::newRow("prose") << "a title for the 2nd verse" << false;
+    }
+
+    void pasted()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, mml);
+        QCOMPARE(looksLikeMml(text), mml);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMmlImport)
+#include "test_mmlimport.moc"
