@@ -97,9 +97,28 @@ private slots:
         QTest::newRow("UTF-16BE") << encoded(slips, "UTF-16BE") << lintFile << QByteArray() << 1 << warned << "";
         QTest::newRow("clean file") << QByteArray("48,12\r\n,12\r\n") << lintFile << QByteArray() << 0
                                     << "score.txt: 2 entries, 24 ticks, 0 warnings\n" << "";
-        QTest::newRow("one warning") << QByteArray("60,0") << lintFile << QByteArray() << 1
+        QTest::newRow("one warning") << QByteArray("60,0\n60,12") << lintFile << QByteArray() << 1
                                      << "score.txt:1: warning: 長さ 0 のため、音が鳴りません\n"
-                                        "score.txt: 1 entries, 0 ticks, 1 warning\n" << "";
+                                        "score.txt: 2 entries, 12 ticks, 1 warning\n" << "";
+        QTest::newRow("near-notes") << encoded(QStringLiteral("60.12\n60 12\nC4,12\nド4，12\n60,12,0\n62,6"), "UTF-8")
+            << lintFile << QByteArray() << 1
+            << "score.txt:1: warning: 音符に見えますが、ピリオド「.」があるため読み飛ばされます\n"
+               "score.txt:2: warning: 音符に見えますが、空白があるため読み飛ばされます\n"
+               "score.txt:3: warning: 音名「C4」は音程として読めないため休符になります。60,12 と書くと C4 (60) が鳴ります\n"
+               "score.txt:4: warning: 音名「ド4」で始まる行は読み飛ばされ、何も鳴りません。60,12 と書くと ド4 (60) が鳴ります\n"
+               "score.txt:5: warning: 音符に見えますが、3つ目の項目「0」があるため読み飛ばされます\n"
+               "score.txt: 2 entries, 18 ticks, 5 warnings\n" << "";
+        const QString noNotes = QStringLiteral("score.txt: warning: no notes: nothing will play\n"
+                                               "score.txt: 0 entries, 0 ticks, 1 warning\n");
+        QTest::newRow("MML") << QByteArray("t120 o4 l8 cdefedc4\n") << lintFile << QByteArray() << 1 << noNotes << "";
+        QTest::newRow("solfege") << encoded(QStringLiteral("ドレミファミレド"), "UTF-8") << lintFile << QByteArray() << 1
+                                 << noNotes << "";
+        QTest::newRow("empty file") << QByteArray() << QStringList{"--lint", "-"} << QByteArray() << 1
+            << "<stdin>: warning: no notes: nothing will play\n<stdin>: 0 entries, 0 ticks, 1 warning\n" << "";
+        QTest::newRow("rests and silent notes only") << QByteArray("0,12\n200,12\n") << lintFile << QByteArray() << 1
+            << "score.txt:2: warning: 音程 200 は 0〜127 の範囲外のため、鳴りません\n"
+               "score.txt: warning: no notes: nothing will play\n"
+               "score.txt: 2 entries, 24 ticks, 2 warnings\n" << "";
         QTest::newRow("standard input") << QByteArray() << QStringList{"--lint", "-"}
             << QByteArray("48,12\n\n300,12\n") << 1
             << "<stdin>:3: warning: 音程 300 は範囲外で、下位8ビットの 44 として鳴ります\n"
