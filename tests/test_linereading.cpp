@@ -1,5 +1,6 @@
 #include "core/linereading.h"
 #include "core/samplescore.h"
+#include "core/scorefix.h"
 #include "core/scoretext.h"
 
 #include <QtTest>
@@ -62,6 +63,9 @@ private slots:
     void classes();
     void messages_data();
     void messages();
+    void fixesPlayWhatWasMeant_data();
+    void fixesPlayWhatWasMeant();
+    void fixScoreCounts();
     void sampleScoreHasNoWarning();
     void entryLinesFollowTheParser();
 };
@@ -298,6 +302,51 @@ void TestLineReading::messages()
     QFETCH(QString, line);
     QFETCH(QString, message);
     QCOMPARE(warningMessages(line), message);
+}
+
+void TestLineReading::fixesPlayWhatWasMeant_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("full-width") << QStringLiteral("６４，１２") << 64 << 12;
+    QTest::newRow("full stop") << "60.12" << 60 << 12;
+    QTest::newRow("ド4") << QStringLiteral("ド4,12") << 60 << 12;
+    QTest::newRow("blank turning the pitch into a rest") << "48 ,12" << 48 << 12;
+    QTest::newRow("trailing blank") << "60,12 " << 60 << 12;
+    QTest::newRow("a rest stays a rest") << QStringLiteral("\u3000,１２") << 0 << 12;
+    QTest::newRow("hex kept") << QStringLiteral("$3C．$0C") << 60 << 12;
+    QTest::newRow("still cut to 8 bits") << "300/12" << 44 << 12;
+    QTest::newRow("half-width name, full-width comma") << QStringLiteral("ﾌｧ#3，６") << 54 << 6;
+}
+
+// Through the parser: the fixed line plays what the line seemed to say.
+void TestLineReading::fixesPlayWhatWasMeant()
+{
+    QFETCH(QString, line);
+    QFETCH(int, pitch);
+    QFETCH(int, length);
+
+    const LineReading reading = readLine(line);
+    QVERIFY(reading.hasFix());
+    TaOnp score;
+    parseScore({reading.fix}, score);
+    QCOMPARE(score.size(), std::size_t(1));
+    QCOMPARE(int(score.front().g), pitch);
+    QCOMPARE(int(score.front().n), length);
+}
+
+void TestLineReading::fixScoreCounts()
+{
+    QStringList lines{QStringLiteral("サビ"), "60.12", "60,12,0", "48 ,12", "300,0", "62,6"};
+    const ScoreFixCount count = fixScore(lines);
+    QCOMPARE(lines, (QStringList{QStringLiteral("サビ"), "60,12", "60,12,0", "48,12", "300,0", "62,6"}));
+    QCOMPARE(count.fixedLines, 2);
+    QCOMPARE(count.warningsLeft, 3); // the third piece, the pitch and the length of 300,0
+
+    QStringList silent{"0,12", "t120 o4 cde"};
+    QCOMPARE(fixScore(silent).warningsLeft, 1); // nothing sounds
 }
 
 void TestLineReading::sampleScoreHasNoWarning()

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/export.h"
+#include "cli/fix.h"
 #include "cli/lint.h"
 
 #include <QCommandLineParser>
@@ -47,6 +48,7 @@ int runCommandLine(int argc, char **argv)
         QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted."),
         QStringLiteral("[FILE]"));
     addExportOptions(parser);
+    addFixOptions(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
         printError(parser.errorText());
@@ -56,8 +58,14 @@ int runCommandLine(int argc, char **argv)
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    if (int(parser.isSet(lint)) + int(wantsFix(parser)) + int(wantsExport(parser)) > 1) {
+        printError(QStringLiteral("one action at a time: --lint, --fix or the exports"));
+        return 2;
+    }
     if (parser.isSet(lint))
         return runLint(parser.positionalArguments().value(0));
+    if (wantsFix(parser))
+        return runFix(parser);
     if (wantsExport(parser))
         return runExport(parser);
 

@@ -2,9 +2,9 @@
 
 #include "cli/scoreinput.h"
 #include "core/linereading.h"
+#include "core/scorefix.h"
 #include "core/scoretext.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <numeric>
 
@@ -41,7 +41,7 @@ int runLint(const QString &file)
 
     TaOnp score;
     parseScore(input.lines, score);
-    if (std::none_of(score.begin(), score.end(), sounds)) {
+    if (!anySounds(score)) {
         print(stdout, QStringLiteral("%1: warning: no notes: nothing will play\n").arg(input.name));
         ++warnings;
     }
