@@ -1,3 +1,4 @@
+#include "core/linereading.h"
 #include "core/notenames.h"
 
 #include <QtTest>
@@ -16,6 +17,8 @@ private slots:
     void namesReadBack();
     void lengths_data();
     void lengths();
+    void columnText_data();
+    void columnText();
 };
 
 void TestNoteNames::reading_data()
@@ -139,6 +142,47 @@ void TestNoteNames::lengths()
     QFETCH(int, ticks);
     QFETCH(QString, name);
     QCOMPARE(lengthName(ticks), name);
+}
+
+void TestNoteNames::columnText_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<NoteNaming>("naming");
+    QTest::addColumn<MiddleC>("middleC");
+    QTest::addColumn<QString>("text"); // empty: nothing shown
+
+    const auto doremi = NoteNaming::Solfege;
+    const auto cde = NoteNaming::Letters;
+    const auto c4 = MiddleC::C4;
+    QTest::newRow("note") << "60,12" << doremi << c4 << QStringLiteral("ド4 4分");
+    QTest::newRow("black key, eighth") << "78,6" << doremi << c4 << QStringLiteral("ファ#5 8分");
+    QTest::newRow("CDE") << "60,12" << cde << c4 << QStringLiteral("C4 4分");
+    QTest::newRow("CDE, black key") << "78,6" << cde << c4 << QStringLiteral("F#5 8分");
+    QTest::newRow("middle C as C3") << "60,12" << doremi << MiddleC::C3 << QStringLiteral("ド3 4分");
+    QTest::newRow("dotted rest") << "0,18" << doremi << c4 << QStringLiteral("休 付点4分");
+    QTest::newRow("empty pitch is a rest") << ",24" << doremi << c4 << QStringLiteral("休 2分");
+    QTest::newRow("tie") << "$3C,30" << doremi << c4 << QStringLiteral("ド4 2分+8分");
+    QTest::newRow("odd length") << "60,7" << cde << c4 << QStringLiteral("C4 7tick");
+    QTest::newRow("never sounds") << "200,12" << doremi << c4 << QStringLiteral("無音 4分");
+    // What the line really plays.
+    QTest::newRow("blank makes a rest") << "64 ,12" << doremi << c4 << QStringLiteral("休 4分");
+    QTest::newRow("wrong octave") << "76,12" << doremi << c4 << QStringLiteral("ミ5 4分");
+    QTest::newRow("pitch cut") << "316,12" << cde << c4 << QStringLiteral("C4 4分");
+    QTest::newRow("length 0") << "60,12 " << doremi << c4 << QStringLiteral("ド4 0tick");
+    QTest::newRow("note name read as a rest") << QStringLiteral("ド4,12") << doremi << c4 << QStringLiteral("休 4分");
+    QTest::newRow("skipped") << "60.12" << doremi << c4 << QString();
+    QTest::newRow("title") << QStringLiteral("サビ") << doremi << c4 << QString();
+}
+
+void TestNoteNames::columnText()
+{
+    QFETCH(QString, line);
+    QFETCH(NoteNaming, naming);
+    QFETCH(MiddleC, middleC);
+    QFETCH(QString, text);
+
+    const LineReading reading = readLine(line);
+    QCOMPARE(reading.makesEntry() ? entryName(reading.entry, naming, middleC) : QString(), text);
 }
 
 QTEST_GUILESS_MAIN(TestNoteNames)

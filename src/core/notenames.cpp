@@ -127,3 +127,11 @@ QString lengthName(int ticks)
     }
     return QString::number(ticks) + QStringLiteral("tick");
 }
+
+QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC)
+{
+    const QString pitch = entry.g == 0 ? QStringLiteral("休")
+        : entry.g > 127                ? QStringLiteral("無音")
+                                       : pitchName(entry.g, naming, middleC);
+    return pitch + QLatin1Char(' ') + lengthName(entry.n);
+}

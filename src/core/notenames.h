@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/UMidi.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -31,3 +33,8 @@ QString pitchName(int pitch, NoteNaming naming, MiddleC middleC);
 /// The name of a length in ticks (12 to a quarter note): 12 4分, 18 付点4分,
 /// 8 3連4分; a tie of two such values (30 2分+8分); else 7tick.
 QString lengthName(int ticks);
+
+/// What an entry plays, as the score area's note column shows it: the pitch's
+/// name (休 for a rest, 無音 for a pitch that never sounds) and the length's,
+/// such as ド4 4分, 休 付点4分, 無音 8分.
+QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC);
