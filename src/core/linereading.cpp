@@ -3,6 +3,8 @@
 #include "core/notenames.h"
 #include "core/scoretext.h"
 
+#include <QVarLengthArray>
+
 #include <optional>
 
 namespace {
@@ -107,12 +109,20 @@ char16_t mendedChar(char16_t c)
     return isCommaLike(c) ? u',' : c;
 }
 
-QString mended(QStringView text)
+// On the stack: every skipped line is mended to see whether it looks like a note.
+using MendedText = QVarLengthArray<char16_t, 64>;
+
+MendedText mended(QStringView text)
 {
-    QString result(text.size(), Qt::Uninitialized);
+    MendedText result(text.size());
     for (qsizetype i = 0; i < text.size(); ++i)
-        result[i] = QChar(mendedChar(text[i].unicode()));
+        result[i] = mendedChar(text[i].unicode());
     return result;
+}
+
+QStringView viewOf(const MendedText &text)
+{
+    return QStringView(text.constData(), text.size());
 }
 
 // What may stand between pitch and length where the comma was meant.
@@ -140,12 +150,13 @@ struct MendedPiece
 // convert. An empty pitch stays empty: a rest by design.
 std::optional<MendedPiece> mendPiece(QStringView piece, bool isPitch)
 {
-    const QString text = mended(piece);
+    const MendedText buffer = mended(piece);
+    const QStringView text = viewOf(buffer);
     const qsizetype from = skipSpaces(text, 0);
     qsizetype to = text.size();
     while (to > from && text[to - 1] == u' ')
         --to;
-    const QStringView trimmed = QStringView(text).sliced(from, to - from);
+    const QStringView trimmed = text.sliced(from, to - from);
     if (isPitch && trimmed.isEmpty())
         return MendedPiece{};
     if (isPitch) {
@@ -166,23 +177,40 @@ struct MendedSkippedLine
     NoteNameMatch name{};
 };
 
+// Most skipped lines are titles, comments and blank lines: only one that
+// starts as a number or a note name is worth mending.
+bool startsAsNote(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && isBlank(line[i].unicode()))
+        ++i;
+    if (i == line.size())
+        return false;
+    const char16_t c = mendedChar(line[i].unicode());
+    const bool ascii = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'$' || c == u'x' || c == u'X'
+        || (c >= u'A' && c <= u'G') || (c >= u'a' && c <= u'g');
+    return ascii || noteNameAt(line, i);
+}
+
 std::optional<MendedSkippedLine> mendSkippedLine(QStringView line)
 {
-    const QString text = mended(line);
+    if (!startsAsNote(line))
+        return std::nullopt;
+    const MendedText buffer = mended(line);
+    const QStringView text = viewOf(buffer);
     MendedSkippedLine result;
-    QString pitch;
+    QStringView pitch;
     qsizetype i = skipSpaces(text, 0);
+    const qsizetype pitchFrom = i;
     if (const auto name = noteNameAt(text, i)) {
         result.nameAt = i;
         result.name = *name;
-        pitch = QString::number(name->pitch);
         i += name->length;
     } else {
-        const qsizetype end = numberEnd(text, i, true);
-        if (end < 0)
+        i = numberEnd(text, i, true);
+        if (i < 0)
             return std::nullopt;
-        pitch = text.sliced(i, end - i);
-        i = end;
+        pitch = text.sliced(pitchFrom, i - pitchFrom);
     }
     const qsizetype separatorFrom = i;
     while (i < text.size() && isSeparator(text[i]))
@@ -192,17 +220,17 @@ std::optional<MendedSkippedLine> mendSkippedLine(QStringView line)
     const qsizetype lengthEnd = numberEnd(text, i, false);
     if (lengthEnd < 0)
         return std::nullopt;
-    const QString length = text.sliced(i, lengthEnd - i);
+    const QStringView length = text.sliced(i, lengthEnd - i);
     for (qsizetype k = lengthEnd; k < text.size(); ++k) {
         if (text[k] != u' ' && text[k] != u',')
             return std::nullopt;
     }
-    if (!converted(pitch) || !converted(length))
+    if ((result.nameAt < 0 && !converted(pitch)) || !converted(length))
         return std::nullopt;
-    result.fix = pitch + QLatin1Char(',') + length;
+    const QString pitchText = result.nameAt >= 0 ? QString::number(result.name.pitch) : pitch.toString();
+    result.fix = pitchText + QLatin1Char(',') + length.toString();
     return result;
 }
-
 
 class ReadingBuilder
 {

@@ -72,8 +72,12 @@ std::optional<NoteNameMatch> readNoteName(QStringView text, MiddleC middleC)
 {
     qsizetype i = 0;
     int step = -1;
+    if (text.isEmpty())
+        return std::nullopt;
+    // A first character that starts no spelling turns most texts away at once.
+    const char16_t first = text[0].toUpper().unicode();
     for (const Spelling &spelling : kSpellings) {
-        if (text.startsWith(spelling.text, Qt::CaseInsensitive)) {
+        if (spelling.text[0] == first && text.startsWith(spelling.text, Qt::CaseInsensitive)) {
             step = spelling.step;
             i = spelling.text.size();
             break;
