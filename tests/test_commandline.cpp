@@ -238,7 +238,7 @@ private slots:
         QTest::newRow("nothing sounds") << QStringList{"--fix", "-"} << QByteArray("t120 o4 cde\n") << 1
                                         << QByteArray("t120 o4 cde\n") << "<stdin>: 0 lines fixed, 1 warning left\n";
         QTest::newRow("not a score") << QStringList{"--fix", "-"} << QByteArray("\xEF\xBB\xBF\xFF", 4) << 2
-                                     << QByteArray() << "velmora: <stdin>: the text after the UTF-8 mark";
+                                     << QByteArray() << "velmora: Cannot read standard input: the text after the";
         QTest::newRow("missing file") << QStringList{"--fix", "missing.txt"} << QByteArray() << 2 << QByteArray()
                                       << "velmora: Cannot read the score file \"missing.txt\"";
         QTest::newRow("in place needs a file") << QStringList{"--fix", "--in-place", "-"} << QByteArray() << 2

@@ -1,12 +1,10 @@
 #include "cli/fix.h"
 
+#include "cli/scoreinput.h"
 #include "core/filebytes.h"
-#include "core/samplescore.h"
-#include "core/scorefile.h"
 #include "core/scorefix.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <cstdio>
 
@@ -18,40 +16,6 @@ const QString inPlaceOption = QStringLiteral("in-place");
 void printError(const QString &message)
 {
     std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
-}
-
-struct FixInput
-{
-    QString name; // as diagnostics name it
-    QByteArray bytes;
-    QString error;
-};
-
-FixInput readInput(const QString &file)
-{
-    FixInput input;
-    if (file == QLatin1String("-")) {
-        input.name = QStringLiteral("<stdin>");
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
-            input.error = QStringLiteral("Cannot read standard input: %1").arg(in.errorString());
-        else
-            input.bytes = in.readAll();
-        return input;
-    }
-    const ScoreFile scoreFile(file.isEmpty() ? ScoreFile::defaultPath() : file);
-    input.name = scoreFile.path();
-    // As the window shows it while no score is saved.
-    if (file.isEmpty() && !scoreFile.exists()) {
-        input.bytes = sampleScoreLines().join(QLatin1Char('\n')).toUtf8();
-        return input;
-    }
-    QString reason;
-    if (const auto bytes = readRegularFile(scoreFile.path(), reason))
-        input.bytes = *bytes;
-    else
-        input.error = QStringLiteral("Cannot read the score file \"%1\": %2").arg(scoreFile.path(), reason);
-    return input;
 }
 
 // The decoded lines have lost their ends; a fix puts each back as it was.
@@ -126,20 +90,15 @@ int runFix(const QCommandLineParser &parser)
         return 2;
     }
 
-    const FixInput input = readInput(file);
+    ScoreInput input = readScoreInput(file);
     if (!input.error.isEmpty()) {
         printError(input.error);
         return 2;
     }
-    DecodedScore decoded = decodeScore(input.bytes);
-    if (!decoded.error.isEmpty()) {
-        printError(QStringLiteral("%1: %2").arg(input.name, decoded.error));
-        return 2;
-    }
 
-    const QStringList ends = lineEnds(input.bytes, decoded.encoding);
-    const ScoreFixCount count = fixScore(decoded.lines);
-    const QByteArray fixed = encodeScore({joined(decoded.lines, ends)}, decoded.encoding).bytes;
+    const QStringList ends = lineEnds(input.bytes, input.encoding);
+    const ScoreFixCount count = fixScore(input.lines);
+    const QByteArray fixed = encodeScore({joined(input.lines, ends)}, input.encoding).bytes;
     if (!inPlace) {
         std::fwrite(fixed.constData(), 1, std::size_t(fixed.size()), stdout);
         std::fflush(stdout);
