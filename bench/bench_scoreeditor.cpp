@@ -106,11 +106,13 @@ int main(int argc, char **argv)
 
     // The whole area, gutter and note column included, with the names and
     // without; and the column's own paint of every line in view.
-    const std::vector<double> withNames = keystrokes(&editor);
     const QList<QAction *> choices = editor.noteColumn()->actions();
     choices.last()->trigger(); // no names
+    QApplication::processEvents();
     const std::vector<double> withoutNames = keystrokes(&editor);
     choices.last()->trigger();
+    QApplication::processEvents();
+    const std::vector<double> withNames = keystrokes(&editor);
     std::vector<double> columnPaints;
     for (int i = 0; i < kKeystrokes; ++i) {
         QElapsedTimer clock;
