@@ -292,13 +292,15 @@ public:
         const QString fix = pitch->text + QLatin1Char(',') + length->text;
         if (fix == line)
             return;
+        bool mends = false;
         for (int i = 0; i < reading_.warningCount; ++i) {
             LineWarning &warning = reading_.warnings[std::size_t(i)];
             warning.fixable = warning.kind == LineWarningKind::PitchUnreadable
                 || warning.kind == LineWarningKind::LengthUnreadable || warning.kind == LineWarningKind::NoteName;
-            if (warning.fixable)
-                reading_.fix = fix;
+            mends |= warning.fixable;
         }
+        if (mends)
+            reading_.fix = fix;
     }
 
     // A note line but for a third piece: where the third piece starts, or -1.
