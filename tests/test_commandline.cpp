@@ -76,6 +76,7 @@ private slots:
 
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage:" << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "--version" << "";
+        QTest::newRow("--help names the fix") << QStringList{"--help"} << 0 << "--in-place" << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "velmora " VELMORA_VERSION << "";
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << "" << "frobnicate";
         QTest::newRow("no mode") << QStringList{"--", "score.txt"} << 2 << "" << "--help";
