@@ -6,7 +6,6 @@
 #include "ui/scorehighlighter.h"
 
 #include <QAction>
-
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
