@@ -1,13 +1,16 @@
 // The score area with a 100,000-line score: how long opening it blocks the
 // window (the text and every line's marks), and how long a keystroke takes
-// up to the repaint.
+// up to the repaint, the note column's part included.
 #include "scoremix.h"
+#include "ui/notecolumn.h"
 #include "ui/scoreeditor.h"
 #include "ui/scorehighlighter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
@@ -34,6 +37,9 @@ double openMs(QPlainTextEdit &editor, const QString &text)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The note column's choice is kept in the settings: not the user's.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     const QString text = makeScore(kLines).join(u'\n');
 
@@ -78,20 +84,48 @@ int main(int argc, char **argv)
     editor.setTextCursor(cursor);
     editor.centerCursor();
     QApplication::processEvents();
-    std::vector<double> times;
-    for (int i = 0; i < kKeystrokes; ++i) {
-        // Alternately breaks and mends the line, so its marks change each time.
-        QElapsedTimer clock;
-        clock.start();
-        if (i % 2 == 0)
-            QTest::keyClick(&editor, Qt::Key_Space);
-        else
-            QTest::keyClick(&editor, Qt::Key_Backspace);
-        editor.viewport()->repaint();
-        times.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
+    const auto keystrokes = [&editor](QWidget *painted) {
+        std::vector<double> times;
+        for (int i = 0; i < kKeystrokes; ++i) {
+            // Alternately breaks and mends the line, so its marks change each time.
+            QElapsedTimer clock;
+            clock.start();
+            if (i % 2 == 0)
+                QTest::keyClick(&editor, Qt::Key_Space);
+            else
+                QTest::keyClick(&editor, Qt::Key_Backspace);
+            painted->repaint();
+            times.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        return times;
+    };
+    const std::vector<double> times = keystrokes(editor.viewport());
     std::printf("score editor: keystroke in %d lines, median %.2f ms, max %.2f ms (target 16 ms)\n", kLines,
                 times[times.size() / 2], times.back());
+
+    // The whole area, gutter and note column included, with the names and
+    // without; and the column's own paint of every line in view.
+    const QList<QAction *> choices = editor.noteColumn()->actions();
+    choices.last()->trigger(); // no names
+    QApplication::processEvents();
+    const std::vector<double> withoutNames = keystrokes(&editor);
+    choices.last()->trigger();
+    QApplication::processEvents();
+    const std::vector<double> withNames = keystrokes(&editor);
+    std::vector<double> columnPaints;
+    for (int i = 0; i < kKeystrokes; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        editor.noteColumn()->repaint();
+        columnPaints.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(columnPaints.begin(), columnPaints.end());
+    std::printf("score editor: keystroke to the whole area's repaint in %d lines, median %.2f ms (max %.2f) with the "
+                "note column, %.2f ms (max %.2f) without; the column's own paint of the %d lines in view median "
+                "%.2f ms, max %.2f ms (target: all within 16 ms)\n",
+                kLines, withNames[withNames.size() / 2], withNames.back(), withoutNames[withoutNames.size() / 2],
+                withoutNames.back(), editor.viewport()->height() / editor.fontMetrics().lineSpacing(),
+                columnPaints[columnPaints.size() / 2], columnPaints.back());
     return 0;
 }

@@ -1,10 +1,16 @@
 // The score area on its own: formats, gutter, tooltips, the sounding line.
 #include "core/linereading.h"
+#include "ui/fixactions.h"
+#include "ui/notecolumn.h"
 #include "ui/scoreeditor.h"
 #include "ui/scorehighlighter.h"
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(NoteNaming)
+Q_DECLARE_METATYPE(MiddleC)
+
+#include <QAction>
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -60,6 +66,11 @@ private slots:
     void warnedLinesAreMarked();
     void tooltipTellsWhy_data();
     void tooltipTellsWhy();
+    void noNotesToldOnTheFirstLine();
+    void fixTheCaretLine();
+    void fixAllInOneStep();
+    void noteColumnChoicesKept();
+    void noteColumnDrawsNoteLines();
     void soundingLineKeptInView();
     void soundingLineLeftAloneAfterUser_data();
     void soundingLineLeftAloneAfterUser();
@@ -71,6 +82,8 @@ private:
         return editor->cursorRect(QTextCursor(block(line))).top();
     }
     void setLines(int count);
+    bool hasMark(int line) const;
+    QString tooltipAt(int line, bool inGutter) const;
 
     std::unique_ptr<ScoreEditor> editor;
 };
@@ -168,7 +181,12 @@ void TestScoreEditor::longScoreReadInTurns()
 void TestScoreEditor::gutterInsideTheFrame()
 {
     QVERIFY(editor->gutterWidth() > 0);
-    QCOMPARE(editor->viewport()->geometry().left(), editor->contentsRect().left() + editor->gutterWidth());
+    QVERIFY(editor->noteColumn()->columnWidth() > 0);
+    const auto textLeft = [this] {
+        return editor->contentsRect().left() + editor->gutterWidth() + editor->noteColumn()->columnWidth();
+    };
+    QCOMPARE(editor->viewport()->geometry().left(), textLeft());
+    QCOMPARE(editor->noteColumn()->geometry().left(), editor->contentsRect().left() + editor->gutterWidth());
     QCOMPARE(editor->size(), QSize(479, 478));
 
     // Room for every line number, and narrow for short scores.
@@ -176,29 +194,48 @@ void TestScoreEditor::gutterInsideTheFrame()
     QVERIFY(narrow < 60);
     setLines(100000);
     QVERIFY(editor->gutterWidth() > narrow);
-    QCOMPARE(editor->viewport()->geometry().left(), editor->contentsRect().left() + editor->gutterWidth());
+    QCOMPARE(editor->viewport()->geometry().left(), textLeft());
 }
 
 void TestScoreEditor::warnedLinesAreMarked()
 {
-    const QImage image = editor->grab().toImage();
-    const auto hasMark = [&](int line) {
-        const int top = editor->viewport()->geometry().top() + lineTop(line);
-        const int height = editor->fontMetrics().height();
-        for (int y = top; y < top + height; ++y) {
-            for (int x = 0; x < editor->gutterWidth() / 2; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() > 200 && c.green() < 160 && c.blue() < 80)
-                    return true;
-            }
-        }
-        return false;
-    };
     QVERIFY(!hasMark(0));
     QVERIFY(!hasMark(1));
     QVERIFY(hasMark(2));
     QVERIFY(hasMark(3));
     QVERIFY(hasMark(4));
+}
+
+bool TestScoreEditor::hasMark(int line) const
+{
+    const QImage image = editor->grab().toImage();
+    const int top = editor->viewport()->geometry().top() + lineTop(line);
+    const int height = editor->fontMetrics().height();
+    for (int y = top; y < top + height; ++y) {
+        for (int x = 0; x < editor->gutterWidth() / 2; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 160 && c.blue() < 80)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString TestScoreEditor::tooltipAt(int line, bool inGutter) const
+{
+    // A tip hides after a delay.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(a tip stays)");
+    const int y = line < editor->blockCount() ? lineTop(line) + 2 : editor->viewport()->height() - 2;
+    QWidget *target = inGutter ? editor->childAt(2, editor->viewport()->geometry().top() + y)
+                               : editor->viewport();
+    if (!target || (target != editor->viewport()) != inGutter)
+        return QStringLiteral("(no target)");
+    const QPoint pos(inGutter ? 2 : 20, y);
+    QHelpEvent help(QEvent::ToolTip, pos, target->mapToGlobal(pos));
+    QCoreApplication::sendEvent(target, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 void TestScoreEditor::tooltipTellsWhy_data()
@@ -207,7 +244,8 @@ void TestScoreEditor::tooltipTellsWhy_data()
     QTest::addColumn<bool>("inGutter");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("warned line") << 2 << false << warningMessages(kLines[2]);
+    QTest::newRow("warned line, with its fix") << 2 << false
+        << warningMessages(kLines[2]) + QStringLiteral("\nこの行を直す (Ctrl+.): 48,12");
     QTest::newRow("warned line, gutter") << 4 << true << warningMessages(kLines[4]);
     QTest::newRow("plain note") << 1 << false << QString();
     QTest::newRow("below the text") << 20 << false << QString();
@@ -219,18 +257,151 @@ void TestScoreEditor::tooltipTellsWhy()
     QFETCH(bool, inGutter);
     QFETCH(QString, expected);
 
-    QToolTip::hideText();
-    const int y = line < editor->blockCount() ? lineTop(line) + 2 : editor->viewport()->height() - 2;
-    QWidget *target = inGutter ? editor->childAt(2, editor->viewport()->geometry().top() + y)
-                               : editor->viewport();
-    QVERIFY(target && target != editor->viewport() == inGutter);
-    const QPoint pos(inGutter ? 2 : 20, y);
-    QHelpEvent help(QEvent::ToolTip, pos, target->mapToGlobal(pos));
-    QCoreApplication::sendEvent(target, &help);
-    if (expected.isEmpty())
-        QVERIFY(!QToolTip::isVisible());
-    else
-        QTRY_COMPARE(QToolTip::text(), expected);
+    QCOMPARE(tooltipAt(line, inGutter), expected);
+}
+
+void TestScoreEditor::noNotesToldOnTheFirstLine()
+{
+    QVERIFY(!editor->playsNothing());
+    editor->setPlainText(QStringLiteral("t120 o4 l8 cdefedc4\nドレミファミレド\n0,12"));
+    QVERIFY(editor->playsNothing());
+    QVERIFY(hasMark(0));
+    QVERIFY(!hasMark(1));
+    QCOMPARE(tooltipAt(0, true), noNotesMessage());
+
+    // A note below the first line takes it away, and breaking it brings it back.
+    QTextCursor cursor(editor->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n60,12"));
+    QVERIFY(!editor->playsNothing());
+    QVERIFY(!hasMark(0));
+    QCOMPARE(tooltipAt(0, true), QString());
+    cursor.insertText(QStringLiteral(" "));
+    QVERIFY(editor->playsNothing());
+    QVERIFY(hasMark(0));
+
+    // With a warning of its own, the first line says both.
+    editor->setPlainText(QStringLiteral("60.12"));
+    QCOMPARE(tooltipAt(0, true),
+             warningMessages(u"60.12") + QStringLiteral("\nこの行を直す (Ctrl+.): 60,12\n") + noNotesMessage());
+
+    // An empty score is no slip.
+    editor->clear();
+    QVERIFY(!editor->playsNothing());
+    QVERIFY(!hasMark(0));
+}
+
+void TestScoreEditor::fixTheCaretLine()
+{
+    QAction *fixLine = editor->fixActions()->fixLineAction();
+    QCOMPARE(fixLine->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Period));
+    editor->setTextCursor(QTextCursor(block(1))); // a plain note
+    QVERIFY(!fixLine->isEnabled());
+    editor->setTextCursor(QTextCursor(block(2))); // 48 ,12
+    QVERIFY(fixLine->isEnabled());
+
+    editor->setFocus();
+    QTest::keyClick(editor.get(), Qt::Key_Period, Qt::ControlModifier);
+    QCOMPARE(block(2).text(), QStringLiteral("48,12"));
+    QVERIFY(!fixLine->isEnabled());
+    QVERIFY(wavyPieces(block(2)).isEmpty());
+    editor->undo();
+    QCOMPARE(block(2).text(), kLines[2]);
+
+    // A line with no certain fix offers none.
+    editor->setTextCursor(QTextCursor(block(4))); // 60,300
+    QVERIFY(!fixLine->isEnabled());
+    fixLine->trigger();
+    QCOMPARE(block(4).text(), kLines[4]);
+}
+
+void TestScoreEditor::fixAllInOneStep()
+{
+    editor->appendPlainText(QStringLiteral("ド4,12\n60.12\n60,12,0"));
+    QAction *fixAll = editor->fixActions()->fixAllAction();
+    fixAll->trigger();
+    QStringList lines;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    QCOMPARE(lines, (QStringList{kLines[0], "48,12", "48,12", "48,12", "60,300", "60,12", "60,12", "60,12,0"}));
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), kLines.join(u'\n') + QStringLiteral("\nド4,12\n60.12\n60,12,0"));
+
+    // The menu offers it only while something can be fixed; a right click
+    // puts the caret on the line clicked.
+    const QPoint onLine3(20, lineTop(3) + 2);
+    emit editor->customContextMenuRequested(onLine3);
+    QCOMPARE(editor->textCursor().blockNumber(), 3);
+    QVERIFY(fixAll->isEnabled());
+    QVERIFY(editor->fixActions()->fixLineAction()->isEnabled());
+    editor->setPlainText(QStringLiteral("48,12\n60,300"));
+    emit editor->customContextMenuRequested(QPoint(20, lineTop(1) + 2));
+    QVERIFY(!fixAll->isEnabled());
+    QCOMPARE(editor->fixActions()->fixAllLines(), 0);
+    QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+void TestScoreEditor::noteColumnChoicesKept()
+{
+    NoteColumn *column = editor->noteColumn();
+    const QList<QAction *> choices = column->actions();
+    QCOMPARE(choices.size(), 5);
+    // The line numbers offer the same menu, so a hidden column can come back.
+    QWidget *lineNumbers = editor->childAt(2, editor->viewport()->geometry().top() + 2);
+    QVERIFY(lineNumbers && lineNumbers != column);
+    QCOMPARE(lineNumbers->actions(), choices);
+    QCOMPARE(column->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    QCOMPARE(column->naming(), NoteNaming::Solfege);
+    QCOMPARE(column->middleC(), MiddleC::C4);
+    choices[1]->trigger(); // CDE
+    choices[3]->trigger(); // middle C as C3
+    QCOMPARE(column->naming(), NoteNaming::Letters);
+    QCOMPARE(column->middleC(), MiddleC::C3);
+    const int shownLeft = editor->viewport()->geometry().left();
+    choices[4]->trigger(); // no names
+    QCOMPARE(column->columnWidth(), 0);
+    QCOMPARE(editor->viewport()->geometry().left(), editor->contentsRect().left() + editor->gutterWidth());
+
+    // A new score area starts as it was left.
+    ScoreEditor next;
+    QCOMPARE(next.noteColumn()->naming(), NoteNaming::Letters);
+    QCOMPARE(next.noteColumn()->middleC(), MiddleC::C3);
+    QVERIFY(!next.noteColumn()->namesShown());
+    choices[4]->trigger();
+    choices[0]->trigger();
+    choices[2]->trigger();
+    QCOMPARE(editor->viewport()->geometry().left(), shownLeft);
+    ScoreEditor reset;
+    QVERIFY(reset.noteColumn()->namesShown());
+    QCOMPARE(reset.noteColumn()->naming(), NoteNaming::Solfege);
+    QCOMPARE(reset.noteColumn()->middleC(), MiddleC::C4);
+}
+
+// Names are drawn beside note lines only, in the warning colour where the
+// line plays something else than it seems to.
+void TestScoreEditor::noteColumnDrawsNoteLines()
+{
+    const QImage image = editor->grab().toImage();
+    const QRect column = editor->noteColumn()->geometry();
+    const auto inks = [&](int line, auto isInk) {
+        const int top = editor->viewport()->geometry().top() + lineTop(line);
+        for (int y = top; y < top + editor->fontMetrics().height(); ++y) {
+            for (int x = column.left(); x <= column.right(); ++x) {
+                if (isInk(image.pixelColor(x, y)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto dark = [](const QColor &c) { return c.lightness() < 160; };
+    const auto orange = [](const QColor &c) { return c.red() > 150 && c.blue() < 100 && c.red() - c.green() > 40; };
+    QVERIFY(!inks(0, dark));   // skipped
+    QVERIFY(inks(1, dark));    // a note
+    QVERIFY(!inks(1, orange));
+    QVERIFY(inks(2, orange));  // read as a rest
+    QVERIFY(!inks(3, dark));   // skipped, though it looks like a note
+    QVERIFY(inks(4, orange));  // length cut
 }
 
 void TestScoreEditor::soundingLineKeptInView()

@@ -1,8 +1,12 @@
 #include "ui/UMain.h"
+#include "ui/exportmenu.h"
 
+#include <QClipboard>
+#include <QMenu>
 #include <QMessageBox>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -17,6 +21,7 @@ private slots:
     void init();
     void loadReplacesTheAreaAndSavesBackInItsEncoding();
     void unreadableFileStopsTheWindowAndWritesNothing();
+    void fixAllThenSaved();
     void failedSaveRetried();
     // Last: quitting ends the application's event loop for good.
     void failedSaveQuitKeepsTheFolder();
@@ -74,6 +79,34 @@ void TestWindowScoreFile::loadReplacesTheAreaAndSavesBackInItsEncoding()
     QVERIFY(form.close());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().toHex(' '), utf16be.toHex(' '));
+}
+
+// A pasted score with slips, 「すべて直す」 from the area's context menu, and
+// the file as the window leaves it.
+void TestWindowScoreFile::fixAllThenSaved()
+{
+    QFile file(path());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" "60,12\r\n");
+    file.close();
+
+    TForm1 form;
+    QGuiApplication::clipboard()->setText(QStringLiteral("サビ\n６４，１２\n60.12\nド4,12\n48 ,12\n300,12"));
+    memo(form)->selectAll();
+    memo(form)->paste();
+    auto *exports = memo(form)->findChild<ExportMenu *>();
+    QVERIFY(exports);
+    const std::unique_ptr<QMenu> menu(exports->createMenu());
+    const QList<QAction *> items = menu->actions();
+    const auto fixAll = std::find_if(items.begin(), items.end(),
+                                     [](const QAction *a) { return a->text() == QStringLiteral("すべて直す"); });
+    QVERIFY(fixAll != items.end());
+    (*fixAll)->trigger();
+    QVERIFY(form.close());
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             "\xEF\xBB\xBF" + QStringLiteral("サビ\r\n64,12\r\n60,12\r\n60,12\r\n48,12\r\n300,12").toUtf8());
 }
 
 void TestWindowScoreFile::unreadableFileStopsTheWindowAndWritesNothing()

@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 #include "cli/export.h"
 #include "cli/import.h"
+#include "cli/fix.h"
 #include "cli/lint.h"
 
 #include <QCommandLineParser>
@@ -38,6 +39,7 @@ std::vector<Action> actions()
         {midiExportOption(), exportSettings(), runExport},
         {wavExportOption(), exportSettings(), runExport},
         {importOption(), importSettings(), runImport},
+        {fixOption(), fixSettings(), runFix},
     };
 }
 
@@ -124,6 +126,7 @@ int runCommandLine(int argc, char **argv)
         QStringLiteral("[FILE]"));
     addExportOptions(parser);
     addImportOptions(parser);
+    addFixOptions(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
         printError(parser.errorText());

@@ -1,42 +1,53 @@
 #include "cli/scoreinput.h"
 
+#include "core/filebytes.h"
 #include "core/samplescore.h"
-#include "core/scorefile.h"
 
 #include <QFile>
 
 namespace {
 
-ScoreInput readStandardInput()
+// `what` names the source in an error.
+void decode(ScoreInput &input, const QString &what)
 {
-    ScoreInput input;
-    input.name = QStringLiteral("<stdin>");
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        input.error = QStringLiteral("Cannot read standard input: %1").arg(in.errorString());
-        return input;
-    }
-    DecodedScore decoded = decodeScore(in.readAll());
+    DecodedScore decoded = decodeScore(input.bytes);
     if (!decoded.error.isEmpty())
-        input.error = QStringLiteral("Cannot read standard input: %1").arg(decoded.error);
+        input.error = QStringLiteral("Cannot read %1: %2").arg(what, decoded.error);
     input.lines = std::move(decoded.lines);
-    return input;
+    input.encoding = decoded.encoding;
 }
 
 } // namespace
 
 ScoreInput readScoreInput(const QString &file)
 {
-    if (file == QLatin1String("-"))
-        return readStandardInput();
-
     ScoreInput input;
-    ScoreFile scoreFile(file.isEmpty() ? ScoreFile::defaultPath() : file);
-    input.name = scoreFile.path();
-    if (file.isEmpty() && !scoreFile.exists()) {
-        input.lines = sampleScoreLines();
+    if (file == QLatin1String("-")) {
+        input.name = QStringLiteral("<stdin>");
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly)) {
+            input.error = QStringLiteral("Cannot read standard input: %1").arg(in.errorString());
+            return input;
+        }
+        input.bytes = in.readAll();
+        decode(input, QStringLiteral("standard input"));
         return input;
     }
-    scoreFile.load(input.lines, input.error);
+
+    const ScoreFile scoreFile(file.isEmpty() ? ScoreFile::defaultPath() : file);
+    input.name = scoreFile.path();
+    const QString what = QStringLiteral("the score file \"%1\"").arg(scoreFile.path());
+    if (file.isEmpty() && !scoreFile.exists()) {
+        input.bytes = sampleScoreLines().join(QLatin1Char('\n')).toUtf8();
+    } else {
+        QString reason;
+        const auto bytes = readRegularFile(scoreFile.path(), reason);
+        if (!bytes) {
+            input.error = QStringLiteral("Cannot read %1: %2").arg(what, reason);
+            return input;
+        }
+        input.bytes = *bytes;
+    }
+    decode(input, what);
     return input;
 }

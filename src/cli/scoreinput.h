@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/scorefile.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +12,8 @@ struct ScoreInput
     QStringList lines;
     QString name;  ///< the file as given, "<stdin>" for standard input
     QString error; ///< empty when the score was read
+    QByteArray bytes; ///< as read, for a mode that writes the score back
+    ScoreEncoding encoding = ScoreEncoding::Cp932;
 };
 
 /// Reads FILE with the score file's decoding rules: "-" is standard input,

@@ -125,10 +125,14 @@ void parseScore(const QStringList &lines, TaOnp &score)
     }
 }
 
+bool sounds(const TOnp &entry)
+{
+    return entry.g >= 1 && entry.g <= 127 && entry.n > 0;
+}
+
 bool hasSoundingNote(const TaOnp &score)
 {
-    return std::any_of(score.begin(), score.end(),
-                       [](const TOnp &entry) { return entry.g >= 1 && entry.g <= 127 && entry.n > 0; });
+    return std::any_of(score.begin(), score.end(), sounds);
 }
 
 std::vector<qsizetype> entryLines(const QStringList &lines)

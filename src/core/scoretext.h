@@ -21,8 +21,10 @@ qsizetype noteLengthEnd(QStringView line, qsizetype firstComma, qsizetype second
 /// ("pitch,length"); every other line is skipped.
 void parseScore(const QStringList &lines, TaOnp &score);
 
-/// Whether any entry makes a sound: a pitch from 1 to 127 held for at least
+/// Whether an entry makes a sound: a pitch from 1 to 127 held for at least
 /// one tick (0 is a rest, 128 to 255 never sound).
+bool sounds(const TOnp &entry);
+/// Whether any entry of `score` sounds.
 bool hasSoundingNote(const TaOnp &score);
 
 /// The index in `lines` of each entry parseScore() appends, in the same order.

@@ -45,6 +45,11 @@ ExportMenu::~ExportMenu()
 QMenu *ExportMenu::createMenu()
 {
     QMenu *menu = area_->createStandardContextMenu();
+    // The area's own actions, such as its fixes.
+    if (!area_->actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(area_->actions());
+    }
     menu->addSeparator();
     addExportItem(menu, midiItem, QStringLiteral("MIDIファイル (*.mid *.midi)"), QStringLiteral("mid"),
                   &ExportMenu::exportMidiTo);

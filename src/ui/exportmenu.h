@@ -18,8 +18,9 @@ class QPoint;
 class QProgressDialog;
 class QThread;
 
-/// The score area's context menu: Qt's editing items, a separator, then the
-/// MIDI and WAV exports of what a run would play now. A WAV renders on a
+/// The score area's context menu: Qt's editing items, the area's own actions
+/// (its fixes), a separator, then the MIDI and WAV exports of what a run
+/// would play now. A WAV renders on a
 /// thread of its own behind a progress dialog with Cancel, so the window
 /// stays responsive. Lives as long as the area.
 class ExportMenu : public QObject

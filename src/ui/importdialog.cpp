@@ -1,6 +1,7 @@
 #include "ui/importdialog.h"
 
 #include "ui/instrumentnames.h"
+#include "ui/notecolumn.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,17 +15,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <array>
 
 namespace {
 
 // Middle C (60) is C4.
-QString noteName(std::uint8_t pitch)
+QString noteName(int pitch)
 {
-    static const std::array<const char *, 12> names{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    if (pitch == 0)
-        return QStringLiteral("休符");
-    return QLatin1String(names[pitch % 12]) + QString::number(pitch / 12 - 1);
+    return pitchName(pitch, savedNoteNaming(), savedMiddleC());
 }
 
 QString previewOf(const TaOnp &score)
@@ -32,7 +29,8 @@ QString previewOf(const TaOnp &score)
     QStringList lines;
     lines.reserve(qsizetype(score.size()));
     for (const TOnp &entry : score)
-        lines.append(QStringLiteral("%1,%2").arg(entry.g).arg(entry.n).leftJustified(9) + noteName(entry.g));
+        lines.append(QStringLiteral("%1,%2").arg(entry.g).arg(entry.n).leftJustified(9)
+                     + entryName(entry, savedNoteNaming(), savedMiddleC()));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -154,8 +152,8 @@ QWidget *ImportDialog::sourceList()
         auto *item = new QTreeWidgetItem(
             sources_, {QString::number(source.track + 1), QString::number(source.channel + 1), source.name,
                        instrument, QString::number(source.notes.size()),
-                       QStringLiteral("%1 – %2").arg(noteName(std::uint8_t(source.lowest)),
-                                                     noteName(std::uint8_t(source.highest))),
+                       QStringLiteral("%1 – %2").arg(noteName(source.lowest),
+                                                     noteName(source.highest)),
                        QString::number(source.overlaps)});
         item->setData(0, Qt::UserRole, qulonglong(i));
     }

@@ -1,8 +1,12 @@
 #include "ui/scoreeditor.h"
 
 #include "core/linereading.h"
+#include "core/scoretext.h"
+#include "ui/fixactions.h"
+#include "ui/notecolumn.h"
 #include "ui/scorehighlighter.h"
 
+#include <QAction>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -53,11 +57,15 @@ private:
 ScoreEditor::ScoreEditor(QWidget *parent)
     : QPlainTextEdit(parent)
     , gutter_(new LineGutter(this))
+    , noteColumn_(new NoteColumn(this, gutter_))
+    , fixActions_(new FixActions(this))
 {
     new ScoreHighlighter(document());
+    connect(noteColumn_, &NoteColumn::widthChanged, this, &ScoreEditor::updateGutterWidth);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &ScoreEditor::updateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &ScoreEditor::scrollGutter);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &ScoreEditor::noteUserActivity);
+    connect(document(), &QTextDocument::contentsChange, this, &ScoreEditor::forgetFirstSoundingLine);
     updateGutterWidth();
 }
 
@@ -149,22 +157,29 @@ void ScoreEditor::paintGutter(QPaintEvent *event)
 
     const int numberRight = gutter_->width() - kGutterPadding;
     const int lineHeight = fontMetrics().height();
+    forEachLineInView(event->rect(), [&](const QTextBlock &block, qreal top) {
+        painter.setPen(kLineNumber);
+        painter.drawText(QRectF(0, top, numberRight, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(block.blockNumber() + 1));
+        // The gutter shows only visible lines, so reading them here is cheap.
+        if (warnedInGutter(block)) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kWarningMark);
+            painter.drawEllipse(
+                QRectF(kGutterPadding, top + (lineHeight - kMarkDiameter) / 2.0, kMarkDiameter, kMarkDiameter));
+        }
+    });
+}
+
+void ScoreEditor::forEachLineInView(const QRect &rect,
+                                    const std::function<void(const QTextBlock &, qreal)> &visit) const
+{
     QTextBlock block = firstVisibleBlock();
     qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
-    while (block.isValid() && top <= event->rect().bottom()) {
+    while (block.isValid() && top <= rect.bottom()) {
         const qreal bottom = top + blockBoundingRect(block).height();
-        if (block.isVisible() && bottom >= event->rect().top()) {
-            painter.setPen(kLineNumber);
-            painter.drawText(QRectF(0, top, numberRight, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(block.blockNumber() + 1));
-            // The gutter shows only visible lines, so reading them here is cheap.
-            if (readLine(block.text()).warned()) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(kWarningMark);
-                painter.drawEllipse(QRectF(kGutterPadding, top + (lineHeight - kMarkDiameter) / 2.0,
-                                           kMarkDiameter, kMarkDiameter));
-            }
-        }
+        if (block.isVisible() && bottom >= rect.top())
+            visit(block, top);
         block = block.next();
         top = bottom;
     }
@@ -176,7 +191,19 @@ QString ScoreEditor::warningsAtHeight(int y) const
     const QRectF line = blockBoundingGeometry(block).translated(contentOffset());
     if (y < line.top() || y >= line.bottom())
         return {};
-    return warningMessages(block.text());
+    QStringList warnings;
+    const QString text = block.text();
+    if (const LineReading reading = readLine(text); reading.warned()) {
+        warnings << warningMessages(text);
+        if (reading.hasFix())
+            warnings << QStringLiteral("%1 (%2): %3")
+                            .arg(fixActions_->fixLineAction()->text(),
+                                 fixActions_->fixLineAction()->shortcut().toString(QKeySequence::NativeText),
+                                 reading.fix);
+    }
+    if (block.blockNumber() == 0 && playsNothing())
+        warnings << noNotesMessage();
+    return warnings.join(QLatin1Char('\n'));
 }
 
 void ScoreEditor::showWarnings(const QPoint &viewportPos, const QPoint &globalPos)
@@ -190,7 +217,7 @@ void ScoreEditor::showWarnings(const QPoint &viewportPos, const QPoint &globalPo
 
 void ScoreEditor::updateGutterWidth()
 {
-    setViewportMargins(gutterWidth(), 0, 0, 0);
+    setViewportMargins(gutterWidth() + noteColumn_->columnWidth(), 0, 0, 0);
     placeGutter();
 }
 
@@ -198,14 +225,17 @@ void ScoreEditor::placeGutter()
 {
     const QRect frame = contentsRect();
     gutter_->setGeometry(frame.left(), frame.top(), gutterWidth(), frame.height());
+    noteColumn_->setGeometry(frame.left() + gutterWidth(), frame.top(), noteColumn_->columnWidth(), frame.height());
 }
 
 void ScoreEditor::scrollGutter(const QRect &rect, int dy)
 {
-    if (dy != 0)
-        gutter_->scroll(0, dy);
-    else
-        gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+    for (QWidget *strip : {gutter_, static_cast<QWidget *>(noteColumn_)}) {
+        if (dy != 0)
+            strip->scroll(0, dy);
+        else
+            strip->update(0, rect.y(), strip->width(), rect.height());
+    }
 }
 
 void ScoreEditor::centerOnBlock(const QTextBlock &block)
@@ -219,4 +249,36 @@ void ScoreEditor::centerOnBlock(const QTextBlock &block)
 void ScoreEditor::noteUserActivity()
 {
     lastUserActivity_.start();
+}
+
+bool ScoreEditor::playsNothing() const
+{
+    if (document()->isEmpty())
+        return false;
+    if (!firstSoundingLine_) {
+        firstSoundingLine_ = -1;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            const LineReading reading = readLine(block.text());
+            if (reading.makesEntry() && sounds(reading.entry)) {
+                firstSoundingLine_ = block.blockNumber();
+                break;
+            }
+        }
+    }
+    return *firstSoundingLine_ < 0;
+}
+
+void ScoreEditor::forgetFirstSoundingLine(int position)
+{
+    if (firstSoundingLine_ && *firstSoundingLine_ >= 0
+        && document()->findBlock(position).blockNumber() > *firstSoundingLine_)
+        return;
+    firstSoundingLine_.reset();
+    // The first line's mark may come or go with a change far below it.
+    gutter_->update();
+}
+
+bool ScoreEditor::warnedInGutter(const QTextBlock &block) const
+{
+    return readLine(block.text()).warned() || (block.blockNumber() == 0 && playsNothing());
 }

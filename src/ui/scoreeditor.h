@@ -4,10 +4,17 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <functional>
+#include <optional>
+
+class FixActions;
+class NoteColumn;
+
 /// The score area: a plain text edit that shows how each line is read. A
 /// gutter inside its frame numbers the lines and marks those with a warning;
-/// hovering a warned line tells why. While a score plays, the sounding line
-/// is highlighted and kept in view.
+/// hovering a warned line tells why and how it would be fixed. Beside the
+/// gutter, a column names what each note line plays. While a score plays,
+/// the sounding line is highlighted and kept in view.
 class ScoreEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -25,6 +32,17 @@ public:
 
     /// The gutter's width: line numbers and the warning marks.
     int gutterWidth() const;
+
+    /// Whether the text holds something but no entry that sounds; the first
+    /// line is then marked and its tooltip says so.
+    bool playsNothing() const;
+
+    /// Calls `visit` with each line in view that meets `rect` (in viewport
+    /// heights) and the top of the line there.
+    void forEachLineInView(const QRect &rect, const std::function<void(const QTextBlock &, qreal)> &visit) const;
+
+    NoteColumn *noteColumn() const { return noteColumn_; }
+    FixActions *fixActions() const { return fixActions_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -46,8 +64,15 @@ private:
     void scrollGutter(const QRect &rect, int dy);
     void centerOnBlock(const QTextBlock &block);
     void noteUserActivity();
+    void forgetFirstSoundingLine(int position);
+    bool warnedInGutter(const QTextBlock &block) const;
 
     QWidget *gutter_;
+    NoteColumn *noteColumn_;
+    FixActions *fixActions_;
     int soundingLine_ = -1;
     QElapsedTimer lastUserActivity_;
+    // The first line whose entry sounds, -1 for none; found when asked and
+    // kept until a change at or above it.
+    mutable std::optional<int> firstSoundingLine_;
 };
