@@ -302,6 +302,17 @@ private slots:
                                         << QByteArray("60,12") << "<stdin>: 0 lines fixed, 0 warnings left\n";
         QTest::newRow("one each") << QStringList{"--fix", "-"} << QByteArray("60:12\n60,0") << 1
                                   << QByteArray("60,12\n60,0") << "<stdin>: 1 line fixed, 1 warning left\n";
+        // U+2029 breaks a line like CR and LF, and stays as it was.
+        QTest::newRow("paragraph separator kept") << QStringList{"--fix", "-"}
+                                                  << QByteArray("60.12\xE2\x80\xA9" "62,12\r\n64 12") << 0
+                                                  << QByteArray("60,12\xE2\x80\xA9" "62,12\r\n64,12")
+                                                  << "<stdin>: 2 lines fixed, 0 warnings left\n";
+        // In Windows-31J (音 first, so not UTF-8) the same three bytes are two
+        // characters, not a break.
+        QTest::newRow("Windows-31J E2 80 A9") << QStringList{"--fix", "-"}
+                                              << QByteArray("\x89\xB9\xE2\x80\xA9\r\n60.12\r\n") << 0
+                                              << QByteArray("\x89\xB9\xE2\x80\xA9\r\n60,12\r\n")
+                                              << "<stdin>: 1 line fixed, 0 warnings left\n";
         QTest::newRow("nothing sounds") << QStringList{"--fix", "-"} << QByteArray("t120 o4 cde\n") << 1
                                         << QByteArray("t120 o4 cde\n") << "<stdin>: 0 lines fixed, 1 warning left\n";
         QTest::newRow("not a score") << QStringList{"--fix", "-"} << QByteArray("\xEF\xBB\xBF\xFF", 4) << 2

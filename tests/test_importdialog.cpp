@@ -83,16 +83,16 @@ private slots:
         QCOMPARE(sources->currentItem()->text(2), QStringLiteral("Lead"));
         QCOMPARE(sources->currentItem()->text(3), QStringLiteral("フルート"));
         QCOMPARE(sources->topLevelItem(2)->text(3), QStringLiteral("打楽器"));
-        QCOMPARE(dialog->previewText(), QStringLiteral("76,12    E5\n74,12    D5"));
+        QCOMPARE(dialog->previewText(), QStringLiteral("76,12    ミ5 4分\n74,12    レ5 4分"));
         QVERIFY2(dialog->reportText().contains(QStringLiteral("和音などで省いた音（高い音を残す）: 1")),
                  qPrintable(dialog->reportText()));
         QVERIFY(dialog->reportText().contains(QStringLiteral("読み込まない他のトラック・チャンネル: 2（音符 2）")));
         QVERIFY(dialog->reportText().startsWith(QStringLiteral("テンポ 150、音色「フルート」 にします。\n")));
 
         dialog->findChild<QCheckBox *>()->setChecked(true);
-        QCOMPARE(dialog->previewText(), QStringLiteral("72,12    C5\n74,12    D5"));
+        QCOMPARE(dialog->previewText(), QStringLiteral("72,12    ド5 4分\n74,12    レ5 4分"));
         sources->setCurrentItem(sources->topLevelItem(0));
-        QCOMPARE(dialog->previewText(), QStringLiteral("36,12    C2"));
+        QCOMPARE(dialog->previewText(), QStringLiteral("36,12    ド2 4分"));
 
         QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
         QCOMPARE(area_->toPlainText(), QStringLiteral("36,12"));
@@ -164,7 +164,7 @@ private slots:
         QApplication::sendEvent(area_->viewport(), &drop);
         auto *dialog = window_->findChild<ImportDialog *>();
         QVERIFY(dialog);
-        QCOMPARE(dialog->previewText(), QStringLiteral("76,12    E5\n74,12    D5"));
+        QCOMPARE(dialog->previewText(), QStringLiteral("76,12    ミ5 4分\n74,12    レ5 4分"));
         // Score text is dropped as before.
         QMimeData text;
         text.setText(QStringLiteral("60,12"));
@@ -187,7 +187,7 @@ private slots:
         auto *dialog = window_->findChild<ImportDialog *>();
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QComboBox *>()->currentIndex(), 0);
-        QCOMPARE(dialog->previewText(), QStringLiteral("60,6     C4\n62,6     D4\n64,6     E4\n67,6     G4"));
+        QCOMPARE(dialog->previewText(), QStringLiteral("60,6     ド4 8分\n62,6     レ4 8分\n64,6     ミ4 8分\n67,6     ソ4 8分"));
         QCOMPARE(dialog->reportText(), QStringLiteral("テンポ 100 にします。\n失われるものはありません。"));
         QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
         QCOMPARE(area_->toPlainText(), QStringLiteral("60,6\n62,6\n64,6\n67,6"));

@@ -19,10 +19,13 @@ void printError(const QString &message)
 }
 
 // The decoded lines have lost their ends; a fix puts each back as it was.
-// CR and LF never occur inside a character of the 8-bit encodings.
+// CR and LF never occur inside a character of the 8-bit encodings; U+2029,
+// which breaks a line too, is three bytes in UTF-8 and none in Windows-31J.
 QStringList lineEnds(const QByteArray &bytes, ScoreEncoding encoding)
 {
+    static const QByteArray paragraphSeparator = QByteArrayLiteral("\xE2\x80\xA9");
     const bool utf16 = encoding == ScoreEncoding::Utf16LE || encoding == ScoreEncoding::Utf16BE;
+    const bool utf8 = encoding == ScoreEncoding::Utf8 || encoding == ScoreEncoding::Utf8Unmarked;
     const int unitSize = utf16 ? 2 : 1;
     const auto unitAt = [&](qsizetype i) -> char16_t {
         if (!utf16)
@@ -38,8 +41,11 @@ QStringList lineEnds(const QByteArray &bytes, ScoreEncoding encoding)
         if (c == u'\r' && u + 1 < units && unitAt((u + 1) * unitSize) == u'\n') {
             ends << QStringLiteral("\r\n");
             ++u;
-        } else if (c == u'\r' || c == u'\n') {
+        } else if (c == u'\r' || c == u'\n' || c == u'\u2029') {
             ends << QString(QChar(c));
+        } else if (utf8 && bytes.mid(u, paragraphSeparator.size()) == paragraphSeparator) {
+            ends << QString(QChar(u'\u2029'));
+            u += paragraphSeparator.size() - 1;
         }
     }
     return ends;
@@ -94,7 +100,8 @@ int runFix(const QCommandLineParser &parser)
 
     const QStringList ends = lineEnds(input.bytes, input.encoding);
     const ScoreFixCount count = fixScore(input.lines);
-    const QByteArray fixed = encodeScore({joined(input.lines, ends)}, input.encoding).bytes;
+    // One line holding its own breaks: the encoding's line end never applies.
+    const QByteArray fixed = encodeScore({joined(input.lines, ends)}, input.encoding, LineEnd::Lf).bytes;
     if (!inPlace) {
         std::fwrite(fixed.constData(), 1, std::size_t(fixed.size()), stdout);
         std::fflush(stdout);
