@@ -85,6 +85,14 @@ void checkReading(const QString &line)
             std::abort();
         if (warningMessage(w, line).isEmpty())
             std::abort();
+        if (w.fixable && !reading.hasFix())
+            std::abort();
+    }
+    // A fix makes a note line that no longer has the slips it mended.
+    if (reading.hasFix()) {
+        const LineReading fixed = readLine(reading.fix);
+        if (!fixed.makesEntry() || fixed.hasFix())
+            std::abort();
     }
 }
 

@@ -1,6 +1,8 @@
 // The program's command-line modes, run as a separate process without a
 // display: arguments in, exit code and output out.
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +20,7 @@ private:
         int exitCode = -1;
         QString out;
         QString err;
+        QByteArray outBytes;
     };
 
     Result run(const QStringList &args, const QByteArray &input = {})
@@ -36,9 +39,9 @@ private:
         process.closeWriteChannel();
         if (!process.waitForFinished(30000))
             return {};
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        const QByteArray out = process.readAllStandardOutput();
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(out),
+                QString::fromUtf8(process.readAllStandardError()), out};
     }
 
     QTemporaryDir dataHome;
@@ -60,6 +63,21 @@ private:
     {
         QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
         return encoder.encode(text);
+    }
+
+    QString writeScore(const QByteArray &bytes)
+    {
+        const QString path = dataHome.filePath(QStringLiteral("score.txt"));
+        QFile score(path);
+        if (!score.open(QIODevice::WriteOnly) || score.write(bytes) != bytes.size())
+            return {};
+        return path;
+    }
+
+    static QByteArray readBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private slots:
@@ -157,9 +175,28 @@ private slots:
         QTest::newRow("UTF-16BE") << encoded(slips, "UTF-16BE") << lintFile << QByteArray() << 1 << warned << "";
         QTest::newRow("clean file") << QByteArray("48,12\r\n,12\r\n") << lintFile << QByteArray() << 0
                                     << "score.txt: 2 entries, 24 ticks, 0 warnings\n" << "";
-        QTest::newRow("one warning") << QByteArray("60,0") << lintFile << QByteArray() << 1
+        QTest::newRow("one warning") << QByteArray("60,0\n60,12") << lintFile << QByteArray() << 1
                                      << "score.txt:1: warning: 長さ 0 のため、音が鳴りません\n"
-                                        "score.txt: 1 entries, 0 ticks, 1 warning\n" << "";
+                                        "score.txt: 2 entries, 12 ticks, 1 warning\n" << "";
+        QTest::newRow("near-notes") << encoded(QStringLiteral("60.12\n60 12\nC4,12\nド4，12\n60,12,0\n62,6"), "UTF-8")
+            << lintFile << QByteArray() << 1
+            << "score.txt:1: warning: 音符に見えますが、ピリオド「.」があるため読み飛ばされます\n"
+               "score.txt:2: warning: 音符に見えますが、空白があるため読み飛ばされます\n"
+               "score.txt:3: warning: 音名「C4」は音程として読めないため休符になります。60,12 と書くと C4 (60) が鳴ります\n"
+               "score.txt:4: warning: 音名「ド4」で始まる行は読み飛ばされ、何も鳴りません。60,12 と書くと ド4 (60) が鳴ります\n"
+               "score.txt:5: warning: 音符に見えますが、3つ目の項目「0」があるため読み飛ばされます\n"
+               "score.txt: 2 entries, 18 ticks, 5 warnings\n" << "";
+        const QString noNotes = QStringLiteral("score.txt: warning: no notes: nothing will play\n"
+                                               "score.txt: 0 entries, 0 ticks, 1 warning\n");
+        QTest::newRow("MML") << QByteArray("t120 o4 l8 cdefedc4\n") << lintFile << QByteArray() << 1 << noNotes << "";
+        QTest::newRow("solfege") << encoded(QStringLiteral("ドレミファミレド"), "UTF-8") << lintFile << QByteArray() << 1
+                                 << noNotes << "";
+        QTest::newRow("empty file") << QByteArray() << QStringList{"--lint", "-"} << QByteArray() << 1
+            << "<stdin>: warning: no notes: nothing will play\n<stdin>: 0 entries, 0 ticks, 1 warning\n" << "";
+        QTest::newRow("rests and silent notes only") << QByteArray("0,12\n200,12\n") << lintFile << QByteArray() << 1
+            << "score.txt:2: warning: 音程 200 は 0〜127 の範囲外のため、鳴りません\n"
+               "score.txt: warning: no notes: nothing will play\n"
+               "score.txt: 2 entries, 24 ticks, 2 warnings\n" << "";
         QTest::newRow("standard input") << QByteArray() << QStringList{"--lint", "-"}
             << QByteArray("48,12\n\n300,12\n") << 1
             << "<stdin>:3: warning: 音程 300 は範囲外で、下位8ビットの 44 として鳴ります\n"
@@ -204,6 +241,105 @@ private slots:
         QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
         if (exitCode == 2)
             QVERIFY(!result.err.isEmpty());
+    }
+
+    // A score with every slip that has a certain fix and two that have none,
+    // its lines ended three ways; --fix in each encoding the file can have.
+    void fix_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+
+        const QString slips = QStringLiteral("サビ\r\n６４，１２\r\n60.12\nド4,12\r48 ,12\r\n60,12 \r\n300,12\r\n"
+                                             "60,12,0\r\n");
+        const QString fixed = QStringLiteral("サビ\r\n64,12\r\n60,12\n60,12\r48,12\r\n60,12\r\n300,12\r\n"
+                                             "60,12,0\r\n");
+        for (const char *encoding : {"windows-31j", "UTF-8", "UTF-16LE", "UTF-16BE"})
+            QTest::newRow(encoding) << encoded(slips, encoding) << encoded(fixed, encoding);
+        QTest::newRow("UTF-8 without a mark") << slips.toUtf8() << fixed.toUtf8();
+    }
+
+    void fix()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+
+        const QString path = writeScore(before);
+        QVERIFY(!path.isEmpty());
+        const Result printed = run({"--fix", "score.txt"});
+        QCOMPARE(printed.exitCode, 1);
+        QCOMPARE(printed.outBytes, after);
+        QCOMPARE(printed.err, QStringLiteral("score.txt: 5 lines fixed, 2 warnings left\n"));
+        QCOMPARE(readBytes(path), before);
+
+        const Result rewritten = run({"--fix", "--in-place", "score.txt"});
+        QCOMPARE(rewritten.exitCode, 1);
+        QVERIFY(rewritten.out.isEmpty());
+        QCOMPARE(rewritten.err, printed.err);
+        QCOMPARE(readBytes(path), after);
+
+        // What is left has no certain fix.
+        const Result lint = run({"--lint", "score.txt"});
+        QCOMPARE(lint.exitCode, 1);
+        QVERIFY2(lint.out.contains("score.txt:7: ") && lint.out.contains("score.txt:8: ")
+                     && lint.out.endsWith(", 2 warnings\n"), qPrintable(lint.out));
+    }
+
+    void fixOutcomes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("all fixed") << QStringList{"--fix", "-"} << QByteArray("60.12\n62 12\n") << 0
+                                   << QByteArray("60,12\n62,12\n") << "<stdin>: 2 lines fixed, 0 warnings left\n";
+        QTest::newRow("nothing to fix") << QStringList{"--fix", "-"} << QByteArray("60,12") << 0
+                                        << QByteArray("60,12") << "<stdin>: 0 lines fixed, 0 warnings left\n";
+        QTest::newRow("one each") << QStringList{"--fix", "-"} << QByteArray("60:12\n60,0") << 1
+                                  << QByteArray("60,12\n60,0") << "<stdin>: 1 line fixed, 1 warning left\n";
+        QTest::newRow("nothing sounds") << QStringList{"--fix", "-"} << QByteArray("t120 o4 cde\n") << 1
+                                        << QByteArray("t120 o4 cde\n") << "<stdin>: 0 lines fixed, 1 warning left\n";
+        QTest::newRow("not a score") << QStringList{"--fix", "-"} << QByteArray("\xEF\xBB\xBF\xFF", 4) << 2
+                                     << QByteArray() << "velmora: <stdin>: the text after the UTF-8 mark";
+        QTest::newRow("missing file") << QStringList{"--fix", "missing.txt"} << QByteArray() << 2 << QByteArray()
+                                      << "velmora: Cannot read the score file \"missing.txt\"";
+        QTest::newRow("in place needs a file") << QStringList{"--fix", "--in-place", "-"} << QByteArray() << 2
+                                               << QByteArray() << "velmora: --in-place needs a FILE";
+        QTest::newRow("in place alone") << QStringList{"--in-place", "score.txt"} << QByteArray() << 2
+                                        << QByteArray() << "velmora: --in-place is given only with --fix";
+        QTest::newRow("fix and lint") << QStringList{"--fix", "--lint", "-"} << QByteArray() << 2 << QByteArray()
+                                      << "velmora: one action at a time";
+        QTest::newRow("two scores") << QStringList{"--fix", "a.txt", "b.txt"} << QByteArray() << 2 << QByteArray()
+                                    << "velmora: --fix takes one score";
+    }
+
+    void fixOutcomes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QString, err);
+
+        const Result result = run(args, input);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.outBytes, out);
+        QVERIFY2(result.err.startsWith(err), qPrintable(result.err));
+    }
+
+    // A score with nothing to fix is not rewritten.
+    void fixInPlaceLeavesCleanFile()
+    {
+        const QString path = writeScore("60,12\r\n");
+        const QDateTime written(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
+        const Result result = run({"--fix", "--in-place", "score.txt"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(QFileInfo(path).lastModified().toUTC(), written);
     }
 
     void exports_data()

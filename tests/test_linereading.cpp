@@ -1,5 +1,6 @@
 #include "core/linereading.h"
 #include "core/samplescore.h"
+#include "core/scorefix.h"
 #include "core/scoretext.h"
 
 #include <QtTest>
@@ -18,6 +19,8 @@ QString kindName(LineWarningKind kind)
     case LineWarningKind::LengthZero: return QStringLiteral("length-zero");
     case LineWarningKind::LengthWrapped: return QStringLiteral("length-wrapped");
     case LineWarningKind::LooksLikeNote: return QStringLiteral("looks-like-note");
+    case LineWarningKind::NoteName: return QStringLiteral("note-name");
+    case LineWarningKind::ThirdPiece: return QStringLiteral("third-piece");
     case LineWarningKind::LineSeparator: return QStringLiteral("line-separator");
     }
     return {};
@@ -60,6 +63,9 @@ private slots:
     void classes();
     void messages_data();
     void messages();
+    void fixesPlayWhatWasMeant_data();
+    void fixesPlayWhatWasMeant();
+    void fixScoreCounts();
     void sampleScoreHasNoWarning();
     void entryLinesFollowTheParser();
 };
@@ -69,6 +75,7 @@ void TestLineReading::classes_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<LineClass>("lineClass");
     QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("fix"); // the line as fixed; empty: no certain fix
 
     const auto note = LineClass::Note;
     const auto differs = LineClass::NoteReadDifferently;
@@ -76,74 +83,150 @@ void TestLineReading::classes_data()
     const auto skipped = LineClass::Skipped;
 
     // The parser's own table of lines.
-    QTest::newRow("note") << "48,12" << note << QStringList{};
-    QTest::newRow("one trailing comma") << "48,12," << note << QStringList{};
-    QTest::newRow("rest by empty pitch") << ",12" << note << QStringList{};
-    QTest::newRow("one piece") << "48," << skipped << QStringList{};
-    QTest::newRow("empty middle piece") << "48,,12" << looks << QStringList{"looks-like-note [48,,12]"};
-    QTest::newRow("two trailing commas") << "48,12,," << looks << QStringList{"looks-like-note [48,12,,]"};
-    QTest::newRow("empty line") << "" << skipped << QStringList{};
-    QTest::newRow("lone comma") << "," << skipped << QStringList{};
-    QTest::newRow("two commas") << ",," << differs << QStringList{"length-unreadable/empty [,,]"};
+    QTest::newRow("note") << "48,12" << note << QStringList{} << QString();
+    QTest::newRow("one trailing comma") << "48,12," << note << QStringList{} << QString();
+    QTest::newRow("rest by empty pitch") << ",12" << note << QStringList{} << QString();
+    QTest::newRow("one piece") << "48," << skipped << QStringList{} << QString();
+    QTest::newRow("empty middle piece") << "48,,12" << looks << QStringList{"looks-like-note [48,,12]"}
+        << "48,12";
+    QTest::newRow("two trailing commas") << "48,12,," << looks << QStringList{"looks-like-note [48,12,,]"}
+        << "48,12";
+    QTest::newRow("empty line") << "" << skipped << QStringList{} << QString();
+    QTest::newRow("lone comma") << "," << skipped << QStringList{} << QString();
+    QTest::newRow("two commas") << ",," << differs << QStringList{"length-unreadable/empty [,,]"} << QString();
     QTest::newRow("blanks around both") << " 48 , 12 " << differs
-        << QStringList{"pitch-unreadable/trailing-blank [ 48 ]", "length-unreadable/trailing-blank [ 12 ]"};
-    QTest::newRow("leading blank") << "48, 12" << note << QStringList{};
-    QTest::newRow("blank after pitch") << "48 ,12" << differs << QStringList{"pitch-unreadable/trailing-blank [48 ]"};
-    QTest::newRow("blank after length") << "60,12 " << differs << QStringList{"length-unreadable/trailing-blank [12 ]"};
-    QTest::newRow("quoted pitch") << "\"48\",12" << differs << QStringList{"pitch-unreadable/not-a-number [\"48\"]"};
-    QTest::newRow("full-width comma") << QStringLiteral("48，12") << looks << QStringList{"looks-like-note [48，12]"};
+        << QStringList{"pitch-unreadable/trailing-blank [ 48 ]", "length-unreadable/trailing-blank [ 12 ]"}
+        << "48,12";
+    QTest::newRow("leading blank") << "48, 12" << note << QStringList{} << QString();
+    QTest::newRow("blank after pitch") << "48 ,12" << differs << QStringList{"pitch-unreadable/trailing-blank [48 ]"}
+        << "48,12";
+    QTest::newRow("blank after length") << "60,12 " << differs << QStringList{"length-unreadable/trailing-blank [12 ]"}
+        << "60,12";
+    QTest::newRow("quoted pitch") << "\"48\",12" << differs << QStringList{"pitch-unreadable/not-a-number [\"48\"]"}
+        << QString();
+    QTest::newRow("full-width comma") << QStringLiteral("48，12") << looks << QStringList{"looks-like-note [48，12]"}
+        << "48,12";
     QTest::newRow("full-width digits") << QStringLiteral("４８,12") << differs
-        << QStringList{"pitch-unreadable/full-width [４８]"};
-    QTest::newRow("dollar hex") << "$3C,$0C" << note << QStringList{};
-    QTest::newRow("x and 0x hex") << "x3C,0x0C" << note << QStringList{};
-    QTest::newRow("pitch cut to 8 bits") << "300,12" << differs << QStringList{"pitch-wrapped [300]"};
-    QTest::newRow("minus one never sounds") << "-1,12" << differs << QStringList{"pitch-silent [-1]"};
+        << QStringList{"pitch-unreadable/full-width [４８]"} << "48,12";
+    QTest::newRow("dollar hex") << "$3C,$0C" << note << QStringList{} << QString();
+    QTest::newRow("x and 0x hex") << "x3C,0x0C" << note << QStringList{} << QString();
+    QTest::newRow("pitch cut to 8 bits") << "300,12" << differs << QStringList{"pitch-wrapped [300]"} << QString();
+    QTest::newRow("minus one never sounds") << "-1,12" << differs << QStringList{"pitch-silent [-1]"} << QString();
     QTest::newRow("above int range") << "2147483648,12" << differs
-        << QStringList{"pitch-unreadable/out-of-range [2147483648]"};
-    QTest::newRow("zero length") << "60,0" << differs << QStringList{"length-zero [0]"};
+        << QStringList{"pitch-unreadable/out-of-range [2147483648]"} << QString();
+    QTest::newRow("zero length") << "60,0" << differs << QStringList{"length-zero [0]"} << QString();
 
     // Each cause on its own.
-    QTest::newRow("rest") << "0,12" << note << QStringList{};
-    QTest::newRow("highest pitch") << "127,255" << note << QStringList{};
-    QTest::newRow("lowest length") << "60,1" << note << QStringList{};
-    QTest::newRow("pitch 128") << "128,12" << differs << QStringList{"pitch-silent [128]"};
-    QTest::newRow("pitch 256 is a rest") << "256,12" << differs << QStringList{"pitch-wrapped [256]"};
-    QTest::newRow("pitch cut into 128-255") << "456,12" << differs << QStringList{"pitch-silent [456]"};
+    QTest::newRow("rest") << "0,12" << note << QStringList{} << QString();
+    QTest::newRow("highest pitch") << "127,255" << note << QStringList{} << QString();
+    QTest::newRow("lowest length") << "60,1" << note << QStringList{} << QString();
+    QTest::newRow("pitch 128") << "128,12" << differs << QStringList{"pitch-silent [128]"} << QString();
+    QTest::newRow("pitch 256 is a rest") << "256,12" << differs << QStringList{"pitch-wrapped [256]"} << QString();
+    QTest::newRow("pitch cut into 128-255") << "456,12" << differs << QStringList{"pitch-silent [456]"} << QString();
     QTest::newRow("hex nine digits") << "$100000000,12" << differs
-        << QStringList{"pitch-unreadable/out-of-range [$100000000]"};
-    QTest::newRow("tab before pitch") << "\t48,12" << differs << QStringList{"pitch-unreadable/blank [\t48]"};
-    QTest::newRow("blank after sign") << "- 5,12" << differs << QStringList{"pitch-unreadable/blank [- 5]"};
-    QTest::newRow("decimal point") << "48.5,12" << differs << QStringList{"pitch-unreadable/not-a-number [48.5]"};
+        << QStringList{"pitch-unreadable/out-of-range [$100000000]"} << QString();
+    QTest::newRow("tab before pitch") << "\t48,12" << differs << QStringList{"pitch-unreadable/blank [\t48]"}
+        << "48,12";
+    QTest::newRow("blank after sign") << "- 5,12" << differs << QStringList{"pitch-unreadable/blank [- 5]"}
+        << QString();
+    QTest::newRow("decimal point") << "48.5,12" << differs << QStringList{"pitch-unreadable/not-a-number [48.5]"}
+        << QString();
     QTest::newRow("full-width length") << QStringLiteral("48,１２") << differs
-        << QStringList{"length-unreadable/full-width [１２]"};
-    QTest::newRow("empty length") << "48,," << differs << QStringList{"length-unreadable/empty [,,]"};
-    QTest::newRow("length 256") << "60,256" << differs << QStringList{"length-zero [256]"};
-    QTest::newRow("length 300") << "60,300" << differs << QStringList{"length-wrapped [300]"};
-    QTest::newRow("negative length") << "60,-1" << differs << QStringList{"length-wrapped [-1]"};
-    QTest::newRow("both wrong") << "300,0" << differs << QStringList{"pitch-wrapped [300]", "length-zero [0]"};
+        << QStringList{"length-unreadable/full-width [１２]"} << "48,12";
+    QTest::newRow("empty length") << "48,," << differs << QStringList{"length-unreadable/empty [,,]"} << QString();
+    QTest::newRow("length 256") << "60,256" << differs << QStringList{"length-zero [256]"} << QString();
+    QTest::newRow("length 300") << "60,300" << differs << QStringList{"length-wrapped [300]"} << QString();
+    QTest::newRow("negative length") << "60,-1" << differs << QStringList{"length-wrapped [-1]"} << QString();
+    QTest::newRow("both wrong") << "300,0" << differs << QStringList{"pitch-wrapped [300]", "length-zero [0]"}
+        << QString();
 
     // Skipped lines that look like notes, and those that do not.
-    QTest::newRow("ideographic comma") << QStringLiteral("48、12") << looks << QStringList{"looks-like-note [48、12]"};
-    QTest::newRow("semicolon") << "48;12" << looks << QStringList{"looks-like-note [48;12]"};
+    QTest::newRow("ideographic comma") << QStringLiteral("48、12") << looks << QStringList{"looks-like-note [48、12]"}
+        << "48,12";
+    QTest::newRow("semicolon") << "48;12" << looks << QStringList{"looks-like-note [48;12]"} << "48,12";
     QTest::newRow("full-width semicolon") << QStringLiteral("48；12") << looks
-        << QStringList{"looks-like-note [48；12]"};
-    QTest::newRow("all full-width") << QStringLiteral("４８，１２") << looks << QStringList{"looks-like-note [４８，１２]"};
+        << QStringList{"looks-like-note [48；12]"} << "48,12";
+    QTest::newRow("all full-width") << QStringLiteral("４８，１２") << looks << QStringList{"looks-like-note [４８，１２]"}
+        << "48,12";
     QTest::newRow("blanks and commas") << QStringLiteral("48\u3000,, 12") << looks
-        << QStringList{"looks-like-note [48\u3000,, 12]"};
-    QTest::newRow("title") << QStringLiteral("サビ") << skipped << QStringList{};
-    QTest::newRow("comment with a comma") << QStringLiteral("ここから、ゆっくり") << skipped << QStringList{};
-    QTest::newRow("three numbers") << "48,12,6" << skipped << QStringList{};
-    QTest::newRow("space between numbers") << "48 12" << skipped << QStringList{};
-    QTest::newRow("half a note") << QStringLiteral("48，") << skipped << QStringList{};
+        << QStringList{"looks-like-note [48\u3000,, 12]"} << "48,12";
+    QTest::newRow("title") << QStringLiteral("サビ") << skipped << QStringList{} << QString();
+    QTest::newRow("comment with a comma") << QStringLiteral("ここから、ゆっくり") << skipped << QStringList{} << QString();
+    QTest::newRow("three numbers") << "48,12,6" << looks << QStringList{"third-piece [6]"} << QString();
+    QTest::newRow("space between numbers") << "48 12" << looks << QStringList{"looks-like-note [48 12]"} << "48,12";
+    QTest::newRow("half a note") << QStringLiteral("48，") << skipped << QStringList{} << QString();
+
+    // A separator that may have been meant as the comma.
+    QTest::newRow("full stop") << "60.12" << looks << QStringList{"looks-like-note [60.12]"} << "60,12";
+    QTest::newRow("full-width full stop") << QStringLiteral("６０．１２") << looks
+        << QStringList{"looks-like-note [６０．１２]"} << "60,12";
+    QTest::newRow("colon") << "60:12" << looks << QStringList{"looks-like-note [60:12]"} << "60,12";
+    QTest::newRow("full-width colon") << QStringLiteral("60：12") << looks << QStringList{"looks-like-note [60：12]"}
+        << "60,12";
+    QTest::newRow("slash") << "60/12" << looks << QStringList{"looks-like-note [60/12]"} << "60,12";
+    QTest::newRow("full-width slash") << QStringLiteral("60／12") << looks << QStringList{"looks-like-note [60／12]"}
+        << "60,12";
+    QTest::newRow("underscore") << "60_12" << looks << QStringList{"looks-like-note [60_12]"} << "60,12";
+    QTest::newRow("hyphen") << "60-12" << looks << QStringList{"looks-like-note [60-12]"} << "60,12";
+    QTest::newRow("a run of them") << "60 . 12" << looks << QStringList{"looks-like-note [60 . 12]"} << "60,12";
+    QTest::newRow("tab") << "60\t12" << looks << QStringList{"looks-like-note [60\t12]"} << "60,12";
+    QTest::newRow("signed pitch and hex") << "-1 $0C" << looks << QStringList{"looks-like-note [-1 $0C]"}
+        << "-1,$0C";
+    QTest::newRow("fixed, but still cut") << "300.12" << looks << QStringList{"looks-like-note [300.12]"}
+        << "300,12";
+    QTest::newRow("third piece 0") << "60,12,0" << looks << QStringList{"third-piece [0]"} << QString();
+    QTest::newRow("third piece, a word") << QStringLiteral("60,12,サビ") << looks
+        << QStringList{"third-piece [サビ]"} << QString();
+    QTest::newRow("a date") << "2026.12.16" << skipped << QStringList{} << QString();
+    QTest::newRow("two separators apart") << "60.12.5" << skipped << QStringList{} << QString();
+    QTest::newRow("a number in a title") << QStringLiteral("第2楽章") << skipped << QStringList{} << QString();
+    QTest::newRow("MML") << "t120 o4 l8 cdefedc4" << skipped << QStringList{} << QString();
+    QTest::newRow("solfege without octaves") << QStringLiteral("ドレミファミレド") << skipped << QStringList{}
+        << QString();
+    QTest::newRow("decimal pitch stays a rest") << "1.5,," << differs
+        << QStringList{"pitch-unreadable/not-a-number [1.5]", "length-unreadable/empty [,,]"} << QString();
+    QTest::newRow("blank inside a number") << "4 8,12" << differs << QStringList{"pitch-unreadable/blank [4 8]"}
+        << QString();
+    QTest::newRow("blanks only as the pitch") << "  ,12" << differs
+        << QStringList{"pitch-unreadable/trailing-blank [  ]"} << ",12";
+    QTest::newRow("fixed pitch, length still 0") << QStringLiteral("４８,0") << differs
+        << QStringList{"pitch-unreadable/full-width [４８]", "length-zero [0]"} << "48,0";
+    QTest::newRow("unfixable length keeps the line") << QStringLiteral("４８,x") << differs
+        << QStringList{"pitch-unreadable/full-width [４８]", "length-unreadable/not-a-number [x]"} << QString();
+
+    // A note name where the pitch belongs: a rest, or a skipped line.
+    QTest::newRow("C4") << "C4,12" << differs << QStringList{"note-name [C4]"} << "60,12";
+    QTest::newRow("c#4") << "c#4,6" << differs << QStringList{"note-name [c#4]"} << "61,6";
+    QTest::newRow("Bb3") << "Bb3,12" << differs << QStringList{"note-name [Bb3]"} << "58,12";
+    QTest::newRow("ド4") << QStringLiteral("ド4,12") << differs << QStringList{"note-name [ド4]"} << "60,12";
+    QTest::newRow("half-width ド4") << QStringLiteral("ﾄﾞ4,12") << differs << QStringList{"note-name [ﾄﾞ4]"}
+        << "60,12";
+    QTest::newRow("レ#5") << QStringLiteral("レ#5,3") << differs << QStringList{"note-name [レ#5]"} << "75,3";
+    QTest::newRow("name with blanks") << QStringLiteral("\u3000ファ4 ,12") << differs
+        << QStringList{"note-name [ファ4]"} << "65,12";
+    QTest::newRow("name, length 0") << "G4,0" << differs << QStringList{"note-name [G4]", "length-zero [0]"}
+        << "67,0";
+    QTest::newRow("name, no length") << "C4,x" << differs
+        << QStringList{"note-name [C4]", "length-unreadable/not-a-number [x]"} << QString();
+    QTest::newRow("name, skipped") << QStringLiteral("ド4，12") << looks << QStringList{"note-name [ド4]"} << "60,12";
+    QTest::newRow("name and a blank") << QStringLiteral("ミ4 6") << looks << QStringList{"note-name [ミ4]"} << "64,6";
+    QTest::newRow("name and a third piece") << "C4,12,0" << looks << QStringList{"third-piece [0]"} << QString();
+    QTest::newRow("name beyond 127") << "G#9,12" << differs << QStringList{"pitch-unreadable/not-a-number [G#9]"}
+        << QString();
+    QTest::newRow("two-digit octave") << "C10,12" << differs
+        << QStringList{"pitch-unreadable/not-a-number [C10]"} << QString();
+    QTest::newRow("name in a word") << "Cm7,12" << differs << QStringList{"pitch-unreadable/not-a-number [Cm7]"}
+        << QString();
 
     // A line separator is warned about whatever the line's class.
     QTest::newRow("separator in a note") << QStringLiteral("48,12\u2028") << differs
-        << QStringList{"length-unreadable/not-a-number [12\u2028]", "line-separator [48,12\u2028]"};
+        << QStringList{"length-unreadable/not-a-number [12\u2028]", "line-separator [48,12\u2028]"} << QString();
     QTest::newRow("separator between notes") << QStringLiteral("48\u2028,12") << differs
-        << QStringList{"pitch-unreadable/not-a-number [48\u2028]", "line-separator [48\u2028,12]"};
+        << QStringList{"pitch-unreadable/not-a-number [48\u2028]", "line-separator [48\u2028,12]"} << QString();
     QTest::newRow("separator in a title") << QStringLiteral("サビ\u2028") << skipped
-        << QStringList{"line-separator [サビ\u2028]"};
-    QTest::newRow("paragraph separator is plain text") << QStringLiteral("サビ\u2029") << skipped << QStringList{};
+        << QStringList{"line-separator [サビ\u2028]"} << QString();
+    QTest::newRow("paragraph separator is plain text")
+        << QStringLiteral("サビ\u2029") << skipped << QStringList{} << QString();
 }
 
 void TestLineReading::classes()
@@ -151,10 +234,20 @@ void TestLineReading::classes()
     QFETCH(QString, line);
     QFETCH(LineClass, lineClass);
     QFETCH(QStringList, keys);
+    QFETCH(QString, fix);
 
     const LineReading reading = readLine(line);
     QCOMPARE(reading.lineClass, lineClass);
     QCOMPARE(keysOf(reading, line), keys);
+    QCOMPARE(reading.fix, fix);
+    QCOMPARE(reading.hasFix(), !fix.isEmpty());
+    // A fix is offered exactly by the warnings it mends.
+    for (int i = 0; i < reading.warningCount; ++i) {
+        const LineWarning &w = reading.warnings[std::size_t(i)];
+        const bool mendable = w.kind == LineWarningKind::PitchUnreadable || w.kind == LineWarningKind::LengthUnreadable
+            || w.kind == LineWarningKind::NoteName || w.kind == LineWarningKind::LooksLikeNote;
+        QCOMPARE(w.fixable, reading.hasFix() && mendable);
+    }
 
     // The reading agrees with the parser on the entry.
     TaOnp score;
@@ -186,6 +279,18 @@ void TestLineReading::messages_data()
     QTest::newRow("full-width comma") << QStringLiteral("48，12") << "音符に見えますが、全角のカンマ「，」があるため読み飛ばされます";
     QTest::newRow("several slips") << QStringLiteral("４８、 12") << "音符に見えますが、全角数字、読点「、」、空白があるため読み飛ばされます";
     QTest::newRow("doubled comma") << "48,,12" << "音符に見えますが、連続したカンマがあるため読み飛ばされます";
+    QTest::newRow("full stop") << "60.12" << "音符に見えますが、ピリオド「.」があるため読み飛ばされます";
+    QTest::newRow("blank") << "60 12" << "音符に見えますが、空白があるため読み飛ばされます";
+    QTest::newRow("signed, hyphen") << QStringLiteral("-60－12")
+        << "音符に見えますが、全角のハイフン「－」があるため読み飛ばされます";
+    QTest::newRow("third piece") << "60,12,0" << "音符に見えますが、3つ目の項目「0」があるため読み飛ばされます";
+    QTest::newRow("note name, a rest") << "C4,12"
+        << "音名「C4」は音程として読めないため休符になります。60,12 と書くと C4 (60) が鳴ります";
+    QTest::newRow("note name, skipped") << QStringLiteral("ド4，12")
+        << "音名「ド4」で始まる行は読み飛ばされ、何も鳴りません。60,12 と書くと ド4 (60) が鳴ります";
+    QTest::newRow("note name without a fix") << "C4,x"
+        << "音名「C4」は音程として読めないため休符になります。C4 は 60 と書きます\n"
+           "長さ「x」は数値として読めないため 0 になり、音が鳴りません";
     QTest::newRow("separator") << QStringLiteral("サビ\u2028") << "行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます";
     QTest::newRow("two warnings, one line each") << "300,0"
         << "音程 300 は範囲外で、下位8ビットの 44 として鳴ります\n長さ 0 のため、音が鳴りません";
@@ -197,6 +302,51 @@ void TestLineReading::messages()
     QFETCH(QString, line);
     QFETCH(QString, message);
     QCOMPARE(warningMessages(line), message);
+}
+
+void TestLineReading::fixesPlayWhatWasMeant_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("full-width") << QStringLiteral("６４，１２") << 64 << 12;
+    QTest::newRow("full stop") << "60.12" << 60 << 12;
+    QTest::newRow("ド4") << QStringLiteral("ド4,12") << 60 << 12;
+    QTest::newRow("blank turning the pitch into a rest") << "48 ,12" << 48 << 12;
+    QTest::newRow("trailing blank") << "60,12 " << 60 << 12;
+    QTest::newRow("a rest stays a rest") << QStringLiteral("\u3000,１２") << 0 << 12;
+    QTest::newRow("hex kept") << QStringLiteral("$3C．$0C") << 60 << 12;
+    QTest::newRow("still cut to 8 bits") << "300/12" << 44 << 12;
+    QTest::newRow("half-width name, full-width comma") << QStringLiteral("ﾌｧ#3，６") << 54 << 6;
+}
+
+// Through the parser: the fixed line plays what the line seemed to say.
+void TestLineReading::fixesPlayWhatWasMeant()
+{
+    QFETCH(QString, line);
+    QFETCH(int, pitch);
+    QFETCH(int, length);
+
+    const LineReading reading = readLine(line);
+    QVERIFY(reading.hasFix());
+    TaOnp score;
+    parseScore({reading.fix}, score);
+    QCOMPARE(score.size(), std::size_t(1));
+    QCOMPARE(int(score.front().g), pitch);
+    QCOMPARE(int(score.front().n), length);
+}
+
+void TestLineReading::fixScoreCounts()
+{
+    QStringList lines{QStringLiteral("サビ"), "60.12", "60,12,0", "48 ,12", "300,0", "62,6"};
+    const ScoreFixCount count = fixScore(lines);
+    QCOMPARE(lines, (QStringList{QStringLiteral("サビ"), "60,12", "60,12,0", "48,12", "300,0", "62,6"}));
+    QCOMPARE(count.fixedLines, 2);
+    QCOMPARE(count.warningsLeft, 3); // the third piece, the pitch and the length of 300,0
+
+    QStringList silent{"0,12", "t120 o4 cde"};
+    QCOMPARE(fixScore(silent).warningsLeft, 1); // nothing sounds
 }
 
 void TestLineReading::sampleScoreHasNoWarning()

@@ -60,6 +60,7 @@ private slots:
     void warnedLinesAreMarked();
     void tooltipTellsWhy_data();
     void tooltipTellsWhy();
+    void noNotesToldOnTheFirstLine();
     void soundingLineKeptInView();
     void soundingLineLeftAloneAfterUser_data();
     void soundingLineLeftAloneAfterUser();
@@ -71,6 +72,8 @@ private:
         return editor->cursorRect(QTextCursor(block(line))).top();
     }
     void setLines(int count);
+    bool hasMark(int line) const;
+    QString tooltipAt(int line, bool inGutter) const;
 
     std::unique_ptr<ScoreEditor> editor;
 };
@@ -181,24 +184,43 @@ void TestScoreEditor::gutterInsideTheFrame()
 
 void TestScoreEditor::warnedLinesAreMarked()
 {
-    const QImage image = editor->grab().toImage();
-    const auto hasMark = [&](int line) {
-        const int top = editor->viewport()->geometry().top() + lineTop(line);
-        const int height = editor->fontMetrics().height();
-        for (int y = top; y < top + height; ++y) {
-            for (int x = 0; x < editor->gutterWidth() / 2; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() > 200 && c.green() < 160 && c.blue() < 80)
-                    return true;
-            }
-        }
-        return false;
-    };
     QVERIFY(!hasMark(0));
     QVERIFY(!hasMark(1));
     QVERIFY(hasMark(2));
     QVERIFY(hasMark(3));
     QVERIFY(hasMark(4));
+}
+
+bool TestScoreEditor::hasMark(int line) const
+{
+    const QImage image = editor->grab().toImage();
+    const int top = editor->viewport()->geometry().top() + lineTop(line);
+    const int height = editor->fontMetrics().height();
+    for (int y = top; y < top + height; ++y) {
+        for (int x = 0; x < editor->gutterWidth() / 2; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 160 && c.blue() < 80)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString TestScoreEditor::tooltipAt(int line, bool inGutter) const
+{
+    // A tip hides after a delay.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(a tip stays)");
+    const int y = line < editor->blockCount() ? lineTop(line) + 2 : editor->viewport()->height() - 2;
+    QWidget *target = inGutter ? editor->childAt(2, editor->viewport()->geometry().top() + y)
+                               : editor->viewport();
+    if (!target || (target != editor->viewport()) != inGutter)
+        return QStringLiteral("(no target)");
+    const QPoint pos(inGutter ? 2 : 20, y);
+    QHelpEvent help(QEvent::ToolTip, pos, target->mapToGlobal(pos));
+    QCoreApplication::sendEvent(target, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 void TestScoreEditor::tooltipTellsWhy_data()
@@ -219,18 +241,37 @@ void TestScoreEditor::tooltipTellsWhy()
     QFETCH(bool, inGutter);
     QFETCH(QString, expected);
 
-    QToolTip::hideText();
-    const int y = line < editor->blockCount() ? lineTop(line) + 2 : editor->viewport()->height() - 2;
-    QWidget *target = inGutter ? editor->childAt(2, editor->viewport()->geometry().top() + y)
-                               : editor->viewport();
-    QVERIFY(target && target != editor->viewport() == inGutter);
-    const QPoint pos(inGutter ? 2 : 20, y);
-    QHelpEvent help(QEvent::ToolTip, pos, target->mapToGlobal(pos));
-    QCoreApplication::sendEvent(target, &help);
-    if (expected.isEmpty())
-        QVERIFY(!QToolTip::isVisible());
-    else
-        QTRY_COMPARE(QToolTip::text(), expected);
+    QCOMPARE(tooltipAt(line, inGutter), expected);
+}
+
+void TestScoreEditor::noNotesToldOnTheFirstLine()
+{
+    QVERIFY(!editor->playsNothing());
+    editor->setPlainText(QStringLiteral("t120 o4 l8 cdefedc4\nドレミファミレド\n0,12"));
+    QVERIFY(editor->playsNothing());
+    QVERIFY(hasMark(0));
+    QVERIFY(!hasMark(1));
+    QCOMPARE(tooltipAt(0, true), noNotesMessage());
+
+    // A note below the first line takes it away, and breaking it brings it back.
+    QTextCursor cursor(editor->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n60,12"));
+    QVERIFY(!editor->playsNothing());
+    QVERIFY(!hasMark(0));
+    QCOMPARE(tooltipAt(0, true), QString());
+    cursor.insertText(QStringLiteral(" "));
+    QVERIFY(editor->playsNothing());
+    QVERIFY(hasMark(0));
+
+    // With a warning of its own, the first line says both.
+    editor->setPlainText(QStringLiteral("60.12"));
+    QCOMPARE(tooltipAt(0, true), warningMessages(u"60.12") + u'\n' + noNotesMessage());
+
+    // An empty score is no slip.
+    editor->clear();
+    QVERIFY(!editor->playsNothing());
+    QVERIFY(!hasMark(0));
 }
 
 void TestScoreEditor::soundingLineKeptInView()

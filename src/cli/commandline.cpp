@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/export.h"
+#include "cli/fix.h"
 #include "cli/lint.h"
 
 #include <QCommandLineParser>
@@ -36,6 +37,7 @@ std::vector<Action> actions()
          }},
         {midiExportOption(), exportSettings(), runExport},
         {wavExportOption(), exportSettings(), runExport},
+        {QStringLiteral("fix"), {QStringLiteral("in-place")}, runFix},
     };
 }
 
@@ -121,6 +123,7 @@ int runCommandLine(int argc, char **argv)
         QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted."),
         QStringLiteral("[FILE]"));
     addExportOptions(parser);
+    addFixOptions(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
         printError(parser.errorText());

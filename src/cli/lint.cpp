@@ -2,6 +2,7 @@
 
 #include "cli/scoreinput.h"
 #include "core/linereading.h"
+#include "core/scorefix.h"
 #include "core/scoretext.h"
 
 #include <cstdio>
@@ -40,6 +41,10 @@ int runLint(const QString &file)
 
     TaOnp score;
     parseScore(input.lines, score);
+    if (!anySounds(score)) {
+        print(stdout, QStringLiteral("%1: warning: no notes: nothing will play\n").arg(input.name));
+        ++warnings;
+    }
     const long ticks = std::accumulate(score.begin(), score.end(), 0L,
                                        [](long sum, const TOnp &entry) { return sum + entry.n; });
     print(stdout, QStringLiteral("%1: %2 entries, %3 ticks, %4 %5\n")

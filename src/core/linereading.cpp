@@ -1,8 +1,7 @@
 #include "core/linereading.h"
 
+#include "core/notenames.h"
 #include "core/scoretext.h"
-
-#include <QVarLengthArray>
 
 #include <optional>
 
@@ -47,34 +46,36 @@ bool isHexDigit(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// The text has a number's shape (optional sign, digits or a hex prefix and
-// hex digits), so it failed only for its size.
-bool hasNumberShape(QStringView text)
+qsizetype skipSpaces(QStringView text, qsizetype i)
 {
-    qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
         ++i;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+    return i;
+}
+
+// The end of a number's text starting at `from` (a sign where allowed,
+// decimal digits or a hex prefix and hex digits), or -1.
+qsizetype numberEnd(QStringView text, qsizetype from, bool signAllowed)
+{
+    qsizetype i = from;
+    if (signAllowed && i < text.size() && (text[i] == u'-' || text[i] == u'+'))
         ++i;
     const QStringView rest = text.sliced(i);
-    if (rest.isEmpty())
-        return false;
-    qsizetype digitsFrom = 0;
-    bool hex = false;
-    if (rest[0] == u'$' || rest[0] == u'x' || rest[0] == u'X') {
-        digitsFrom = 1;
-        hex = true;
-    } else if (rest.size() >= 2 && rest[0] == u'0' && (rest[1] == u'x' || rest[1] == u'X')) {
-        digitsFrom = 2;
-        hex = true;
-    }
-    if (digitsFrom == rest.size())
-        return false;
-    for (qsizetype k = digitsFrom; k < rest.size(); ++k) {
-        if (hex ? !isHexDigit(rest[k].unicode()) : (rest[k] < u'0' || rest[k] > u'9'))
-            return false;
-    }
-    return true;
+    const bool zeroX = rest.size() >= 2 && rest[0] == u'0' && (rest[1] == u'x' || rest[1] == u'X');
+    const bool hex = zeroX || (!rest.isEmpty() && (rest[0] == u'$' || rest[0] == u'x' || rest[0] == u'X'));
+    if (hex)
+        i += zeroX ? 2 : 1;
+    const qsizetype digitsFrom = i;
+    while (i < text.size()
+           && (hex ? isHexDigit(text[i].unicode()) : (text[i] >= u'0' && text[i] <= u'9')))
+        ++i;
+    return i == digitsFrom ? -1 : i;
+}
+
+// The text has a number's shape, so it failed only for its size.
+bool hasNumberShape(QStringView text)
+{
+    return numberEnd(text, skipSpaces(text, 0), true) == text.size();
 }
 
 Unreadable whyUnreadable(QStringView piece)
@@ -83,10 +84,7 @@ Unreadable whyUnreadable(QStringView piece)
         return Unreadable::Empty;
     if (isBlank(piece.back().unicode()))
         return Unreadable::TrailingBlank;
-    qsizetype i = 0;
-    while (i < piece.size() && piece[i] == u' ')
-        ++i;
-    for (qsizetype k = i; k < piece.size(); ++k) {
+    for (qsizetype k = skipSpaces(piece, 0); k < piece.size(); ++k) {
         if (isBlank(piece[k].unicode()))
             return Unreadable::Blank;
     }
@@ -97,30 +95,114 @@ Unreadable whyUnreadable(QStringView piece)
     return hasNumberShape(piece) ? Unreadable::OutOfRange : Unreadable::NotANumber;
 }
 
-// After mending the usual slips (full-width digits, look-alike commas,
-// blanks, doubled commas) the line would split into two pieces that convert.
-bool looksLikeNote(QStringView line)
+// The mending reads a line as the user meant it: full-width forms as ASCII,
+// every blank as a space, look-alike commas as the comma. One character
+// stays one character, so positions carry over to the line.
+char16_t mendedChar(char16_t c)
 {
-    QVarLengthArray<char16_t, 64> mended;
-    for (const QChar qc : line) {
-        const char16_t c = qc.unicode();
-        if (isBlank(c))
-            continue;
-        const char16_t mapped = isFullWidthDigit(c) ? char16_t(u'0' + (c - u'\uFF10'))
-                                : isCommaLike(c)    ? u','
-                                                    : c;
-        if (mapped == u',' && !mended.isEmpty() && mended.back() == u',')
-            continue;
-        mended.append(mapped);
-    }
-    const QStringView text(mended.constData(), mended.size());
-    const qsizetype first = text.indexOf(u',');
-    const qsizetype second = first < 0 ? -1 : text.indexOf(u',', first + 1);
-    const qsizetype lengthEnd = noteLengthEnd(text, first, second);
-    if (lengthEnd < 0)
-        return false;
-    return converted(text.first(first)) && converted(text.sliced(first + 1, lengthEnd - first - 1));
+    if (c >= u'\uFF01' && c <= u'\uFF5E')
+        c = char16_t(c - u'\uFF01' + u'!');
+    if (isBlank(c))
+        return u' ';
+    return isCommaLike(c) ? u',' : c;
 }
+
+QString mended(QStringView text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        result[i] = QChar(mendedChar(text[i].unicode()));
+    return result;
+}
+
+// What may stand between pitch and length where the comma was meant.
+bool isSeparator(QChar c)
+{
+    return c == u',' || c == u'.' || c == u':' || c == u'/' || c == u'_' || c == u' ' || c == u'-';
+}
+
+// A note name in place of the pitch stands for its number; the reading
+// takes middle C as C4, the name most tools use.
+std::optional<NoteNameMatch> noteNameAt(QStringView text, qsizetype from)
+{
+    return readNoteName(text.sliced(from), MiddleC::C4);
+}
+
+struct MendedPiece
+{
+    QString text;          // as the parser reads it
+    qsizetype nameAt = -1; // where a note name stood, in the piece
+    NoteNameMatch name{};
+};
+
+// One piece of a note line with its blanks at the ends taken off, in ASCII,
+// a note name turned into its number; nothing when it still would not
+// convert. An empty pitch stays empty: a rest by design.
+std::optional<MendedPiece> mendPiece(QStringView piece, bool isPitch)
+{
+    const QString text = mended(piece);
+    const qsizetype from = skipSpaces(text, 0);
+    qsizetype to = text.size();
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    const QStringView trimmed = QStringView(text).sliced(from, to - from);
+    if (isPitch && trimmed.isEmpty())
+        return MendedPiece{};
+    if (isPitch) {
+        if (const auto name = noteNameAt(trimmed, 0); name && name->length == trimmed.size())
+            return MendedPiece{QString::number(name->pitch), from, *name};
+    }
+    if (!converted(trimmed))
+        return std::nullopt;
+    return MendedPiece{trimmed.toString()};
+}
+
+// A skipped line read as the user meant it: a pitch (or a note name), one
+// run of separators, a length, then nothing but blanks and commas.
+struct MendedSkippedLine
+{
+    QString fix;
+    qsizetype nameAt = -1;
+    NoteNameMatch name{};
+};
+
+std::optional<MendedSkippedLine> mendSkippedLine(QStringView line)
+{
+    const QString text = mended(line);
+    MendedSkippedLine result;
+    QString pitch;
+    qsizetype i = skipSpaces(text, 0);
+    if (const auto name = noteNameAt(text, i)) {
+        result.nameAt = i;
+        result.name = *name;
+        pitch = QString::number(name->pitch);
+        i += name->length;
+    } else {
+        const qsizetype end = numberEnd(text, i, true);
+        if (end < 0)
+            return std::nullopt;
+        pitch = text.sliced(i, end - i);
+        i = end;
+    }
+    const qsizetype separatorFrom = i;
+    while (i < text.size() && isSeparator(text[i]))
+        ++i;
+    if (i == separatorFrom)
+        return std::nullopt;
+    const qsizetype lengthEnd = numberEnd(text, i, false);
+    if (lengthEnd < 0)
+        return std::nullopt;
+    const QString length = text.sliced(i, lengthEnd - i);
+    for (qsizetype k = lengthEnd; k < text.size(); ++k) {
+        if (text[k] != u' ' && text[k] != u',')
+            return std::nullopt;
+    }
+    if (!converted(pitch) || !converted(length))
+        return std::nullopt;
+    result.fix = pitch + QLatin1Char(',') + length;
+    return result;
+}
+
 
 class ReadingBuilder
 {
@@ -166,6 +248,57 @@ public:
         warn({kind, from, piece.size(), *value});
     }
 
+    // A note line whose pieces only need their slips mended: blanks at their
+    // ends, full-width forms, a note name for the pitch.
+    void mendNoteLine(QStringView line, qsizetype first, qsizetype lengthEnd)
+    {
+        const auto pitch = mendPiece(line.first(first), true);
+        const auto length = mendPiece(line.sliced(first + 1, lengthEnd - first - 1), false);
+        for (int i = 0; i < reading_.warningCount; ++i) {
+            LineWarning &warning = reading_.warnings[std::size_t(i)];
+            if (warning.kind == LineWarningKind::PitchUnreadable && pitch && pitch->nameAt >= 0)
+                warning = {LineWarningKind::NoteName, pitch->nameAt, pitch->name.length, pitch->name.pitch};
+        }
+        if (!pitch || !length)
+            return;
+        const QString fix = pitch->text + QLatin1Char(',') + length->text;
+        if (fix == line)
+            return;
+        for (int i = 0; i < reading_.warningCount; ++i) {
+            LineWarning &warning = reading_.warnings[std::size_t(i)];
+            warning.fixable = warning.kind == LineWarningKind::PitchUnreadable
+                || warning.kind == LineWarningKind::LengthUnreadable || warning.kind == LineWarningKind::NoteName;
+            if (warning.fixable)
+                reading_.fix = fix;
+        }
+    }
+
+    // A note line but for a third piece: where the third piece starts, or -1.
+    static qsizetype thirdPieceAt(QStringView line, qsizetype first, qsizetype second)
+    {
+        if (second < 0 || second == line.size() - 1)
+            return -1;
+        if (!mendPiece(line.first(first), true) || !mendPiece(line.sliced(first + 1, second - first - 1), false))
+            return -1;
+        return second + 1;
+    }
+
+    void readSkippedLine(QStringView line, qsizetype first, qsizetype second)
+    {
+        if (const auto mendedLine = mendSkippedLine(line)) {
+            reading_.lineClass = LineClass::LooksLikeNote;
+            reading_.fix = mendedLine->fix;
+            if (mendedLine->nameAt >= 0)
+                warn({LineWarningKind::NoteName, mendedLine->nameAt, mendedLine->name.length,
+                      mendedLine->name.pitch, Unreadable::NotANumber, true});
+            else
+                warn({LineWarningKind::LooksLikeNote, 0, line.size(), 0, Unreadable::NotANumber, true});
+        } else if (const qsizetype third = thirdPieceAt(line, first, second); third >= 0) {
+            reading_.lineClass = LineClass::LooksLikeNote;
+            warn({LineWarningKind::ThirdPiece, third, line.size() - third});
+        }
+    }
+
 private:
     LineReading &reading_;
 };
@@ -189,37 +322,72 @@ QString reasonText(Unreadable why)
     return QStringLiteral("数値として読めない");
 }
 
+struct SeparatorName
+{
+    char16_t c;
+    QStringView name;
+};
+
+// The characters that may stand where the comma was meant, as the message
+// names them.
+constexpr std::array<SeparatorName, 14> kSeparatorNames{{
+    {u'\uFF0C', u"全角のカンマ「，」"},
+    {u'\u3001', u"読点「、」"},
+    {u'\uFF1B', u"全角のセミコロン「；」"},
+    {u';', u"セミコロン「;」"},
+    {u'.', u"ピリオド「.」"},
+    {u'\uFF0E', u"全角のピリオド「．」"},
+    {u':', u"コロン「:」"},
+    {u'\uFF1A', u"全角のコロン「：」"},
+    {u'/', u"スラッシュ「/」"},
+    {u'\uFF0F', u"全角のスラッシュ「／」"},
+    {u'_', u"アンダースコア「_」"},
+    {u'\uFF3F', u"全角のアンダースコア「＿」"},
+    {u'-', u"ハイフン「-」"},
+    {u'\uFF0D', u"全角のハイフン「－」"},
+}};
+
 QString slipsIn(QStringView line)
 {
-    bool fullWidthDigit = false, fullWidthComma = false, ideographicComma = false;
-    bool fullWidthSemicolon = false, semicolon = false, blank = false, doubledComma = false;
+    bool fullWidthDigit = false, blank = false, doubledComma = false, digitSeen = false;
+    std::array<bool, kSeparatorNames.size()> found{};
     QChar previous;
     for (const QChar c : line) {
         fullWidthDigit |= isFullWidthDigit(c.unicode());
-        fullWidthComma |= c == u'\uFF0C';
-        ideographicComma |= c == u'\u3001';
-        fullWidthSemicolon |= c == u'\uFF1B';
-        semicolon |= c == u';';
         blank |= isBlank(c.unicode());
         doubledComma |= c == u',' && previous == u',';
+        for (std::size_t k = 0; k < kSeparatorNames.size(); ++k) {
+            // A minus before the first digit is the pitch's sign.
+            const bool hyphen = kSeparatorNames[k].c == u'-' || kSeparatorNames[k].c == u'\uFF0D';
+            found[k] = found[k] || (c == kSeparatorNames[k].c && (digitSeen || !hyphen));
+        }
+        digitSeen |= (c >= u'0' && c <= u'9') || isFullWidthDigit(c.unicode());
         previous = c;
     }
     QStringList slips;
     if (fullWidthDigit)
         slips << QStringLiteral("全角数字");
-    if (fullWidthComma)
-        slips << QStringLiteral("全角のカンマ「，」");
-    if (ideographicComma)
-        slips << QStringLiteral("読点「、」");
-    if (fullWidthSemicolon)
-        slips << QStringLiteral("全角のセミコロン「；」");
-    if (semicolon)
-        slips << QStringLiteral("セミコロン「;」");
+    for (std::size_t k = 0; k < kSeparatorNames.size(); ++k) {
+        if (found[k])
+            slips << kSeparatorNames[k].name.toString();
+    }
     if (doubledComma)
         slips << QStringLiteral("連続したカンマ");
     if (blank)
         slips << QStringLiteral("空白");
     return slips.join(QStringLiteral("、"));
+}
+
+QString noteNameMessage(const LineWarning &warning, QStringView line)
+{
+    const QStringView name = line.sliced(warning.start, warning.length);
+    const LineReading reading = readLine(line);
+    const QString plays = reading.makesEntry()
+        ? QStringLiteral("音名「%1」は音程として読めないため休符になります").arg(name)
+        : QStringLiteral("音名「%1」で始まる行は読み飛ばされ、何も鳴りません").arg(name);
+    if (!reading.hasFix())
+        return plays + QStringLiteral("。%1 は %2 と書きます").arg(name).arg(warning.value);
+    return plays + QStringLiteral("。%1 と書くと %2 (%3) が鳴ります").arg(reading.fix, name).arg(warning.value);
 }
 
 } // namespace
@@ -231,7 +399,6 @@ LineReading readLine(QStringView line)
 
     qsizetype first = -1, second = -1;
     bool separator = false;
-    bool commaLike = false;
     const char16_t *const text = line.utf16();
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char16_t c = text[i];
@@ -245,8 +412,6 @@ LineReading readLine(QStringView line)
             continue;
         } else if (c == kLineSeparator) {
             separator = true;
-        } else if (isCommaLike(c)) {
-            commaLike = true;
         }
     }
 
@@ -254,10 +419,11 @@ LineReading readLine(QStringView line)
     if (lengthEnd >= 0) {
         builder.readPitch(line.first(first));
         builder.readLength(line, first + 1, lengthEnd);
+        if (reading.warned())
+            builder.mendNoteLine(line, first, lengthEnd);
         reading.lineClass = reading.warned() ? LineClass::NoteReadDifferently : LineClass::Note;
-    } else if ((first >= 0 || commaLike) && looksLikeNote(line)) {
-        reading.lineClass = LineClass::LooksLikeNote;
-        builder.warn({LineWarningKind::LooksLikeNote, 0, line.size()});
+    } else {
+        builder.readSkippedLine(line, first, second);
     }
     // The whole line: the separator itself shows as a break, not as a glyph.
     if (separator)
@@ -294,10 +460,24 @@ QString warningMessage(const LineWarning &warning, QStringView line)
         return QStringLiteral("長さ %1 は 1〜255 の範囲外で、下位8ビットの %2 になります").arg(warning.value).arg(cut);
     case LineWarningKind::LooksLikeNote:
         return QStringLiteral("音符に見えますが、%1があるため読み飛ばされます").arg(slipsIn(line));
+    case LineWarningKind::NoteName:
+        return noteNameMessage(warning, line);
+    case LineWarningKind::ThirdPiece:
+        return QStringLiteral("音符に見えますが、3つ目の項目「%1」があるため読み飛ばされます").arg(piece);
     case LineWarningKind::LineSeparator:
         break;
     }
     return QStringLiteral("行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます");
+}
+
+bool sounds(const TOnp &entry)
+{
+    return entry.g >= 1 && entry.g <= 127 && entry.n > 0;
+}
+
+QString noNotesMessage()
+{
+    return QStringLiteral("音符がありません: 何も鳴りません");
 }
 
 QString warningMessages(QStringView line)

@@ -27,6 +27,8 @@ enum class LineWarningKind {
     LengthZero,       ///< the length is 0, or cut to 0
     LengthWrapped,    ///< the length is outside 1-255 and cut to 8 bits
     LooksLikeNote,    ///< see LineClass::LooksLikeNote
+    NoteName,         ///< a note name and octave where the pitch belongs (C4, ド4)
+    ThirdPiece,       ///< a note line with a third piece (60,12,0): skipped
     LineSeparator,    ///< a U+2028 makes one line look like two
 };
 
@@ -38,8 +40,9 @@ struct LineWarning {
     LineWarningKind kind;
     qsizetype start;    ///< the offending piece: first character
     qsizetype length;   ///< and its length
-    std::int32_t value; ///< the converted number, where one was converted
+    std::int32_t value; ///< the converted number, or the pitch a note name stands for
     Unreadable why;     ///< for the *Unreadable kinds
+    bool fixable;       ///< LineReading::fix mends it
 };
 
 /// How one line is read: its class, its entry if it makes one, its warnings.
@@ -48,12 +51,18 @@ struct LineReading {
     TOnp entry{0, 0}; ///< valid when makesEntry()
     std::array<LineWarning, 3> warnings; ///< the first warningCount are set
     int warningCount = 0;
+    /// The line as it would be fixed, written as the parser reads it
+    /// ("６４，１２" gives "64,12", "ド4,12" "60,12", "48 ,12" "48,12"); null
+    /// unless a warning has a certain fix. Warnings without one stay: "３００,12"
+    /// gives "300,12", still cut to 44.
+    QString fix;
 
     bool makesEntry() const
     {
         return lineClass == LineClass::Note || lineClass == LineClass::NoteReadDifferently;
     }
     bool warned() const { return warningCount > 0; }
+    bool hasFix() const { return !fix.isNull(); }
 };
 
 /// Reads one line exactly as parseScore() does, and explains it.
@@ -64,3 +73,9 @@ QString warningMessage(const LineWarning &warning, QStringView line);
 
 /// Every warning of a line as one message per line of text.
 QString warningMessages(QStringView line);
+
+/// Whether an entry sounds: a pitch 1-127 held for at least a tick.
+bool sounds(const TOnp &entry);
+
+/// What the window says of a score in which no entry sounds.
+QString noNotesMessage();

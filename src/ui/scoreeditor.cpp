@@ -58,6 +58,7 @@ ScoreEditor::ScoreEditor(QWidget *parent)
     connect(this, &QPlainTextEdit::blockCountChanged, this, &ScoreEditor::updateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &ScoreEditor::scrollGutter);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &ScoreEditor::noteUserActivity);
+    connect(document(), &QTextDocument::contentsChange, this, &ScoreEditor::forgetFirstSoundingLine);
     updateGutterWidth();
 }
 
@@ -158,7 +159,7 @@ void ScoreEditor::paintGutter(QPaintEvent *event)
             painter.drawText(QRectF(0, top, numberRight, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
                              QString::number(block.blockNumber() + 1));
             // The gutter shows only visible lines, so reading them here is cheap.
-            if (readLine(block.text()).warned()) {
+            if (warnedInGutter(block)) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(kWarningMark);
                 painter.drawEllipse(QRectF(kGutterPadding, top + (lineHeight - kMarkDiameter) / 2.0,
@@ -176,7 +177,10 @@ QString ScoreEditor::warningsAtHeight(int y) const
     const QRectF line = blockBoundingGeometry(block).translated(contentOffset());
     if (y < line.top() || y >= line.bottom())
         return {};
-    return warningMessages(block.text());
+    QString warnings = warningMessages(block.text());
+    if (block.blockNumber() == 0 && playsNothing())
+        warnings += (warnings.isEmpty() ? QString() : QStringLiteral("\n")) + noNotesMessage();
+    return warnings;
 }
 
 void ScoreEditor::showWarnings(const QPoint &viewportPos, const QPoint &globalPos)
@@ -219,4 +223,36 @@ void ScoreEditor::centerOnBlock(const QTextBlock &block)
 void ScoreEditor::noteUserActivity()
 {
     lastUserActivity_.start();
+}
+
+bool ScoreEditor::playsNothing() const
+{
+    if (document()->isEmpty())
+        return false;
+    if (!firstSoundingLine_) {
+        firstSoundingLine_ = -1;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            const LineReading reading = readLine(block.text());
+            if (reading.makesEntry() && sounds(reading.entry)) {
+                firstSoundingLine_ = block.blockNumber();
+                break;
+            }
+        }
+    }
+    return *firstSoundingLine_ < 0;
+}
+
+void ScoreEditor::forgetFirstSoundingLine(int position)
+{
+    if (firstSoundingLine_ && *firstSoundingLine_ >= 0
+        && document()->findBlock(position).blockNumber() > *firstSoundingLine_)
+        return;
+    firstSoundingLine_.reset();
+    // The first line's mark may come or go with a change far below it.
+    gutter_->update();
+}
+
+bool ScoreEditor::warnedInGutter(const QTextBlock &block) const
+{
+    return readLine(block.text()).warned() || (block.blockNumber() == 0 && playsNothing());
 }

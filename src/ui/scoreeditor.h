@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <optional>
+
 /// The score area: a plain text edit that shows how each line is read. A
 /// gutter inside its frame numbers the lines and marks those with a warning;
 /// hovering a warned line tells why. While a score plays, the sounding line
@@ -26,6 +28,10 @@ public:
     /// The gutter's width: line numbers and the warning marks.
     int gutterWidth() const;
 
+    /// Whether the text holds something but no entry that sounds; the first
+    /// line is then marked and its tooltip says so.
+    bool playsNothing() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -46,8 +52,13 @@ private:
     void scrollGutter(const QRect &rect, int dy);
     void centerOnBlock(const QTextBlock &block);
     void noteUserActivity();
+    void forgetFirstSoundingLine(int position);
+    bool warnedInGutter(const QTextBlock &block) const;
 
     QWidget *gutter_;
     int soundingLine_ = -1;
     QElapsedTimer lastUserActivity_;
+    // The first line whose entry sounds, -1 for none; found when asked and
+    // kept until a change at or above it.
+    mutable std::optional<int> firstSoundingLine_;
 };

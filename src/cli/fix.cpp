@@ -1,0 +1,157 @@
+#include "cli/fix.h"
+
+#include "core/filebytes.h"
+#include "core/samplescore.h"
+#include "core/scorefile.h"
+#include "core/scorefix.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+const QString fixOption = QStringLiteral("fix");
+const QString inPlaceOption = QStringLiteral("in-place");
+
+void printError(const QString &message)
+{
+    std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
+}
+
+struct FixInput
+{
+    QString name; // as diagnostics name it
+    QByteArray bytes;
+    QString error;
+};
+
+FixInput readInput(const QString &file)
+{
+    FixInput input;
+    if (file == QLatin1String("-")) {
+        input.name = QStringLiteral("<stdin>");
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            input.error = QStringLiteral("Cannot read standard input: %1").arg(in.errorString());
+        else
+            input.bytes = in.readAll();
+        return input;
+    }
+    const ScoreFile scoreFile(file.isEmpty() ? ScoreFile::defaultPath() : file);
+    input.name = scoreFile.path();
+    // As the window shows it while no score is saved.
+    if (file.isEmpty() && !scoreFile.exists()) {
+        input.bytes = sampleScoreLines().join(QLatin1Char('\n')).toUtf8();
+        return input;
+    }
+    QString reason;
+    if (const auto bytes = readRegularFile(scoreFile.path(), reason))
+        input.bytes = *bytes;
+    else
+        input.error = QStringLiteral("Cannot read the score file \"%1\": %2").arg(scoreFile.path(), reason);
+    return input;
+}
+
+// The decoded lines have lost their ends; a fix puts each back as it was.
+// CR and LF never occur inside a character of the 8-bit encodings.
+QStringList lineEnds(const QByteArray &bytes, ScoreEncoding encoding)
+{
+    const bool utf16 = encoding == ScoreEncoding::Utf16LE || encoding == ScoreEncoding::Utf16BE;
+    const int unitSize = utf16 ? 2 : 1;
+    const auto unitAt = [&](qsizetype i) -> char16_t {
+        if (!utf16)
+            return char16_t(uchar(bytes[i]));
+        const auto low = uchar(bytes[encoding == ScoreEncoding::Utf16LE ? i : i + 1]);
+        const auto high = uchar(bytes[encoding == ScoreEncoding::Utf16LE ? i + 1 : i]);
+        return char16_t(low | high << 8);
+    };
+    QStringList ends;
+    const qsizetype units = bytes.size() / unitSize;
+    for (qsizetype u = 0; u < units; ++u) {
+        const char16_t c = unitAt(u * unitSize);
+        if (c == u'\r' && u + 1 < units && unitAt((u + 1) * unitSize) == u'\n') {
+            ends << QStringLiteral("\r\n");
+            ++u;
+        } else if (c == u'\r' || c == u'\n') {
+            ends << QString(QChar(c));
+        }
+    }
+    return ends;
+}
+
+QString joined(const QStringList &lines, const QStringList &ends)
+{
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        text += lines.at(i) + ends.value(i);
+    return text;
+}
+
+QString counted(int count, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+} // namespace
+
+void addFixOptions(QCommandLineParser &parser)
+{
+    parser.addOption({fixOption, QStringLiteral("Fix every line whose warning has a certain fix and print the score, "
+                                                 "other lines unchanged.")});
+    parser.addOption({inPlaceOption, QStringLiteral("With --fix: rewrite FILE in its own encoding instead.")});
+}
+
+bool wantsFix(const QCommandLineParser &parser)
+{
+    return parser.isSet(fixOption) || parser.isSet(inPlaceOption);
+}
+
+int runFix(const QCommandLineParser &parser)
+{
+    const QStringList files = parser.positionalArguments();
+    const bool inPlace = parser.isSet(inPlaceOption);
+    if (!parser.isSet(fixOption)) {
+        printError(QStringLiteral("--in-place is given only with --fix"));
+        return 2;
+    }
+    if (files.size() > 1) {
+        printError(QStringLiteral("--fix takes one score, not %1").arg(files.size()));
+        return 2;
+    }
+    const QString file = files.value(0);
+    if (inPlace && (file.isEmpty() || file == QLatin1String("-"))) {
+        printError(QStringLiteral("--in-place needs a FILE to rewrite"));
+        return 2;
+    }
+
+    const FixInput input = readInput(file);
+    if (!input.error.isEmpty()) {
+        printError(input.error);
+        return 2;
+    }
+    DecodedScore decoded = decodeScore(input.bytes);
+    if (!decoded.error.isEmpty()) {
+        printError(QStringLiteral("%1: %2").arg(input.name, decoded.error));
+        return 2;
+    }
+
+    const QStringList ends = lineEnds(input.bytes, decoded.encoding);
+    const ScoreFixCount count = fixScore(decoded.lines);
+    const QByteArray fixed = encodeScore({joined(decoded.lines, ends)}, decoded.encoding).bytes;
+    if (!inPlace) {
+        std::fwrite(fixed.constData(), 1, std::size_t(fixed.size()), stdout);
+        std::fflush(stdout);
+    } else if (count.fixedLines > 0) {
+        QString reason;
+        if (!replaceFile(input.name, fixed, reason)) {
+            printError(QStringLiteral("Cannot save \"%1\": %2").arg(input.name, reason));
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "%s: %s, %s\n", qPrintable(input.name),
+                 qPrintable(counted(count.fixedLines, "line fixed", "lines fixed")),
+                 qPrintable(counted(count.warningsLeft, "warning left", "warnings left")));
+    return count.warningsLeft > 0 ? 1 : 0;
+}
