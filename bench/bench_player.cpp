@@ -57,14 +57,15 @@ struct Onsets {
     }
 };
 
-int tickPeriod(int tempo)
+// Where `ticks` ticks end on the exact grid, in ms from its start.
+double gridMs(std::int64_t ticks, int tempo)
 {
-    return int(60000.0 / tempo / 12);
+    return Millis(TickGrid::durationOf(ticks, tempo)).count();
 }
 
 // Each entry begins with its first word on the melody's channel: the first
 // entry's Note start, then the Note stop of the previous entry. The error is
-// against the running sum of the tick periods in force.
+// against the exact tick grid from the first.
 Onsets measure(const MidiRecord &record, const TaOnp &score, int tempo)
 {
     std::vector<Clock::time_point> starts;
@@ -74,9 +75,9 @@ Onsets measure(const MidiRecord &record, const TaOnp &score, int tempo)
             starts.push_back(event.time);
     }
     Onsets onsets;
-    double ticks = 0;
+    std::int64_t ticks = 0;
     for (std::size_t k = 0; k < starts.size() && k < score.size(); ++k) {
-        onsets.errors.push_back(Millis(starts[k] - starts[0]).count() - ticks * tickPeriod(tempo));
+        onsets.errors.push_back(Millis(starts[k] - starts[0]).count() - gridMs(ticks, tempo));
         ticks += score[k].n;
     }
     return onsets;
@@ -97,7 +98,8 @@ Onsets measureClicks(const MidiRecord &record, int tempo)
     }
     Onsets onsets;
     for (std::size_t beat = 0; beat < clicks.size(); ++beat)
-        onsets.errors.push_back(Millis(clicks[beat] - *start).count() - double(beat) * 12 * tickPeriod(tempo));
+        onsets.errors.push_back(Millis(clicks[beat] - *start).count()
+                                - gridMs(std::int64_t(beat) * kTicksPerBeat, tempo));
     return onsets;
 }
 
@@ -125,8 +127,8 @@ Onsets playWithPlayer(const TaOnp &score, int tempo)
     return measure(*runPlayer(score, tempo), score, tempo);
 }
 
-// The loop as first written: one sleep per tick, so every send and every
-// wait for the main thread adds to the schedule.
+// The loop as first written, though with exact ticks: one sleep per tick, so
+// every send and every wait for the main thread adds to the schedule.
 Onsets playWithPlainLoop(const TaOnp &score, int tempo)
 {
     auto record = std::make_shared<MidiRecord>();
@@ -140,11 +142,11 @@ Onsets playWithPlainLoop(const TaOnp &score, int tempo)
             if (score[ftm].g != 0)
                 out.shortMsg(MakeShortMsg(9, 0, score[ftm].g, 127));
             for (int count = 0; count < score[ftm].n; ++count) {
-                const int sp = tickPeriod(tempo);
+                const auto sp = TickGrid::durationOf(1, tempo);
                 phase = (phase + 1) % 24;
                 if (phase % 12 == 0) // the beat request, served as the player's is
                     QMetaObject::invokeMethod(qApp, [] {}, Qt::BlockingQueuedConnection);
-                std::this_thread::sleep_for(std::chrono::milliseconds(sp));
+                std::this_thread::sleep_for(sp);
             }
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -159,8 +161,8 @@ void report(const char *name, const TaOnp &score, int tempo)
     int ticks = 0;
     for (const TOnp &entry : score)
         ticks += entry.n;
-    std::printf("%s: %zu entries, %d ticks at %d (%d ms ticks, %.1f s)\n", name, score.size(), ticks, tempo,
-                tickPeriod(tempo), ticks * tickPeriod(tempo) / 1000.0);
+    std::printf("%s: %zu entries, %d ticks at %d (%.3f ms ticks, %.1f s)\n", name, score.size(), ticks, tempo,
+                gridMs(1, tempo), gridMs(ticks, tempo) / 1000.0);
     const Onsets player = playWithPlayer(score, tempo);
     const Onsets plainLoop = playWithPlainLoop(score, tempo);
     const Figures deadline = player.figures();
@@ -168,7 +170,7 @@ void report(const char *name, const TaOnp &score, int tempo)
     const auto row = [](const char *what, const Figures &f) {
         std::printf("  %-34s %8.3f %8.3f %8.3f %8.3f\n", what, f.p50, f.p99, f.max, f.drift);
     };
-    std::printf("  %-34s %8s %8s %8s %8s\n", "onset error against nominal, ms", "p50", "p99", "max", "drift");
+    std::printf("  %-34s %8s %8s %8s %8s\n", "onset error against the grid, ms", "p50", "p99", "max", "drift");
     row("player", deadline);
     row("plain sleep loop", plain);
     std::printf("  %-34s %8.1f %8.1f %8.1f %8.1f\n", "ratio plain / player", plain.p50 / deadline.p50,

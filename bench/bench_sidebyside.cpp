@@ -52,11 +52,6 @@ double msBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-int tickMs()
-{
-    return int(std::trunc(60000.0 / tempo / 12));
-}
-
 long rssKiB(const std::string &statusFile)
 {
     std::ifstream status(statusFile);
@@ -382,9 +377,9 @@ int main(int argc, char *argv[])
     const QString keptIn = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     TaOnp score;
     parseScore(sampleScoreLines(), score);
-    const std::vector<exact::TimedWord> words = exact::playerWords(score, woodblock, tickMs());
-    std::printf("the sample score: %zu lines, %d ms a tick at tempo %d, woodblock (program %d)\n", score.size(),
-                tickMs(), tempo, woodblock);
+    const std::vector<exact::TimedWord> words = exact::playerWords(score, woodblock, tempo);
+    std::printf("the sample score: %zu lines, %.3f ms a tick at tempo %d, woodblock (program %d)\n", score.size(),
+                std::chrono::duration<double, std::milli>(TickGrid::durationOf(1, tempo)).count(), tempo, woodblock);
 
     const auto reference = exact::render(words);
     if (!reference)
@@ -393,13 +388,16 @@ int main(int argc, char *argv[])
 
     QTemporaryDir folder;
     const QString midiFile = folder.filePath("sample.mid");
-    // At 12 ticks a quarter, the file's tick lasts as long as the player's.
+    // At 12 ticks a quarter, the file's tick lasts as long as the player's;
+    // at 100 it is 2,400 frames, so the lead-in and every word fall on one.
     // Not the export's file: this one keeps the render's lead-in, and
     // FluidSynth's player plays a first note at tick 0 about 10 ms short.
+    const auto framesPerTick = std::size_t(ticksToUnits(1, tempo, rate));
+    const auto microsPerQuarter = ticksToUnits(kTicksPerBeat, tempo, 1'000'000);
     std::vector<MidiFileEvent> events;
     for (const exact::TimedWord &word : words)
-        events.push_back({int(word.frame / std::size_t(tickMs() * rate / 1000)), word.word});
-    if (!writeMidiFile(midiFile.toStdString(), events, 12, tickMs() * 12 * 1000)) {
+        events.push_back({int(word.frame / framesPerTick), word.word});
+    if (!writeMidiFile(midiFile.toStdString(), events, kTicksPerBeat, int(microsPerQuarter))) {
         std::printf("cannot write %s\n", qPrintable(midiFile));
         return 1;
     }

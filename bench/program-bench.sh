@@ -26,7 +26,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_private_display
-export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
+export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 start_private_pulse
 
 for _ in $(seq $launches); do "$bench_launch" "$velmora"; done >"$work/launches"

@@ -16,9 +16,9 @@ constexpr std::size_t leadIn = rate / 10;
 
 } // namespace
 
-std::vector<TimedWord> playerWords(const TaOnp &score, std::uint8_t program, int tickMs)
+std::vector<TimedWord> playerWords(const TaOnp &score, std::uint8_t program, std::int32_t tempo)
 {
-    const auto frameOf = [tickMs](int tick) { return leadIn + std::size_t(tick) * std::size_t(tickMs) * rate / 1000; };
+    const auto frameOf = [tempo](int tick) { return leadIn + std::size_t(ticksToUnits(tick, tempo, rate)); };
     std::vector<TimedWord> words{{0, MakeShortMsg(12, 0, program, 0)}};
     int tick = 0;
     for (std::size_t i = 0; i < score.size(); ++i) {

@@ -16,11 +16,11 @@ struct TimedWord {
     std::uint32_t word;
 };
 
-/// The words the player sends for `score` with `program`, at `tickMs` a
-/// tick: the instrument first, then from a tenth of a second on at each
+/// The words the player sends for `score` with `program` at `tempo`, on its
+/// exact tick grid: the instrument first, then from a tenth of a second on at each
 /// note's tick the note before stops and the next starts; the last stops a
 /// tick after its end.
-std::vector<TimedWord> playerWords(const TaOnp &score, std::uint8_t program, int tickMs);
+std::vector<TimedWord> playerWords(const TaOnp &score, std::uint8_t program, std::int32_t tempo);
 
 struct Render {
     std::vector<float> sound; // mono

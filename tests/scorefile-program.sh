@@ -25,8 +25,11 @@ note() { echo "-- $*"; }
 
 start_private_display
 mkdir -m 700 "$work/runtime"
+# The state and settings too: a recovery file of the user's (or of a test
+# running beside this one) would put its dialog before the window.
 export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none \
-  XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
+  XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data \
+  XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
 
 score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
 
@@ -155,6 +158,7 @@ full_disk() {
   fi
 }
 
+# Qt's own reasons come in Japanese, like the rest of the window.
 # name | set-up | the reason shown
 while IFS='|' read -r name make reason; do
   note "cannot save at the end: $name"
@@ -170,9 +174,9 @@ while IFS='|' read -r name make reason; do
   expect_untouched
   if [ -n "$disk" ]; then umount "$disk"; disk=""; export XDG_DATA_HOME=$work/data; fi
 done <<'CASES'
-a directory at the path|directory_at_path|Filename refers to a directory
+a directory at the path|directory_at_path|ファイルではなくディレクトリを参照しています
 the folder path through a regular file|folder_through_file|Not a directory
-a full disk|full_disk|No space left on device
+a full disk|full_disk|デバイスに空き容量がありません
 CASES
 
 note "try again after the cause is mended"
@@ -181,7 +185,7 @@ mkdir "$(score_file)"
 start; wait_windows 1
 kill -TERM "$app_pid"
 wait_windows 2
-expect_message "Filename refers to a directory"
+expect_message "ファイルではなくディレクトリを参照しています"
 rmdir "$(score_file)"
 answer Return; expect_exit 0
 expect_bytes "$sample" "$(score_file)"

@@ -119,12 +119,12 @@ void SmokeBuiltinAudio::initTestCase()
 
 void SmokeBuiltinAudio::notesSoundOnTime()
 {
-    // Legato steps, a rest, a re-struck pitch; tempo 120 is 41 ms a tick.
+    // Legato steps, a rest, a re-struck pitch; a tick at 120 lasts 41.67 ms.
     const TaOnp score{{60, 12}, {64, 6}, {67, 6}, {0, 6}, {72, 6}, {72, 12}, {0, 6}};
-    const int tickMs = 41;
+    const int tempo = 120;
     const std::uint8_t squareLead = 80; // sharp attacks
 
-    const auto render = exact::render(exact::playerWords(score, squareLead, tickMs));
+    const auto render = exact::render(exact::playerWords(score, squareLead, tempo));
     QVERIFY(render);
     const auto renderedMs = exact::exactOnsetsMs(*render);
     QVERIFY2(renderedMs, "the offline render's notes are not all found");
@@ -133,7 +133,7 @@ void SmokeBuiltinAudio::notesSoundOnTime()
     // take shows the timing, while a real fault spoils every take.
     QStringList failures;
     for (int take = 1; take <= maxTakes; ++take) {
-        const std::vector<float> sound = playAndCapture(score, squareLead, 120);
+        const std::vector<float> sound = playAndCapture(score, squareLead, tempo);
         QVERIFY2(!sound.empty(), "nothing captured, or the run did not end");
         const QString why = mismatch(sound, score, *renderedMs);
         if (why.isEmpty())

@@ -183,25 +183,25 @@ void TestExport::midiReadBack_data()
 
     const MidiEvent pc66 = word(0, 0xC0, 66);
     QTest::newRow("empty") << QStringList{} << 120 << 66
-                           << QVector<MidiEvent>{tempoMeta(492000), pc66, endOfTrack(0)};
+                           << QVector<MidiEvent>{tempoMeta(500000), pc66, endOfTrack(0)};
     QTest::newRow("two notes, comments skipped")
         << QStringList{"メロディ", "48,12", "", "50,12"} << 120 << 66
-        << QVector<MidiEvent>{tempoMeta(492000), pc66, on(0, 48), stop(12, 48), on(12, 50), stop(24, 50),
+        << QVector<MidiEvent>{tempoMeta(500000), pc66, on(0, 48), stop(12, 48), on(12, 50), stop(24, 50),
                               endOfTrack(24)};
     // A rest sends nothing of its own; the entry after it stops pitch 0.
     QTest::newRow("rests") << QStringList{"0,6", "48,6", "0,12", "50,3"} << 60 << 0
-                           << QVector<MidiEvent>{tempoMeta(996000), word(0, 0xC0, 0), stop(6, 0), on(6, 48),
+                           << QVector<MidiEvent>{tempoMeta(1000000), word(0, 0xC0, 0), stop(6, 0), on(6, 48),
                                                  stop(12, 48), stop(24, 0), on(24, 50), stop(27, 50),
                                                  endOfTrack(27)};
     QTest::newRow("re-struck pitch") << QStringList{"60,12", "60,12"} << 130 << 66
-                                     << QVector<MidiEvent>{tempoMeta(456000), pc66, on(0, 60), stop(12, 60),
+                                     << QVector<MidiEvent>{tempoMeta(461538), pc66, on(0, 60), stop(12, 60),
                                                            on(12, 60), stop(24, 60), endOfTrack(24)};
     // The output drops a word whose data byte has its top bit.
     QTest::newRow("pitch above 127") << QStringList{"200,12", "48,6", "128,6"} << 300 << 127
-                                     << QVector<MidiEvent>{tempoMeta(192000), word(0, 0xC0, 127), on(12, 48),
+                                     << QVector<MidiEvent>{tempoMeta(200000), word(0, 0xC0, 127), on(12, 48),
                                                            stop(18, 48), endOfTrack(24)};
     QTest::newRow("length 0") << QStringList{"48,0", "50,12"} << 120 << 66
-                              << QVector<MidiEvent>{tempoMeta(492000), pc66, on(0, 48), stop(0, 48), on(0, 50),
+                              << QVector<MidiEvent>{tempoMeta(500000), pc66, on(0, 48), stop(0, 48), on(0, 50),
                                                     stop(12, 50), endOfTrack(12)};
 }
 
@@ -238,7 +238,7 @@ void TestExport::midiLongDelta()
 void TestExport::wavHeaderAndLength()
 {
     const QString file = path("header.wav");
-    // 24 ticks at 120: 24 x 41 ms of notes, then the fade.
+    // 24 ticks at 120: a second of notes, then the fade.
     QCOMPARE(exportWavFile(file, runOf({"60,12", "62,12"}, 120, 0), {}).status, ExportResult::Status::Written);
     const QByteArray bytes = readAll(file);
     const QByteArray header = bytes.left(44);
@@ -256,7 +256,7 @@ void TestExport::wavHeaderAndLength()
     QCOMPARE(littleEndian(header, 40, 4), quint32(bytes.size() - 44));
 
     const qint64 frames = (bytes.size() - 44) / 4;
-    const qint64 notesEnd = 24 * 41 * 48;
+    const qint64 notesEnd = rate;
     QVERIFY2(frames > notesEnd + rate / 10 && frames <= notesEnd + 3 * rate, qPrintable(QString::number(frames)));
     // The file ends where the fade has gone below -60 dBFS.
     const Wav wav = splitWav(bytes);
@@ -274,7 +274,8 @@ void TestExport::wavNotes_data()
     QTest::newRow("piano at 130") << 0 << 130;
 }
 
-// The first notes in tune, one beat of the player's ticks apart.
+// The first notes in tune, one exact beat apart: at 130 a render on whole
+// milliseconds would put the fifth 22 ms early.
 void TestExport::wavNotes()
 {
     QFETCH(int, program);
@@ -293,7 +294,7 @@ void TestExport::wavNotes()
     for (const audio::Note &note : found)
         heard += QString(" %1 ms %2 Hz;").arg(note.onsetMs, 0, 'f', 1).arg(note.fundamentalHz, 0, 'f', 1);
     QVERIFY2(found.size() == std::size_t(pitches.size()), qPrintable("heard" + heard));
-    const double beatMs = 12.0 * int(60000.0 / tempo / 12);
+    const double beatMs = 60000.0 / tempo;
     for (int i = 0; i < pitches.size(); ++i) {
         const double hertz = hertzOf(pitches[i]);
         QVERIFY2(std::abs(found[std::size_t(i)].fundamentalHz - hertz) <= 0.02 * hertz,
@@ -303,9 +304,9 @@ void TestExport::wavNotes()
     }
 }
 
-// A piano note after a rest of 1 to 4 ticks at 120 (41 ms, 1968 frames a
-// tick): FluidSynth starts it at the first of its 64-frame blocks at or after
-// its exact frame, so 0, 16, 32 or 48 frames late.
+// A piano note after a rest of 1 to 4 ticks at 120 (2000 frames a tick):
+// FluidSynth starts it at the first of its 64-frame blocks at or after its
+// exact frame, so 0, 48, 32 or 16 frames late.
 void TestExport::wavNoteStartsOnSynthesizerGrid()
 {
     auto firstSound = [this](int restTicks) -> qint64 {
@@ -318,13 +319,13 @@ void TestExport::wavNoteStartsOnSynthesizerGrid()
                                            [](std::int16_t sample) { return sample != 0; });
         return qint64(sounding - wav.samples.begin()) / 2;
     };
-    // Four ticks are 123 blocks: on the grid. What comes before the first
+    // Four ticks are 125 blocks: on the grid. What comes before the first
     // sound is the voice's own start.
-    const qint64 onGrid = 4 * 1968;
+    const qint64 onGrid = 4 * 2000;
     const qint64 voiceStart = firstSound(4) - onGrid;
     QVERIFY2(voiceStart >= 0 && voiceStart < 64, qPrintable(QString::number(voiceStart)));
     for (int ticks : {1, 2, 3}) {
-        const qint64 exact = ticks * 1968;
+        const qint64 exact = ticks * 2000;
         const qint64 block = (exact + 63) / 64 * 64;
         QCOMPARE(firstSound(ticks), block + voiceStart);
         QVERIFY(block - exact <= 48);

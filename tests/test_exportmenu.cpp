@@ -126,7 +126,7 @@ void TestExportMenu::windowExportsAtItsTempoAndInstrument()
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toString(), path("from-window.mid"));
     const QByteArray bytes = readAll(path("from-window.mid"));
-    QVERIFY(bytes.contains(QByteArray("\xFF\x51\x03\x06\xF5\x40", 6))); // 456,000 µs
+    QVERIFY(bytes.contains(QByteArray("\xFF\x51\x03\x07\x0A\xE2", 6))); // 461,538 µs
     QVERIFY(bytes.contains(QByteArray("\xC0\x13\x00\x90\x3C\x7F", 6)));  // program 19, then the note
 }
 

@@ -261,19 +261,19 @@ void TestPendulum::swingRule_data()
     QTest::addColumn<double>("expected");
     QTest::addColumn<bool>("swinging");
 
-    QTest::newRow("first swing starts where it stands") << 0.0 << Requests{{0, -25, 0.492f}} << 0.0 << 0 << 0.0 << true;
-    QTest::newRow("first swing midpoint") << 0.0 << Requests{{0, -25, 0.492f}} << 0.0 << 246 << -12.5 << true;
+    QTest::newRow("first swing starts where it stands") << 0.0 << Requests{{0, -25, 0.5f}} << 0.0 << 0 << 0.0 << true;
+    QTest::newRow("first swing midpoint") << 0.0 << Requests{{0, -25, 0.5f}} << 0.0 << 250 << -12.5 << true;
     QTest::newRow("linear in time") << 0.0 << Requests{{0, -25, 0.5f}} << 0.0 << 100 << -5.0 << true;
-    QTest::newRow("full swing midpoint") << -25.0 << Requests{{0, 25, 0.492f}} << -25.0 << 246 << 0.0 << true;
+    QTest::newRow("full swing midpoint") << -25.0 << Requests{{0, 25, 0.5f}} << -25.0 << 250 << 0.0 << true;
     QTest::newRow("from a rest after a run") << 25.0 << Requests{{0, -25, 1.0f}} << 25.0 << 750 << -12.5 << true;
     QTest::newRow("ends exactly on target") << -25.0 << Requests{{0, 25, 0.5f}} << -25.0 << 500 << 25.0 << false;
-    QTest::newRow("stays on target") << -25.0 << Requests{{0, 25, 0.492f}} << -25.0 << 5000 << 25.0 << false;
+    QTest::newRow("stays on target") << -25.0 << Requests{{0, 25, 0.5f}} << -25.0 << 5000 << 25.0 << false;
     QTest::newRow("mid-swing request jumps to old target")
-        << 0.0 << Requests{{0, -25, 0.492f}, {100, 25, 0.5f}} << -25.0 << 100 << -25.0 << true;
+        << 0.0 << Requests{{0, -25, 0.5f}, {100, 25, 0.5f}} << -25.0 << 100 << -25.0 << true;
     QTest::newRow("then swings from the old target")
-        << 0.0 << Requests{{0, -25, 0.492f}, {100, 25, 0.5f}} << -25.0 << 350 << 0.0 << true;
+        << 0.0 << Requests{{0, -25, 0.5f}, {100, 25, 0.5f}} << -25.0 << 350 << 0.0 << true;
     QTest::newRow("tempo 60 to 300 mid-swing")
-        << 25.0 << Requests{{0, -25, 0.996f}, {300, 25, 0.192f}} << -25.0 << 396 << 0.0 << true;
+        << 25.0 << Requests{{0, -25, 1.0f}, {300, 25, 0.2f}} << -25.0 << 400 << 0.0 << true;
     QTest::newRow("request after the end starts from the target")
         << 0.0 << Requests{{0, -25, 0.2f}, {600, 25, 0.4f}} << -25.0 << 800 << 0.0 << true;
     QTest::newRow("under 1 ms jumps") << 0.0 << Requests{{0, 25, 0.0009f}} << 25.0 << 0 << 25.0 << false;
@@ -281,7 +281,7 @@ void TestPendulum::swingRule_data()
     QTest::newRow("negative jumps") << 0.0 << Requests{{0, -25, -1.0f}} << -25.0 << 0 << -25.0 << false;
     QTest::newRow("NaN jumps") << 0.0 << Requests{{0, -25, std::nanf("")}} << -25.0 << 0 << -25.0 << false;
     QTest::newRow("jump stops a running swing")
-        << 0.0 << Requests{{0, -25, 0.492f}, {100, 25, 0.0f}} << 25.0 << 300 << 25.0 << false;
+        << 0.0 << Requests{{0, -25, 0.5f}, {100, 25, 0.0f}} << 25.0 << 300 << 25.0 << false;
     QTest::newRow("1 ms animates") << 0.0 << Requests{{0, 25, 0.001f}} << 0.0 << 0 << 0.0 << true;
 }
 
@@ -368,14 +368,14 @@ void TestPendulum::firstSwingsOfRun()
     // and an on for each further tick.
     QCOMPARE(swings.size(), 2);
     QCOMPARE(swings[0].angle, -25.0);
-    QCOMPARE(swings[0].seconds, 0.492f);
+    QCOMPARE(swings[0].seconds, 0.5f);
     QCOMPARE(swings[0].wordsBefore, std::size_t(24));
     QCOMPARE(swings[0].lastWord, MakeShortMsg(9, 0, 60 + 11, 127));
     QCOMPARE(swings[0].angleOnReturn, 0.0);
     QVERIFY(swings[0].swinging);
 
     QCOMPARE(swings[1].angle, 25.0);
-    QCOMPARE(swings[1].seconds, 0.492f);
+    QCOMPARE(swings[1].seconds, 0.5f);
     QCOMPARE(swings[1].wordsBefore, std::size_t(48));
     QCOMPARE(swings[1].lastWord, MakeShortMsg(9, 0, 60 + 23, 127));
     QCOMPARE(swings[1].angleOnReturn, -25.0);

@@ -233,7 +233,7 @@ void TestPlayer::scenarios_data()
     QTest::addColumn<QList<Swing>>("swings");
     QTest::addColumn<int>("firstNoteMs"); // nominal, to the next word or the reset; -1: not timed
 
-    const int fast = 1500; // 3 ms ticks
+    const int fast = 1500; // 10/3 ms a tick
     QTest::newRow("empty score") << TaOnp{} << 120 << AtFirstSwing::Nothing
                                  << std::vector<std::uint32_t>{kProgram66} << QList<Swing>{} << -1;
     QTest::newRow("length 0") << TaOnp{{60, 0}, {62, 1}} << fast << AtFirstSwing::Nothing
@@ -249,28 +249,31 @@ void TestPlayer::scenarios_data()
     QTest::newRow("24 ticks at 120 swing twice")
         << TaOnp{{60, 12}, {62, 12}} << 120 << AtFirstSwing::Nothing
         << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90}
-        << QList<Swing>{{-25.0, 0.492f}, {25.0, 0.492f}} << 492;
+        << QList<Swing>{{-25.0, 0.5f}, {25.0, 0.5f}} << 500;
     QTest::newRow("swing phase runs on across entries")
         << TaOnp{{60, 5}, {62, 0}, {64, 7}, {0, 12}} << 120 << AtFirstSwing::Nothing
         << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90, 0x00003E90,
                                       0x007F4090, 0x00004090}
-        << QList<Swing>{{-25.0, 0.492f}, {25.0, 0.492f}} << 205;
+        << QList<Swing>{{-25.0, 0.5f}, {25.0, 0.5f}} << 208;
+    QTest::newRow("a beat at 130 swings for 60/130 s")
+        << TaOnp{{60, 12}} << 130 << AtFirstSwing::Nothing << std::vector<std::uint32_t>{kProgram66, 0x007F3C90}
+        << QList<Swing>{{-25.0, float(60.0 / 130)}} << 461;
     // Terminate at tick 12 of 48: the run ends after that tick, without a Note stop.
     QTest::newRow("terminate during a long note")
         << TaOnp{{60, 48}, {62, 12}} << 120 << AtFirstSwing::Terminate
-        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90} << QList<Swing>{{-25.0, 0.492f}} << 492;
+        << std::vector<std::uint32_t>{kProgram66, 0x007F3C90} << QList<Swing>{{-25.0, 0.5f}} << 500;
     QTest::newRow("tempo written mid-note")
         << TaOnp{{60, 24}, {62, 1}} << 120 << AtFirstSwing::Tempo300
         << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00003C90, 0x007F3E90}
-        << QList<Swing>{{-25.0, 0.492f}, {25.0, 0.192f}} << 12 * 41 + 12 * 16;
+        << QList<Swing>{{-25.0, 0.5f}, {25.0, 0.2f}} << 500 + 200;
     QTest::newRow("neiro 200 sends 66")
         << TaOnp{{60, 12}, {62, 1}} << fast << AtFirstSwing::Neiro200
         << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, kProgram66, 0x00003C90, 0x007F3E90}
-        << QList<Swing>{{-25.0, 0.036f}} << -1;
+        << QList<Swing>{{-25.0, 0.04f}} << -1;
     QTest::newRow("neiro 127 sends 127")
         << TaOnp{{60, 12}, {62, 1}} << fast << AtFirstSwing::Neiro127
         << std::vector<std::uint32_t>{kProgram66, 0x007F3C90, 0x00007FC0, 0x00003C90, 0x007F3E90}
-        << QList<Swing>{{-25.0, 0.036f}} << -1;
+        << QList<Swing>{{-25.0, 0.04f}} << -1;
     // The words for pitch 200 carry a data byte with its top bit set: dropped.
     QTest::newRow("pitch above 127")
         << TaOnp{{200, 1}, {60, 1}} << fast << AtFirstSwing::Nothing
@@ -316,8 +319,8 @@ void TestPlayer::sampleScore()
     const auto rests = std::count_if(score.begin(), score.end(), [](const TOnp &e) { return e.g == 0; });
 
     const auto record = recordDefaultOutput();
-    const int tempo = 1500; // 3 ms ticks
-    const int sp = 3;
+    const int tempo = 1500;
+    const double sp = 10.0 / 3; // ms
     Run run(score, tempo);
     QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
 
@@ -350,7 +353,7 @@ void TestPlayer::sampleScore()
 
     QCOMPARE(run.swings.size(), 691 / 12);
     for (int i = 0; i < run.swings.size(); ++i)
-        QCOMPARE(run.swings[i], Swing(i % 2 == 0 ? -25.0 : 25.0, 0.036f));
+        QCOMPARE(run.swings[i], Swing(i % 2 == 0 ? -25.0 : 25.0, 0.04f));
 }
 
 void TestPlayer::practice_data()
@@ -447,7 +450,7 @@ void TestPlayer::loopKeepsTheGrid()
 {
     const TaOnp loop{{60, 1}, {62, 2}, {0, 1}, {64, 3}};
     const std::size_t passes = 40;
-    const int sp = 3;
+    const double sp = 10.0 / 3; // ms, at 1500
     const auto record = recordDefaultOutput();
     Run run(loop, 1500, AtFirstSwing::Nothing, runOptions(true, false, false));
     QTRY_VERIFY_WITH_TIMEOUT(entryStarts(record->events()).size() > loop.size() * passes, kTimeoutMs);
@@ -474,7 +477,7 @@ void TestPlayer::loopKeepsTheGrid()
 // the first note on the fifth together with its click.
 void TestPlayer::clickKeepsTheGrid()
 {
-    const int sp = 3;
+    const double sp = 10.0 / 3; // ms, at 1500
     const auto record = recordDefaultOutput();
     Run run({{60, 24}, {62, 12}}, 1500, AtFirstSwing::Nothing, runOptions(false, true, true));
     QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
@@ -498,31 +501,43 @@ void TestPlayer::clickKeepsTheGrid()
 }
 
 // Every word of an entry, and every click, goes with its tick's deadline on
-// the grid, however long the output took over the words before it.
+// the exact grid, however long the output took over the words before it.
 void TestPlayer::wordsCarryTheirTicks()
 {
     const TaOnp score{{60, 3}, {62, 1}, {0, 2}, {64, 12}, {65, 1}, {67, 5}};
-    const int sp = tickPeriodMs(300);
+    // 38.46 ms a tick: neither whole milliseconds nor whole nanoseconds.
+    const int tempo = 130;
+    // Each word and its tick; an entry's words come before the click of its tick.
+    const std::vector<std::pair<std::uint32_t, int>> ticked{
+        {0x007F3C90, 0},  {kClick, 0},      {kClickStop, 1},  {0x00003C90, 3},  {0x007F3E90, 3},
+        {0x00003E90, 4},  {0x00000090, 6},  {0x007F4090, 6},  {kClick, 12},     {kClickStop, 13},
+        {0x00004090, 18}, {0x007F4190, 18}, {0x00004190, 19}, {0x007F4390, 19}};
     const auto record = std::make_shared<MidiRecord>();
     setDefaultMidiOutput([record] { return std::make_unique<SlowOutput>(record); });
-    Run run(score, 300, AtFirstSwing::Nothing, runOptions(false, true, false));
+    Run run(score, tempo, AtFirstSwing::Nothing, runOptions(false, true, false));
     QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
 
     std::vector<MidiRecord::Event> words;
     for (const MidiRecord::Event &e : record->events())
         if (e.kind == Kind::Word && e.word != kProgram66)
             words.push_back(e);
-    QVERIFY(!words.empty());
+    QCOMPARE(words.size(), ticked.size());
     const auto start = words.front().due;
-    const std::chrono::nanoseconds tick = std::chrono::milliseconds(sp);
     bool lateAfterItsTick = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const MidiRecord::Event &e = words[i];
+        const auto [word, tick] = ticked[i];
+        QCOMPARE(hex({e.word}), hex({word}));
         QVERIFY(e.time >= e.due);
-        if ((e.due - start) % tick != std::chrono::nanoseconds::zero()) {
+        const auto onGrid = start + TickGrid::durationOf(tick, tempo);
+        if (e.due != onGrid) {
             // More than a tick behind (a loaded machine), the grid moves on
-            // from then, never back: the words before are the test.
-            QVERIFY2(i > 0 && e.due > words[i - 1].due, qPrintable(hex({e.word}).join("")));
+            // from then, never back: the words before are the test, a beat
+            // of them at least.
+            QVERIFY2(e.due > onGrid && tick > kTicksPerBeat,
+                     qPrintable(QStringLiteral("tick %1 due %2 ns off the grid")
+                                    .arg(tick)
+                                    .arg(std::chrono::nanoseconds(e.due - onGrid).count())));
             break;
         }
         lateAfterItsTick = lateAfterItsTick || e.time - e.due >= std::chrono::milliseconds(3);

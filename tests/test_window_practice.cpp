@@ -103,7 +103,7 @@ void TestWindowPractice::openWindow()
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    // 16 ms ticks
+    // ticks of 16.7 ms
     control<FloatScrollBar>(*form, "sb_tempo")->setValue(300);
 }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 namespace {
@@ -52,11 +51,6 @@ std::uint32_t noteStopWord(std::uint8_t pitch)
     return MakeShortMsg(kNoteOn, kChannel, pitch, 0);
 }
 
-int tickPeriodMs(std::int32_t tempo)
-{
-    return int(std::trunc(60000.0 / tempo / kTicksPerBeat));
-}
-
 TThMidi::TThMidi(std::uint8_t sou, std::int32_t tempo)
 {
     fNeiro = sou;
@@ -91,9 +85,9 @@ void TThMidi::run()
     MidiOut.reset();
 }
 
-struct TThMidi::TickGrid {
-    std::chrono::steady_clock::time_point deadline;
-    int phase = 0; // ticks into the current two beats
+struct TThMidi::Timeline {
+    TickGrid grid;
+    std::int64_t tick = 0; // ticks since the start of the run, count-in included
 };
 
 void TThMidi::Execute()
@@ -101,9 +95,9 @@ void TThMidi::Execute()
     ftm = 0;
     // Ticks end at absolute deadlines, so time spent sending and in beat
     // requests does not add up over a score.
-    TickGrid grid{std::chrono::steady_clock::now()};
+    Timeline timeline{TickGrid(std::chrono::steady_clock::now(), tmp())};
     if (options.countIn && !onp.empty())
-        playTicks(grid, kCountInBeats * kTicksPerBeat, true);
+        playTicks(timeline, kCountInBeats * kTicksPerBeat, true);
     // A loop without a single tick would send words as fast as it can.
     const bool loop = options.loop
         && std::any_of(onp.begin(), onp.end(), [](const TOnp &entry) { return entry.n > 0; });
@@ -111,14 +105,14 @@ void TThMidi::Execute()
     while (ftm < std::int32_t(onp.size()) && !Terminated()) {
         // Each word goes with its tick's deadline, so that an output on its
         // own clock plays it on the grid even when this thread woke late.
-        const auto due = grid.deadline;
+        const auto due = timeline.grid.timeOf(timeline.tick);
         // After a wrap the last entry of the pass precedes the first.
         if (ftm == 0 && wrapped)
             MidiOut->shortMsgAt(noteStopWord(onp.back().g), due);
         sendEntryWords(onp, std::size_t(ftm), [this, due](std::uint32_t word) { MidiOut->shortMsgAt(word, due); });
         fPlaying.store(ftm, std::memory_order_relaxed);
         const TOnp entry = onp[ftm];
-        playTicks(grid, entry.n, options.click);
+        playTicks(timeline, entry.n, options.click);
         ++ftm;
         if (loop && ftm == std::int32_t(onp.size())) {
             ftm = 0;
@@ -127,28 +121,30 @@ void TThMidi::Execute()
     }
 }
 
-void TThMidi::playTicks(TickGrid &grid, int ticks, bool click)
+void TThMidi::playTicks(Timeline &timeline, int ticks, bool click)
 {
-    using Clock = std::chrono::steady_clock;
-    using Millis = std::chrono::duration<int, std::milli>;
-
-    for (int count = 0; !Terminated() && count < ticks;) {
-        ++count;
-        if (click && grid.phase % kTicksPerBeat == 0)
-            MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, kClickVelocity), grid.deadline);
-        else if (click && grid.phase % kTicksPerBeat == 1)
-            MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, 0), grid.deadline);
-        const int sp = tickPeriodMs(tmp());
-        grid.phase = (grid.phase + 1) % (2 * kTicksPerBeat);
-        if (grid.phase % kTicksPerBeat == 0 && OnSwing) {
-            const double angle = grid.phase == 0 ? kSwingAngle : -kSwingAngle;
-            const float seconds = float(sp) * kTicksPerBeat / 1000.0f;
+    TickGrid &grid = timeline.grid;
+    for (int count = 0; !Terminated() && count < ticks; ++count) {
+        const auto due = grid.timeOf(timeline.tick);
+        const auto beatTick = timeline.tick % kTicksPerBeat;
+        if (click && beatTick == 0)
+            MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, kClickVelocity), due);
+        else if (click && beatTick == 1)
+            MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, 0), due);
+        grid.changeTempo(timeline.tick, tmp());
+        ++timeline.tick;
+        if (timeline.tick % kTicksPerBeat == 0 && OnSwing) {
+            const double angle = timeline.tick % (2 * kTicksPerBeat) == 0 ? kSwingAngle : -kSwingAngle;
+            const auto beat = std::chrono::duration<double>(TickGrid::durationOf(kTicksPerBeat, grid.tempo()));
+            const float seconds = float(beat.count());
             synchronize([this, angle, seconds] { OnSwing(angle, seconds); });
         }
         // More than a tick behind (the main thread was blocked): go on
         // from now rather than rush the missed ticks out in a burst.
-        grid.deadline = std::max(grid.deadline + Millis(sp), Clock::now());
-        std::this_thread::sleep_until(grid.deadline);
+        const auto now = std::chrono::steady_clock::now();
+        if (grid.timeOf(timeline.tick) < now)
+            grid.moveTo(timeline.tick, now);
+        std::this_thread::sleep_until(grid.timeOf(timeline.tick));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/runoptions.h"
+#include "core/tickgrid.h"
 #include "midi/midiout.h"
 
 #include <QThread>
@@ -42,13 +43,6 @@ void sendEntryWords(const TaOnp &score, std::size_t index, Send &&send)
         send(noteStartWord(score[index].g));
 }
 
-/// Ticks to a quarter note.
-constexpr int kTicksPerBeat = 12;
-
-/// The player's tick at `tempo` beats a minute: 60000 / tempo / 12 ms, cut
-/// to whole milliseconds (41 ms at 120).
-int tickPeriodMs(std::int32_t tempo);
-
 /// Plays one score on its own thread, then frees itself.
 ///
 /// Order of use, all on the main thread: construct (opens the default output
@@ -69,7 +63,7 @@ public:
     void pfNeiro(std::uint8_t v);
 
     std::int32_t tmp() const { return fTmp.load(std::memory_order_relaxed); }
-    /// Takes effect at the next tick.
+    /// Takes effect at the next tick: the ticks from there on follow it.
     void setTmp(std::int32_t tempo) { fTmp.store(tempo, std::memory_order_relaxed); }
 
     void Start() { start(); }
@@ -103,12 +97,12 @@ protected:
     void run() override;
 
 private:
-    struct TickGrid;
+    struct Timeline;
 
     void Execute();
     /// Sleeps `ticks` ticks on the grid, asking for the beats and, with
     /// `click`, sounding them.
-    void playTicks(TickGrid &grid, int ticks, bool click);
+    void playTicks(Timeline &timeline, int ticks, bool click);
     void synchronize(const std::function<void()> &call);
 
     std::atomic<bool> terminated_{false};

@@ -31,7 +31,7 @@ QByteArray trackOf(const RunWords &run, std::int32_t tempo)
 {
     QByteArray track;
     track.reserve(int(run.words.size()) * 4 + 16);
-    const std::uint32_t microsPerQuarter = std::uint32_t(tickPeriodMs(tempo)) * kTicksPerBeat * 1000;
+    const auto microsPerQuarter = std::uint32_t(ticksToUnits(kTicksPerBeat, tempo, std::micro::den));
     track.append("\x00\xFF\x51\x03", 4);
     appendBigEndian(track, microsPerQuarter, 3);
 

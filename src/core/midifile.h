@@ -10,6 +10,6 @@
 constexpr int kMidiFileDivision = kTicksPerBeat;
 
 /// A Standard MIDI File, format 0, of one run at `tempo`: the words at their
-/// ticks, and as the tempo what the player's whole-millisecond tick makes of
-/// it (120 is written as 492,000 µs a quarter note).
+/// ticks, and the tempo as the player keeps it, to the microsecond (120 is
+/// written as 500,000 µs a quarter note, 130 as 461,538).
 QByteArray midiFileOf(const RunWords &run, std::int32_t tempo);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::int64_t framesPerMs = WavRender::sampleRate / 1000;
-
 ExportResult failed(const QString &path, const QString &reason)
 {
     return {ExportResult::Status::Failed, QStringLiteral("%1: %2").arg(path, reason)};
@@ -74,12 +72,18 @@ private:
     QString error_;
 };
 
-std::vector<FramedWord> framed(const RunWords &run, std::int64_t framesPerTick)
+// The frame of a tick on the player's grid, from the start of the run.
+std::int64_t frameOf(std::int64_t tick, std::int32_t tempo)
+{
+    return ticksToUnits(tick, tempo, WavRender::sampleRate);
+}
+
+std::vector<FramedWord> framed(const RunWords &run, std::int32_t tempo)
 {
     std::vector<FramedWord> words;
     words.reserve(run.words.size());
     for (const TickedWord &timed : run.words)
-        words.push_back({timed.tick * framesPerTick, timed.word});
+        words.push_back({frameOf(timed.tick, tempo), timed.word});
     return words;
 }
 
@@ -97,8 +101,7 @@ ExportResult exportMidiFile(const QString &path, const ScoreRun &request)
 ExportResult exportWavFile(const QString &path, const ScoreRun &request, const ExportProgress &progress)
 {
     const RunWords run = wordsOfRun(request.score, request.program);
-    const std::int64_t framesPerTick = tickPeriodMs(request.tempo) * framesPerMs;
-    const std::int64_t endFrame = run.endTick * framesPerTick;
+    const std::int64_t endFrame = frameOf(run.endTick, request.tempo);
     const std::int64_t maxFrames = (std::numeric_limits<std::uint32_t>::max() - 36) / WavRender::bytesPerFrame;
     if (endFrame + WavRender::longestTail > maxFrames)
         return failed(path, QStringLiteral("the score is too long for a WAV file (over 6 hours)"));
@@ -124,7 +127,7 @@ ExportResult exportWavFile(const QString &path, const ScoreRun &request, const E
         return !cancelled;
     };
     WavRender render;
-    const WavRender::Result result = render.render(framed(run, framesPerTick), endFrame, sink);
+    const WavRender::Result result = render.render(framed(run, request.tempo), endFrame, sink);
     if (result == WavRender::Result::NoSoundFont)
         return failed(path, QStringLiteral("no General MIDI SoundFont to render with (install fluid-soundfont-gm)"));
     if (writeFailed)

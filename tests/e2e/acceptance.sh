@@ -115,8 +115,8 @@ play_and_listen() {
         if (i <= 4 && (hz[i] < want[i] * 0.98 || hz[i] > want[i] * 1.02)) {
           printf "note %d at %.1f Hz, want %.1f\n", i, hz[i], want[i]; exit 1 }
         step[i] = onset[i] - onset[i-1]
-        if (i > 1 && (step[i] < 477 || step[i] > 507)) {
-          printf "note %d starts %.0f ms after the one before, want 492\n", i, step[i]; exit 1 }
+        if (i > 1 && (step[i] < 485 || step[i] > 515)) {
+          printf "note %d starts %.0f ms after the one before, want 500\n", i, step[i]; exit 1 }
       }
       if (silent - stop > 100) { printf "sound went on %.0f ms after the stop\n", silent - stop; exit 1 }
       printf "first note %.0f ms after the click, steps of %.0f %.0f %.0f %.0f ms; silent %.0f ms after the stop\n",
