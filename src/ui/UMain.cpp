@@ -12,10 +12,12 @@
 #include "ui/practicemenu.h"
 #include "ui/recoverydialog.h"
 #include "ui/shapes.h"
+#include "ui/stepentry.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -79,7 +81,9 @@ TForm1::TForm1(QWidget *parent)
     new EnterClicks(B_Play);
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
-    new ExportMenu(Memo1, [this] { return runRequest(); });
+    auto *menu = new ExportMenu(Memo1, [this] { return runRequest(); });
+    auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
+    menu->addItems([step](QMenu *items) { items->addAction(step->toggleAction()); });
     const auto *keys = new PlayKeys(this);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));

@@ -46,6 +46,8 @@ QMenu *ExportMenu::createMenu()
 {
     QMenu *menu = area_->createStandardContextMenu();
     menu->addSeparator();
+    for (const auto &add : addItems_)
+        add(menu);
     addExportItem(menu, midiItem, QStringLiteral("MIDIファイル (*.mid *.midi)"), QStringLiteral("mid"),
                   &ExportMenu::exportMidiTo);
     QAction *wav = addExportItem(menu, wavItem, QStringLiteral("WAVファイル (*.wav)"), QStringLiteral("wav"),

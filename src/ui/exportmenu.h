@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 Q_DECLARE_METATYPE(ExportResult::Status)
 
@@ -18,8 +19,8 @@ class QPoint;
 class QProgressDialog;
 class QThread;
 
-/// The score area's context menu: Qt's editing items, a separator, then the
-/// MIDI and WAV exports of what a run would play now. A WAV renders on a
+/// The score area's context menu: Qt's editing items, a separator, items
+/// added by others, then the MIDI and WAV exports of what a run would play now. A WAV renders on a
 /// thread of its own behind a progress dialog with Cancel, so the window
 /// stays responsive. Lives as long as the area.
 class ExportMenu : public QObject
@@ -33,6 +34,9 @@ public:
     ExportMenu(QPlainTextEdit *area, RunSource request);
     /// Cancels a render in progress and waits for it.
     ~ExportMenu() override;
+
+    /// Adds, at every showing, items of another concern after the editing items.
+    void addItems(std::function<void(QMenu *menu)> add) { addItems_.push_back(std::move(add)); }
 
     /// The menu the area shows; the caller owns it.
     QMenu *createMenu();
@@ -58,6 +62,7 @@ private:
 
     QPlainTextEdit *area_;
     RunSource request_;
+    std::vector<std::function<void(QMenu *)>> addItems_;
     QString folder_;
     QThread *render_ = nullptr;
     QPointer<QProgressDialog> progress_;
