@@ -9,10 +9,12 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -43,6 +45,7 @@ private slots:
     void switchedByCtrlRAndTheMenu();
     void escapeLeavesOnlyWhenNothingPlays();
     void offLeavesKeysToTheText();
+    void keysSoundUnlessARunPlays();
 
 private:
     QPlainTextEdit *memo() const { return control<QPlainTextEdit>(*form, "Memo1"); }
@@ -257,6 +260,31 @@ void TestWindowStepEntry::offLeavesKeysToTheText()
     memo()->moveCursor(QTextCursor::End);
     type({Qt::Key_A, Qt::Key_Space, Qt::Key_1});
     QCOMPARE(linesOf(memo()).constLast(), QStringLiteral("50,12a 1"));
+}
+
+void TestWindowStepEntry::keysSoundUnlessARunPlays()
+{
+    const auto has = [this](std::uint32_t word) {
+        const auto words = record->words();
+        return std::find(words.begin(), words.end(), word) != words.end();
+    };
+    control<QComboBox>(*form, "cb_sou")->setCurrentIndex(73);
+    stepAction()->setChecked(true);
+    type({Qt::Key_Z, Qt::Key_D});
+    QCOMPARE(record->words(), (std::vector<std::uint32_t>{programChangeWord(73), noteStartWord(52)}));
+    // Short, whatever the time the key is held.
+    QTRY_VERIFY_WITH_TIMEOUT(has(noteStopWord(52)), 1000);
+
+    record->clear();
+    memo()->setPlainText(QStringLiteral("60,255"));
+    pressPlay(*form);
+    QVERIFY(form->player());
+    type({Qt::Key_A});
+    QCOMPARE(linesOf(memo()), (QStringList{"60,255", "48,6"}));
+    QTest::qWait(300);
+    QVERIFY(!has(noteStartWord(48)));
+    QTest::keyClick(memo(), Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), 5000);
 }
 
 QTEST_MAIN(TestWindowStepEntry)

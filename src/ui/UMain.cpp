@@ -8,6 +8,7 @@
 #include "ui/exportmenu.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
+#include "ui/notesounder.h"
 #include "ui/playkeys.h"
 #include "ui/practicemenu.h"
 #include "ui/recoverydialog.h"
@@ -84,6 +85,9 @@ TForm1::TForm1(QWidget *parent)
     auto *menu = new ExportMenu(Memo1, [this] { return runRequest(); });
     auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
     menu->addItems([step](QMenu *items) { items->addAction(step->toggleAction()); });
+    auto *sounder = new NoteSounder([this] { return th != nullptr; },
+                                    [this] { return std::uint8_t(cb_sou->currentIndex()); }, this);
+    connect(step, &StepEntry::keyPlayed, sounder, &NoteSounder::playShort);
     const auto *keys = new PlayKeys(this);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
