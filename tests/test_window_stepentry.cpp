@@ -239,6 +239,14 @@ void TestWindowStepEntry::switchedByCtrlRAndTheMenu()
     QVERIFY(menus);
     const std::unique_ptr<QMenu> menu(menus->createMenu());
     QVERIFY(menu->actions().contains(action));
+    const auto inputs = std::find_if(menu->actions().cbegin(), menu->actions().cend(), [](const QAction *item) {
+        return item->menu() && item->text() == QStringLiteral("MIDI入力");
+    });
+    QVERIFY(inputs != menu->actions().cend());
+    const QAction *none = (*inputs)->menu()->actions().value(0);
+    QVERIFY(none);
+    QCOMPARE(none->text(), QStringLiteral("なし"));
+    QVERIFY(none->isChecked());
 }
 
 void TestWindowStepEntry::escapeLeavesOnlyWhenNothingPlays()

@@ -8,6 +8,7 @@
 #include "ui/exportmenu.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
+#include "ui/midikeyboard.h"
 #include "ui/notesounder.h"
 #include "ui/playkeys.h"
 #include "ui/practicemenu.h"
@@ -84,10 +85,15 @@ TForm1::TForm1(QWidget *parent)
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
     auto *menu = new ExportMenu(Memo1, [this] { return runRequest(); });
     auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
-    menu->addItems([step](QMenu *items) { items->addAction(step->toggleAction()); });
     auto *sounder = new NoteSounder([this] { return th != nullptr; },
                                     [this] { return std::uint8_t(cb_sou->currentIndex()); }, this);
     connect(step, &StepEntry::keyPlayed, sounder, &NoteSounder::playShort);
+    auto *keyboard = new MidiKeyboard(step, sounder, this);
+    keyboard->openAtStart();
+    menu->addItems([step, keyboard](QMenu *items) {
+        items->addAction(step->toggleAction());
+        keyboard->addMenu(items);
+    });
     const auto *keys = new PlayKeys(this);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
