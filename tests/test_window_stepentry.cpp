@@ -234,6 +234,11 @@ void TestWindowStepEntry::switchedByCtrlRAndTheMenu()
     QVERIFY(action->isChecked());
     QTest::keyClick(memo(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(!action->isChecked());
+    // The input method gives the letters back only once the mode is off.
+    action->setChecked(true);
+    QVERIFY(!memo()->testAttribute(Qt::WA_InputMethodEnabled));
+    action->setChecked(false);
+    QVERIFY(memo()->testAttribute(Qt::WA_InputMethodEnabled));
 
     auto *menus = memo()->findChild<ExportMenu *>();
     QVERIFY(menus);

@@ -3,6 +3,8 @@
 #include "core/notenames.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -104,6 +106,12 @@ StepEntry::StepEntry(QPlainTextEdit *area, std::function<bool()> runPlaying)
         session_.clear();
         message_.clear();
         frame_->setVisible(on);
+        // An input method would take the letters for kana before they reach
+        // the piano.
+        if (on)
+            imeWasEnabled_ = area_->testAttribute(Qt::WA_InputMethodEnabled);
+        area_->setAttribute(Qt::WA_InputMethodEnabled, !on && imeWasEnabled_);
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
         if (on) {
             frame_->setGeometry(area_->rect());
             frame_->raise();

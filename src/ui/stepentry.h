@@ -79,5 +79,6 @@ private:
     // own ends it, as the lines may then no longer be ours.
     std::vector<Entered> session_;
     bool editing_ = false;
+    bool imeWasEnabled_ = true;
     QString message_;
 };
