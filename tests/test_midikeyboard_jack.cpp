@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -151,6 +152,16 @@ void TestMidiKeyboardJack::keysStruckTogetherEnterTheHighest()
     QTest::qWait(100);
     strike(62);
     QTRY_COMPARE(linesOf(*area), (QStringList{"", "67,6", "62,6"}));
+    release(62);
+
+    // A little apart is still together; a tenth of a second is not.
+    strike(65);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    strike(64);
+    QTRY_COMPARE(linesOf(*area), (QStringList{"", "67,6", "62,6", "65,6"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    strike(60);
+    QTRY_COMPARE(linesOf(*area), (QStringList{"", "67,6", "62,6", "65,6", "60,6"}));
 }
 
 void TestMidiKeyboardJack::pedalLengthensTheLast()
