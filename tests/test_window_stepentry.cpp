@@ -45,6 +45,7 @@ private slots:
     void switchedByCtrlRAndTheMenu();
     void escapeLeavesOnlyWhenNothingPlays();
     void offLeavesKeysToTheText();
+    void shiftedKeysTypeNothing();
     void keysSoundUnlessARunPlays();
 
 private:
@@ -273,6 +274,15 @@ void TestWindowStepEntry::offLeavesKeysToTheText()
     memo()->moveCursor(QTextCursor::End);
     type({Qt::Key_A, Qt::Key_Space, Qt::Key_1});
     QCOMPARE(linesOf(memo()).constLast(), QStringLiteral("50,12a 1"));
+}
+
+void TestWindowStepEntry::shiftedKeysTypeNothing()
+{
+    memo()->moveCursor(QTextCursor::End);
+    stepAction()->setChecked(true);
+    for (const int key : {Qt::Key_A, Qt::Key_1, Qt::Key_Return, Qt::Key_Space})
+        QTest::keyClick(memo(), Qt::Key(key), Qt::ShiftModifier);
+    QCOMPARE(linesOf(memo()), kThreeLines);
 }
 
 void TestWindowStepEntry::keysSoundUnlessARunPlays()

@@ -212,21 +212,22 @@ bool StepEntry::eventFilter(QObject *watched, QEvent *event)
     if (!isOn() || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if (event->type() == QEvent::ShortcutOverride) {
         // Taken from the window's shortcuts (Escape stops a run) while it means
         // something here.
-        if (plain && takesKey(key->key())) {
+        if (modifiers == Qt::NoModifier && takesKey(key->key())) {
             event->accept();
             return true;
         }
         return false;
     }
-    if (!plain && !(key->modifiers() == Qt::ShiftModifier && !key->text().isEmpty()))
-        return false;
-    if (plain && handleKey(key->key(), key->isAutoRepeat()))
+    if (modifiers == Qt::NoModifier && handleKey(key->key(), key->isAutoRepeat()))
         return true;
-    // Nothing else types into the score while the keyboard is a piano.
+    // Ctrl and Alt keys keep their meaning (Ctrl+Z undoes an entry); nothing
+    // types into the score while the keyboard is a piano.
+    if (modifiers & ~Qt::ShiftModifier)
+        return false;
     const bool types = !key->text().isEmpty() && key->text().at(0).isPrint();
     return types || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Delete;
 }
