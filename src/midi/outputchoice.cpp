@@ -23,9 +23,8 @@ MidiOutputOpener openerFor(const MidiOutputChoice &choice)
     }
     case MidiOutputChoice::Kind::AlsaPort:
     case MidiOutputChoice::Kind::JackPort: {
-        const auto backend = choice.kind == MidiOutputChoice::Kind::AlsaPort ? PortOutput::Backend::Alsa
-                                                                              : PortOutput::Backend::Jack;
-        return [backend, text = choice.portText] { return PortOutput::open(backend, text); };
+        const auto backend = choice.kind == MidiOutputChoice::Kind::AlsaPort ? MidiBackend::Alsa : MidiBackend::Jack;
+        return [port = MidiPortChoice{backend, choice.portText}] { return PortOutput::open(port); };
     }
     case MidiOutputChoice::Kind::None:
         break;
@@ -42,12 +41,10 @@ std::optional<MidiOutputChoice> parseMidiOutputChoice(std::string_view value)
         return MidiOutputChoice{Kind::Builtin, {}};
     if (value == "none")
         return MidiOutputChoice{Kind::None, {}};
-    for (const auto &[prefix, kind] : {std::pair{std::string_view("alsa:"), Kind::AlsaPort},
-                                       std::pair{std::string_view("jack:"), Kind::JackPort}}) {
-        if (value.substr(0, prefix.size()) == prefix)
-            return MidiOutputChoice{kind, std::string(value.substr(prefix.size()))};
-    }
-    return std::nullopt;
+    const auto port = parseMidiPort(value);
+    if (!port)
+        return std::nullopt;
+    return MidiOutputChoice{port->backend == MidiBackend::Alsa ? Kind::AlsaPort : Kind::JackPort, port->text};
 }
 
 void useMidiOutputFromEnvironment()

@@ -4,14 +4,8 @@
 #include <rtmidi/RtMidi.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
-
-const char *backendName(PortOutput::Backend backend)
-{
-    return backend == PortOutput::Backend::Alsa ? "ALSA sequencer" : "JACK";
-}
 
 // Errors come through here instead of being printed or thrown from deep
 // inside RtMidi; open() reports what matters itself.
@@ -46,39 +40,25 @@ std::size_t messageLength(std::uint8_t status)
     }
 }
 
-std::string portList(RtMidiOut &port, PortOutput::Backend backend)
-{
-    std::string list;
-    const unsigned count = port.getPortCount();
-    for (unsigned i = 0; i < count; ++i)
-        list += "\n  " + port.getPortName(i);
-    if (list.empty())
-        return backend == PortOutput::Backend::Jack ? " none (is a JACK server running?)" : " none";
-    return list;
-}
-
 } // namespace
 
-std::unique_ptr<MidiOutput> PortOutput::open(Backend backend, const std::string &text)
+std::unique_ptr<MidiOutput> PortOutput::open(const MidiPortChoice &choice)
 {
-    const RtMidi::Api api = backend == Backend::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
-    std::unique_ptr<RtMidiOut> port;
+    const RtMidi::Api api = choice.backend == MidiBackend::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+    const char *backend = midiBackendName(choice.backend);
     try {
-        port = std::make_unique<RtMidiOut>(api, "Velmora");
+        auto port = std::make_unique<RtMidiOut>(api, "Velmora");
         port->setErrorCallback(ignoreRtMidiError);
-        const unsigned count = port->getPortCount();
-        for (unsigned i = 0; i < count; ++i) {
-            if (port->getPortName(i).find(text) == std::string::npos)
-                continue;
-            port->openPort(i, "out");
+        if (const auto index = findMidiPort(*port, choice.text)) {
+            port->openPort(*index, "out");
             if (port->isPortOpen())
                 return std::unique_ptr<MidiOutput>(new PortOutput(std::move(port)));
         }
         std::fprintf(stderr, "Velmora: no %s output port whose name contains \"%s\"; playing silently. Ports:%s\n",
-                     backendName(backend), text.c_str(), portList(*port, backend).c_str());
+                     backend, choice.text.c_str(), midiPortList(*port, choice.backend).c_str());
     } catch (const RtMidiError &error) {
-        std::fprintf(stderr, "Velmora: the %s cannot be used (%s); playing silently.\n",
-                     backendName(backend), error.getMessage().c_str());
+        std::fprintf(stderr, "Velmora: the %s cannot be used (%s); playing silently.\n", backend,
+                     error.getMessage().c_str());
     }
     return std::make_unique<NullOutput>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/midiout.h"
+#include "midi/midiport.h"
 
 #include <memory>
 #include <mutex>
@@ -12,12 +13,10 @@ class RtMidiOut;
 class PortOutput : public MidiOutput
 {
 public:
-    enum class Backend { Alsa, Jack };
-
-    /// Opens the first port of `backend` whose name contains `text`. When there
-    /// is none, says so on standard error with the ports that exist and
-    /// returns an output that stays silent.
-    static std::unique_ptr<MidiOutput> open(Backend backend, const std::string &text);
+    /// Opens the first port of the choice's backend whose name contains its
+    /// text. When there is none, says so on standard error with the ports that
+    /// exist and returns an output that stays silent.
+    static std::unique_ptr<MidiOutput> open(const MidiPortChoice &choice);
 
     ~PortOutput() override;
 

@@ -9,11 +9,14 @@
 #include "ui/importdrop.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
+#include "ui/midikeyboard.h"
+#include "ui/notesounder.h"
 #include "ui/playkeys.h"
 #include "ui/practicemenu.h"
 #include "ui/recoverydialog.h"
 #include "ui/scoreimporter.h"
 #include "ui/shapes.h"
+#include "ui/stepentry.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -86,6 +89,17 @@ TForm1::TForm1(QWidget *parent)
     auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
     connect(exportMenu, &ExportMenu::menuCreated, importer, &ScoreImporter::addMenuItems);
     new ImportDrop(this, Memo1, importer);
+    auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
+    auto *sounder = new NoteSounder([this] { return th != nullptr; },
+                                    [this] { return std::uint8_t(cb_sou->currentIndex()); }, this);
+    connect(step, &StepEntry::keyPlayed, sounder, &NoteSounder::playShort);
+    auto *keyboard = new MidiKeyboard(step, sounder, this);
+    keyboard->openAtStart();
+    connect(exportMenu, &ExportMenu::menuCreated, this, [step, keyboard](QMenu *items) {
+        items->addSeparator();
+        items->addAction(step->toggleAction());
+        keyboard->addMenu(items);
+    });
     const auto *keys = new PlayKeys(this);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
