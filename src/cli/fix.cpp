@@ -139,7 +139,8 @@ int runFix(const QCommandLineParser &parser)
 
     const QStringList ends = lineEnds(input.bytes, decoded.encoding);
     const ScoreFixCount count = fixScore(decoded.lines);
-    const QByteArray fixed = encodeScore({joined(decoded.lines, ends)}, decoded.encoding).bytes;
+    // One piece, already joined by the file's own line ends: no end is added.
+    const QByteArray fixed = encodeScore({joined(decoded.lines, ends)}, decoded.encoding, LineEnd::Lf).bytes;
     if (!inPlace) {
         std::fwrite(fixed.constData(), 1, std::size_t(fixed.size()), stdout);
         std::fflush(stdout);
