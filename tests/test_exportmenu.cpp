@@ -121,7 +121,12 @@ void TestExportMenu::windowExportsAtItsTempoAndInstrument()
 
     const std::unique_ptr<QMenu> menu(exports->createMenu());
     answerFileDialog(path("from-window"));
-    menu->actions().at(menu->actions().size() - 2)->trigger();
+    const QList<QAction *> items = menu->actions();
+    const auto midi = std::find_if(items.begin(), items.end(), [](const QAction *item) {
+        return item->text() == QStringLiteral("MIDIファイルに書き出す…");
+    });
+    QVERIFY(midi != items.end());
+    (*midi)->trigger();
 
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toString(), path("from-window.mid"));

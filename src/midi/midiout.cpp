@@ -18,6 +18,9 @@ std::mutex preparerMutex;
 MidiProgramPreparer currentPreparer;
 std::optional<std::uint8_t> preparedProgram;
 
+std::mutex latencyMutex;
+MidiLatencySource currentLatencySource;
+
 } // namespace
 
 std::unique_ptr<MidiOutput> openDefaultMidiOutput()
@@ -52,4 +55,16 @@ void setDefaultMidiProgramPreparer(MidiProgramPreparer preparer)
     currentPreparer = std::move(preparer);
     if (currentPreparer && preparedProgram)
         currentPreparer(*preparedProgram);
+}
+
+std::chrono::nanoseconds defaultMidiLatency()
+{
+    std::lock_guard lock(latencyMutex);
+    return currentLatencySource ? currentLatencySource() : std::chrono::nanoseconds(0);
+}
+
+void setDefaultMidiLatencySource(MidiLatencySource source)
+{
+    std::lock_guard lock(latencyMutex);
+    currentLatencySource = std::move(source);
 }

@@ -77,3 +77,13 @@ using MidiProgramPreparer = std::function<void(std::uint8_t program)>;
 /// Chooses what prepareDefaultMidiProgram() does from now on, and hands it
 /// the program last prepared, if any.
 void setDefaultMidiProgramPreparer(MidiProgramPreparer preparer);
+
+/// How long after its due time a word sent to the default output is heard,
+/// where the output knows (the built-in synthesizer while its audio plays);
+/// zero otherwise.
+std::chrono::nanoseconds defaultMidiLatency();
+
+using MidiLatencySource = std::function<std::chrono::nanoseconds()>;
+
+/// Chooses what defaultMidiLatency() answers from now on.
+void setDefaultMidiLatencySource(MidiLatencySource source);

@@ -18,6 +18,10 @@ MidiOutputOpener openerFor(const MidiOutputChoice &choice)
         auto engine = std::make_shared<SynthEngine>(SynthEngine::Audio::Driver);
         engine->startLoading();
         setDefaultMidiProgramPreparer([engine](std::uint8_t program) { engine->preparePreset(program); });
+        setDefaultMidiLatencySource([engine] {
+            const std::chrono::duration<double, std::milli> latency(engine->latencyMs().value_or(0.0));
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(latency);
+        });
         return [engine] { return std::make_unique<SynthOutput>(engine); };
     }
     case MidiOutputChoice::Kind::AlsaPort:
@@ -60,5 +64,6 @@ void useMidiOutputFromEnvironment()
                      "playing silently.\n",
                      value);
     setDefaultMidiProgramPreparer({});
+    setDefaultMidiLatencySource({});
     setDefaultMidiOutput(openerFor(choice.value_or(MidiOutputChoice{MidiOutputChoice::Kind::None, {}})));
 }

@@ -8,6 +8,8 @@
 #include "ui/exportmenu.h"
 #include "ui/instrumentnames.h"
 #include "ui/linebreakkeys.h"
+#include "ui/pianoroll.h"
+#include "ui/pianorollpanel.h"
 #include "ui/playkeys.h"
 #include "ui/practicemenu.h"
 #include "ui/recoverydialog.h"
@@ -79,7 +81,9 @@ TForm1::TForm1(QWidget *parent)
     new EnterClicks(B_Play);
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
-    new ExportMenu(Memo1, [this] { return runRequest(); });
+    auto *exportMenu = new ExportMenu(Memo1, [this] { return runRequest(); });
+    pianoRoll = new PianoRollPanel(Memo1, Panel3Layout, this);
+    exportMenu->addViewItem(pianoRoll->toggle());
     const auto *keys = new PlayKeys(this);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
@@ -165,6 +169,7 @@ void TForm1::startOrStop(RunStart from)
     th = player.release();
     lastPlayer = th;
     th->Start();
+    pianoRoll->roll()->follow(th, scope.entryLines, scope.loop);
     soundingLine.follow(th, Memo1, std::move(scope.entryLines));
 }
 
@@ -200,6 +205,7 @@ void TForm1::cb_souChange()
 void TForm1::onterm(TThMidi *)
 {
     soundingLine.stop();
+    pianoRoll->roll()->stopFollowing();
     th = nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+class PianoRollPanel;
 class PracticeMenu;
 class TThMidi;
 
@@ -83,6 +84,7 @@ private:
     RecoveryFile recovery;
     Pendulum pendulum;
     PracticeMenu *practiceMenu = nullptr;
+    PianoRollPanel *pianoRoll = nullptr;
     SoundingLineFollower soundingLine;
 };
 

@@ -51,6 +51,10 @@ QMenu *ExportMenu::createMenu()
     QAction *wav = addExportItem(menu, wavItem, QStringLiteral("WAVファイル (*.wav)"), QStringLiteral("wav"),
                                  &ExportMenu::exportWavTo);
     wav->setEnabled(!isRendering());
+    if (!viewItems_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(viewItems_);
+    }
     return menu;
 }
 

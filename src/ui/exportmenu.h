@@ -2,6 +2,7 @@
 
 #include "core/scoreexport.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -36,6 +37,8 @@ public:
 
     /// The menu the area shows; the caller owns it.
     QMenu *createMenu();
+    /// Adds `action` to the menu, after the exports.
+    void addViewItem(QAction *action) { viewItems_.append(action); }
 
     /// Write without asking for a file, as the menu does once it has one.
     void exportMidiTo(const QString &path);
@@ -58,6 +61,7 @@ private:
 
     QPlainTextEdit *area_;
     RunSource request_;
+    QList<QAction *> viewItems_;
     QString folder_;
     QThread *render_ = nullptr;
     QPointer<QProgressDialog> progress_;
