@@ -91,7 +91,9 @@ private slots:
     void caretOutlinesItsNote();
     void drag_data();
     void drag();
+    void selectionShowsAsBand();
     void typingUpdates();
+    void editsMatchAFreshReading();
     void handScrollPausesFollowing();
 
 private:
@@ -400,6 +402,26 @@ void TestPianoRoll::drag()
     QVERIFY(!text->document()->isUndoAvailable());
 }
 
+void TestPianoRoll::selectionShowsAsBand()
+{
+    show(QStringLiteral("60,12\n題\n62,12\n64,12\n65,12"));
+    // Lines 1 to 3 selected as Shift+Down leaves them: up to the start of line 4.
+    QTextCursor selection(text->document()->findBlockByNumber(1));
+    selection.setPosition(text->document()->findBlockByNumber(4).position(), QTextCursor::KeepAnchor);
+    text->setTextCursor(selection);
+    const auto background = [this](double tick) {
+        // Row 61 holds no note: only the background and the band.
+        const QImage image = roll->viewport()->grab().toImage();
+        return image.pixelColor(int(roll->view().xOfTick(tick)), int(roll->view().yOfPitch(61)) + 6);
+    };
+    const QColor plain = background(6);
+    QVERIFY(background(18) != plain);
+    QVERIFY(background(30) != plain);
+    QCOMPARE(background(42), plain);
+    text->setTextCursor(QTextCursor(text->document()));
+    QCOMPARE(background(18), plain);
+}
+
 void TestPianoRoll::typingUpdates()
 {
     show(QStringLiteral("60,12\n62,12\n64,12"));
@@ -426,6 +448,42 @@ void TestPianoRoll::typingUpdates()
     text->undo();
     QCOMPARE(roll->timeline().lineCount(), 4);
     QCOMPARE(roll->timeline().totalTicks(), 48);
+}
+
+// Random edits, line breaks and undos among them: the timeline kept line by
+// line is always the one a fresh reading of the text gives.
+void TestPianoRoll::editsMatchAFreshReading()
+{
+    show(QStringLiteral("60,12\n題\n62,6\n\n64,3"));
+    const QStringList pieces{"6", "0", ",", "\n", "12", "題", "\n48,24\n", "$3C", "，", " "};
+    QRandomGenerator random(7);
+    for (int step = 0; step < 300; ++step) {
+        QTextCursor cursor(text->document());
+        const int length = text->document()->characterCount() - 1;
+        cursor.setPosition(int(random.bounded(length + 1)));
+        const int kind = int(random.bounded(10u));
+        if (kind < 5) {
+            cursor.insertText(pieces.at(random.bounded(pieces.size())));
+        } else if (kind < 8) {
+            cursor.setPosition(std::min(length, cursor.position() + int(random.bounded(8u))), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            text->undo();
+        }
+        QStringList lines;
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+            lines << block.text();
+        const ScoreTimeline fresh = timelineOf(lines);
+        const ScoreTimeline &kept = roll->timeline();
+        QCOMPARE(kept.lineCount(), fresh.lineCount());
+        for (qsizetype line = 0; line <= fresh.lineCount(); ++line)
+            QCOMPARE(kept.startTick(line), fresh.startTick(line));
+        for (qsizetype line = 0; line < fresh.lineCount(); ++line) {
+            QCOMPARE(kept.line(line).entry.g, fresh.line(line).entry.g);
+            QCOMPARE(kept.line(line).readDifferently, fresh.line(line).readDifferently);
+        }
+        QCOMPARE(kept.soundingRange(), fresh.soundingRange());
+    }
 }
 
 void TestPianoRoll::handScrollPausesFollowing()
