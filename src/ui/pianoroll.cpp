@@ -104,24 +104,20 @@ void PianoRoll::stopFollowing()
     viewport()->update();
 }
 
-void PianoRoll::linesChanged(int position, int removed, int added)
+void PianoRoll::linesChanged(int position, int, int added)
 {
-    Q_UNUSED(removed);
     if (!synced_)
         return;
     const QTextDocument *document = text_->document();
     const QTextBlock firstBlock = document->findBlock(position);
     QTextBlock lastBlock = document->findBlock(position + added);
+    // A change that reaches the end counts the document's final separator.
     if (!lastBlock.isValid())
         lastBlock = document->lastBlock();
     const qsizetype first = firstBlock.blockNumber();
     const qsizetype last = lastBlock.blockNumber();
     // The lines the change replaced: those it now spans, less the ones it added.
     const qsizetype replaced = (last - first + 1) - (document->blockCount() - timeline_.lineCount());
-    if (!firstBlock.isValid() || replaced < 1 || first + replaced > timeline_.lineCount()) {
-        readAllLines();
-        return;
-    }
     QStringList lines;
     for (QTextBlock block = firstBlock; block.isValid() && block.blockNumber() <= last; block = block.next())
         lines.append(block.text().remove(QChar::Null));
@@ -186,6 +182,9 @@ void PianoRoll::resizeEvent(QResizeEvent *event)
 void PianoRoll::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
+    // The window restored from its icon: nothing was missed.
+    if (event->spontaneous())
+        return;
     names_ = NoteNameSettings::read();
     readAllLines();
     // Shown again (F6 twice) the view follows the run once more.
@@ -196,8 +195,9 @@ void PianoRoll::showEvent(QShowEvent *event)
 void PianoRoll::hideEvent(QHideEvent *event)
 {
     QAbstractScrollArea::hideEvent(event);
-    // Hidden, the roll costs the text nothing.
-    synced_ = false;
+    // Hidden, the roll costs the text nothing; a minimised window keeps it.
+    if (!event->spontaneous())
+        synced_ = false;
 }
 
 void PianoRoll::userScrolled()
