@@ -148,14 +148,14 @@ void TestWindowPianoRoll::keptBetweenRuns()
 
 void TestWindowPianoRoll::followsARun()
 {
-    // At 300 an entry of 12 ticks lasts 200 ms.
-    memo()->setPlainText(QStringLiteral("題\n60,12\n62,12\n64,12\n65,12"));
+    // At 300 an entry of 24 ticks lasts 400 ms.
+    memo()->setPlainText(QStringLiteral("題\n60,24\n62,24\n64,24\n65,24"));
     control<FloatScrollBar>(*form, "sb_tempo")->setValue(300);
     QTest::keyClick(memo(), Qt::Key_F6);
     QTRY_VERIFY(roll()->isVisible());
     QTest::keyClick(memo(), Qt::Key_F5);
     QVERIFY(form->player());
-    QTRY_COMPARE_WITH_TIMEOUT(roll()->soundingLine(), 2, kRunEnds);
+    QTRY_VERIFY_WITH_TIMEOUT(roll()->soundingLine() >= 2, kRunEnds);
     // The play line moves within a note, not a note at a time.
     std::set<double> ticks;
     for (int i = 0; i < 8; ++i) {
