@@ -8,7 +8,6 @@
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTimer>
 
 #include <optional>
