@@ -20,6 +20,8 @@ std::optional<std::uint8_t> preparedProgram;
 
 std::mutex releaserMutex;
 std::function<void()> currentReleaser;
+std::mutex latencyMutex;
+MidiLatencySource currentLatencySource;
 
 } // namespace
 
@@ -68,4 +70,14 @@ void setDefaultMidiPercussionReleaser(std::function<void()> releaser)
 {
     std::lock_guard lock(releaserMutex);
     currentReleaser = std::move(releaser);
+std::chrono::nanoseconds defaultMidiLatency()
+{
+    std::lock_guard lock(latencyMutex);
+    return currentLatencySource ? currentLatencySource() : std::chrono::nanoseconds(0);
+}
+
+void setDefaultMidiLatencySource(MidiLatencySource source)
+{
+    std::lock_guard lock(latencyMutex);
+    currentLatencySource = std::move(source);
 }

@@ -85,3 +85,12 @@ void releaseDefaultMidiPercussion();
 
 /// Chooses what releaseDefaultMidiPercussion() does from now on.
 void setDefaultMidiPercussionReleaser(std::function<void()> releaser);
+/// How long after its due time a word sent to the default output is heard,
+/// where the output knows (the built-in synthesizer while its audio plays);
+/// zero otherwise.
+std::chrono::nanoseconds defaultMidiLatency();
+
+using MidiLatencySource = std::function<std::chrono::nanoseconds()>;
+
+/// Chooses what defaultMidiLatency() answers from now on.
+void setDefaultMidiLatencySource(MidiLatencySource source);

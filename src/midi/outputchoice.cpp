@@ -19,6 +19,10 @@ MidiOutputOpener openerFor(const MidiOutputChoice &choice)
         engine->startLoading();
         setDefaultMidiProgramPreparer([engine](std::uint8_t program) { engine->preparePreset(program); });
         setDefaultMidiPercussionReleaser([engine] { engine->releasePercussion(); });
+        setDefaultMidiLatencySource([engine] {
+            const std::chrono::duration<double, std::milli> latency(engine->latencyMs().value_or(0.0));
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(latency);
+        });
         return [engine] { return std::make_unique<SynthOutput>(engine); };
     }
     case MidiOutputChoice::Kind::AlsaPort:
@@ -59,5 +63,6 @@ void useMidiOutputFromEnvironment()
                      value);
     setDefaultMidiProgramPreparer({});
     setDefaultMidiPercussionReleaser({});
+    setDefaultMidiLatencySource({});
     setDefaultMidiOutput(openerFor(choice.value_or(MidiOutputChoice{MidiOutputChoice::Kind::None, {}})));
 }

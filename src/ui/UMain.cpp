@@ -11,6 +11,8 @@
 #include "ui/linebreakkeys.h"
 #include "ui/midikeyboard.h"
 #include "ui/notesounder.h"
+#include "ui/pianoroll.h"
+#include "ui/pianorollpanel.h"
 #include "ui/playkeys.h"
 #include "ui/practicemenu.h"
 #include "ui/recoverydialog.h"
@@ -100,6 +102,11 @@ TForm1::TForm1(QWidget *parent)
         items->addAction(step->toggleAction());
         keyboard->addMenu(items);
     });
+    pianoRoll = new PianoRollPanel(Memo1, Panel3Layout, this);
+    connect(exportMenu, &ExportMenu::menuCreated, this, [toggle = pianoRoll->toggle()](QMenu *items) {
+        items->addSeparator();
+        items->addAction(toggle);
+    });
     const auto *keys = new PlayKeys(this);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
@@ -182,6 +189,7 @@ void TForm1::startOrStop(RunStart from)
     th = player.release();
     lastPlayer = th;
     th->Start();
+    pianoRoll->roll()->follow(th, scope.entryLines, scope.loop);
     soundingLine.follow(th, Memo1, std::move(scope.entryLines));
 }
 
@@ -225,6 +233,7 @@ void TForm1::cb_souChange()
 void TForm1::onterm(TThMidi *)
 {
     soundingLine.stop();
+    pianoRoll->roll()->stopFollowing();
     th = nullptr;
 }
 

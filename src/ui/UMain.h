@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class PianoRollPanel;
 class PracticeMenu;
 class TThMidi;
 
@@ -91,6 +92,7 @@ private:
     RecoveryFile recovery;
     Pendulum pendulum;
     PracticeMenu *practiceMenu = nullptr;
+    PianoRollPanel *pianoRoll = nullptr;
     SoundingLineFollower soundingLine;
 };
 

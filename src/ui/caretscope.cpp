@@ -3,19 +3,22 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-RunScope runScopeAtCaret(const QPlainTextEdit &memo, const QStringList &lines)
+std::optional<LineSpan> selectedLines(const QPlainTextEdit &memo)
 {
     const QTextDocument *document = memo.document();
     const QTextCursor cursor = memo.textCursor();
+    if (!cursor.hasSelection())
+        return std::nullopt;
     const auto lineAt = [document](int position) { return qsizetype(document->findBlock(position).blockNumber()); };
-    std::optional<LineSpan> selection;
-    if (cursor.hasSelection()) {
-        LineSpan span{lineAt(cursor.selectionStart()), lineAt(cursor.selectionEnd())};
-        // Lines selected with Shift+Down end at the start of the next line,
-        // which the user did not mean to include.
-        if (span.last > span.first && document->findBlock(cursor.selectionEnd()).position() == cursor.selectionEnd())
-            --span.last;
-        selection = span;
-    }
-    return runScopeAt(lines, lineAt(cursor.position()), selection);
+    LineSpan span{lineAt(cursor.selectionStart()), lineAt(cursor.selectionEnd())};
+    // Lines selected with Shift+Down end at the start of the next line,
+    // which the user did not mean to include.
+    if (span.last > span.first && document->findBlock(cursor.selectionEnd()).position() == cursor.selectionEnd())
+        --span.last;
+    return span;
+}
+
+RunScope runScopeAtCaret(const QPlainTextEdit &memo, const QStringList &lines)
+{
+    return runScopeAt(lines, memo.textCursor().blockNumber(), selectedLines(memo));
 }

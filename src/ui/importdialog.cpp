@@ -1,7 +1,7 @@
 #include "ui/importdialog.h"
 
 #include "ui/instrumentnames.h"
-#include "ui/notecolumn.h"
+#include "ui/notenamesettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,16 +21,17 @@ namespace {
 // Middle C (60) is C4.
 QString noteName(int pitch)
 {
-    return pitchName(pitch, savedNoteNaming(), savedMiddleC());
+    return NoteNameSettings::read().pitch(pitch);
 }
 
 QString previewOf(const TaOnp &score)
 {
+    const NoteNameSettings names = NoteNameSettings::read();
     QStringList lines;
     lines.reserve(qsizetype(score.size()));
     for (const TOnp &entry : score)
         lines.append(QStringLiteral("%1,%2").arg(entry.g).arg(entry.n).leftJustified(9)
-                     + entryName(entry, savedNoteNaming(), savedMiddleC()));
+                     + entryName(entry, names.naming, names.middleC));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,6 +1,6 @@
 #include "ui/midikeyboard.h"
 
-#include "core/notenames.h"
+#include "ui/notenamesettings.h"
 #include "midi/portin.h"
 #include "ui/notesounder.h"
 #include "ui/stepentry.h"
@@ -163,7 +163,7 @@ void MidiKeyboard::enterChord()
     if (chord_.size() > 1) {
         step_->say(QStringLiteral("和音の%1音から最高音 %2 (%3) を入力")
                        .arg(chord_.size())
-                       .arg(pitchName(highest, NoteNaming::Solfege, MiddleC::C4))
+                       .arg(NoteNameSettings::read().pitch(highest))
                        .arg(highest));
     }
     enteredChordStart_ = chordStart_;

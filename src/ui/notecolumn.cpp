@@ -18,34 +18,16 @@ const QColor kBackground(0xf7, 0xf8, 0xfa);
 const QColor kName(0x4a, 0x5a, 0x70);
 const QColor kReadDifferently(0xc0, 0x60, 0x00);
 
-const QString kNamingKey = QStringLiteral("noteColumn/naming");
-const QString kMiddleCKey = QStringLiteral("noteColumn/middleC");
 const QString kHiddenKey = QStringLiteral("noteColumn/hidden");
 
-QSettings appSettings()
-{
-    return QSettings(QStringLiteral("velmora"), QStringLiteral("velmora"));
-}
-
 } // namespace
-
-NoteNaming savedNoteNaming()
-{
-    return appSettings().value(kNamingKey).toString() == QLatin1String("cde") ? NoteNaming::Letters
-                                                                               : NoteNaming::Solfege;
-}
-
-MiddleC savedMiddleC()
-{
-    return appSettings().value(kMiddleCKey).toString() == QLatin1String("C3") ? MiddleC::C3 : MiddleC::C4;
-}
 
 NoteColumn::NoteColumn(ScoreEditor *editor, QWidget *lineNumbers)
     : QWidget(editor)
     , editor_(editor)
     , settings_(QStringLiteral("velmora"), QStringLiteral("velmora"))
-    , naming_(savedNoteNaming())
-    , middleC_(savedMiddleC())
+    , naming_(NoteNameSettings::read().naming)
+    , middleC_(NoteNameSettings::read().middleC)
     , shown_(!settings_.value(kHiddenKey, false).toBool())
 {
     auto *naming = new QActionGroup(this);
@@ -105,16 +87,14 @@ QAction *NoteColumn::addChoice(QActionGroup *group, const QString &text, bool ch
 void NoteColumn::chooseNaming(NoteNaming naming)
 {
     naming_ = naming;
-    settings_.setValue(kNamingKey, naming == NoteNaming::Letters ? QStringLiteral("cde") : QStringLiteral("doremi"));
-    settings_.sync();
+    NoteNameSettings{naming_, middleC_}.write();
     update();
 }
 
 void NoteColumn::chooseMiddleC(MiddleC middleC)
 {
     middleC_ = middleC;
-    settings_.setValue(kMiddleCKey, middleC == MiddleC::C3 ? QStringLiteral("C3") : QStringLiteral("C4"));
-    settings_.sync();
+    NoteNameSettings{naming_, middleC_}.write();
     update();
 }
 

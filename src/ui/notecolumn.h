@@ -1,17 +1,13 @@
 #pragma once
 
 #include "core/notenames.h"
+#include "ui/notenamesettings.h"
 
 #include <QSettings>
 #include <QWidget>
 
 class QActionGroup;
 class ScoreEditor;
-
-/// How notes are named wherever the window names them, as the column's
-/// context menu chose and the settings keep it.
-NoteNaming savedNoteNaming();
-MiddleC savedMiddleC();
 
 /// The column between the line numbers and the text that names what each
 /// note line plays (ド4 4分, 休 付点4分), in the warning colour where the

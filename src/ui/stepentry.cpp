@@ -1,6 +1,6 @@
 #include "ui/stepentry.h"
 
-#include "core/notenames.h"
+#include "ui/notenamesettings.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -51,7 +51,7 @@ int valueOfKey(const std::array<std::pair<int, int>, N> &table, int key)
 
 QString nameOf(int pitch)
 {
-    return pitchName(pitch, NoteNaming::Solfege, MiddleC::C4);
+    return NoteNameSettings::read().pitch(pitch);
 }
 
 } // namespace
