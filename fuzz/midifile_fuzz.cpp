@@ -3,19 +3,9 @@
 // voice made of any source fills the score's lines exactly to its end.
 #include "core/midifileread.h"
 #include "core/scoreimport.h"
+#include "require.h"
 
-#include <cstdlib>
 #include <numeric>
-
-namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

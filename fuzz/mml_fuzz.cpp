@@ -2,18 +2,7 @@
 // crashes or hangs, every line it makes is a playable note or rest, and
 // every skipped piece is placed within the text.
 #include "core/mmlread.h"
-
-#include <cstdlib>
-
-namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+#include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

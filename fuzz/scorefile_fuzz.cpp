@@ -1,18 +1,7 @@
 // Feeds arbitrary bytes to the score-file decoder: it never crashes, and
 // every text it reads writes back to bytes that read as the same text.
 #include "core/scorefile.h"
-
-#include <cstdlib>
-
-namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+#include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -8,23 +8,7 @@
 # Usage: recovery-program.sh VELMORA
 set -euo pipefail
 velmora=$1
-source "$(dirname "$0")/private-display.sh"
-
-work=$(mktemp -d)
-app_pid="" wm_pid=""
-cleanup() {
-  set +e
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  stop_private_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-note() { echo "-- $*"; }
-
-export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none
+source "$(dirname "$0")/program-harness.sh"
 score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
 recovery_file() { echo "$XDG_STATE_HOME/velmora/recovery.txt"; }
 

@@ -5,23 +5,7 @@
 # Usage: window-screen.sh VELMORA
 set -euo pipefail
 velmora=$1
-source "$(dirname "$0")/private-display.sh"
-
-work=$(mktemp -d)
-app_pid="" wm_pid=""
-cleanup() {
-  set +e
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  stop_private_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-note() { echo "-- $*"; }
-
-export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none
+source "$(dirname "$0")/program-harness.sh"
 
 # The client area and the frame around it, in device pixels:
 # "x y width height left right top bottom".
