@@ -70,6 +70,8 @@ void setDefaultMidiPercussionReleaser(std::function<void()> releaser)
 {
     std::lock_guard lock(releaserMutex);
     currentReleaser = std::move(releaser);
+}
+
 std::chrono::nanoseconds defaultMidiLatency()
 {
     std::lock_guard lock(latencyMutex);
