@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/linereading.h"
+#include "core/scoretext.h"
 
 #include <QStringList>
 
