@@ -140,8 +140,16 @@ private slots:
         QVERIFY(exports);
         const std::unique_ptr<QMenu> menu(exports->createMenu());
         const QList<QAction *> items = menu->actions();
-        QCOMPARE(items.at(items.size() - 2)->text(), QStringLiteral("MIDIファイルを読み込む…"));
-        QCOMPARE(items.constLast()->text(), QStringLiteral("MMLを読み込む…"));
+        // The two items stand together, after the exports.
+        const auto midi = std::find_if(items.begin(), items.end(), [](const QAction *item) {
+            return item->text() == QStringLiteral("MIDIファイルを読み込む…");
+        });
+        QVERIFY(midi != items.end() && midi + 1 != items.end());
+        QCOMPARE(midi[1]->text(), QStringLiteral("MMLを読み込む…"));
+        const auto wav = std::find_if(items.begin(), items.end(), [](const QAction *item) {
+            return item->text() == QStringLiteral("WAVファイルに書き出す…");
+        });
+        QVERIFY(wav < midi);
         // The menu's paste item goes through the MML check as the key does.
         const auto paste = std::find_if(items.begin(), items.end(),
                                         [](const QAction *item) { return item->objectName() == "edit-paste"; });

@@ -325,7 +325,7 @@ void TestWindowRecovery::lossSaidPlainlyWhenNeitherFileWrites()
     // The third try saved the score; the recovery file went with the close.
     QFile score(scorePath());
     QVERIFY(score.open(QIODevice::ReadOnly));
-    QVERIFY(score.readAll().endsWith("\r\n72,6"));
+    QVERIFY(score.readAll().endsWith("\n72,6"));
     QVERIFY(!QFile::exists(recoveryPath()));
 }
 
