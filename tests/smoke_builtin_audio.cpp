@@ -215,9 +215,9 @@ void SmokeBuiltinAudio::notesSoundOnTime()
 void SmokeBuiltinAudio::pressAfterEachGapPlaysEveryNote()
 {
     const TaOnp score{{60, 6}, {64, 6}, {67, 6}, {72, 6}};
-    const int tickMs = 41;
+    const int tempo = 120;
     const std::uint8_t squareLead = 80;
-    const auto render = exact::render(exact::playerWords(score, squareLead, tickMs));
+    const auto render = exact::render(exact::playerWords(score, squareLead, tempo));
     QVERIFY(render);
     const auto renderedMs = exact::exactOnsetsMs(*render);
     QVERIFY2(renderedMs, "the offline render's notes are not all found");
@@ -229,10 +229,10 @@ void SmokeBuiltinAudio::pressAfterEachGapPlaysEveryNote()
         for (int take = 1; take <= maxTakes; ++take) {
             SinkCapture capture;
             QVERIFY2(capture.start(), "parec does not listen");
-            QVERIFY2(play(score, squareLead, 120), "the run before did not end");
+            QVERIFY2(play(score, squareLead, tempo), "the run before did not end");
             QTest::qWait(gapMs);
             const std::size_t pressedAt = capture.frames();
-            const bool played = play(score, squareLead, 120);
+            const bool played = play(score, squareLead, tempo);
             QTest::qWait(300);
             // From a little before the press: the run before has long been silenced.
             const std::vector<float> sound = capture.stop(pressedAt - std::min<std::size_t>(pressedAt, rate / 10));
