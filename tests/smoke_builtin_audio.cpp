@@ -88,6 +88,26 @@ std::vector<float> playAndCapture(const TaOnp &score, std::uint8_t program, int 
     return played ? sound : std::vector<float>{};
 }
 
+// The notes heard, for a failure's message.
+QString described(const std::vector<audio::Note> &heard)
+{
+    QString found;
+    for (const audio::Note &note : heard)
+        found += QString(" %1 ms %2 Hz;").arg(note.onsetMs, 0, 'f', 1).arg(note.fundamentalHz, 0, 'f', 1);
+    return found;
+}
+
+// The pitches of `score` that sound, in order.
+std::vector<int> soundingPitches(const TaOnp &score)
+{
+    std::vector<int> pitches;
+    for (const TOnp &entry : score) {
+        if (entry.g != 0)
+            pitches.push_back(entry.g);
+    }
+    return pitches;
+}
+
 // Why `sound` is not the score played from its first note, or empty when it
 // is: each note starts where it does in an exactly timed offline render.
 QString mismatch(const std::vector<float> &sound, const TaOnp &score, const std::vector<double> &renderedMs)
@@ -96,15 +116,9 @@ QString mismatch(const std::vector<float> &sound, const TaOnp &score, const std:
         return QString("the audio dropped out %1 times").arg(dropouts);
 
     const std::vector<audio::Note> heard = audio::findNotes(sound, rate);
-    QString found;
-    for (const audio::Note &note : heard)
-        found += QString(" %1 ms %2 Hz;").arg(note.onsetMs, 0, 'f', 1).arg(note.fundamentalHz, 0, 'f', 1);
+    const QString found = described(heard);
 
-    std::vector<int> pitches;
-    for (const TOnp &entry : score) {
-        if (entry.g != 0)
-            pitches.push_back(entry.g);
-    }
+    const std::vector<int> pitches = soundingPitches(score);
     if (heard.size() != pitches.size())
         return QString("%1 notes heard, %2 played:%3").arg(heard.size()).arg(pitches.size()).arg(found);
 
@@ -130,14 +144,8 @@ QString mismatch(const std::vector<float> &sound, const TaOnp &score, const std:
 QString missingNote(const std::vector<float> &sound, const TaOnp &score, const std::vector<double> &renderedMs)
 {
     const std::vector<audio::Note> heard = audio::findNotes(sound, rate);
-    QString found;
-    for (const audio::Note &note : heard)
-        found += QString(" %1 ms %2 Hz;").arg(note.onsetMs, 0, 'f', 1).arg(note.fundamentalHz, 0, 'f', 1);
-    std::vector<int> pitches;
-    for (const TOnp &entry : score) {
-        if (entry.g != 0)
-            pitches.push_back(entry.g);
-    }
+    const QString found = described(heard);
+    const std::vector<int> pitches = soundingPitches(score);
     const std::size_t dropouts = audio::countDropouts(sound, rate);
     if (heard.empty() || (dropouts == 0 && heard.size() != pitches.size()))
         return QString("%1 notes heard, %2 played:%3").arg(heard.size()).arg(pitches.size()).arg(found);
