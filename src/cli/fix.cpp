@@ -94,7 +94,8 @@ int runFix(const QCommandLineParser &parser)
 
     const QStringList ends = lineEnds(input.bytes, input.encoding);
     const ScoreFixCount count = fixScore(input.lines);
-    const QByteArray fixed = encodeScore({joined(input.lines, ends)}, input.encoding).bytes;
+    // One line that carries its own breaks: the joining break is never used.
+    const QByteArray fixed = encodeScore({joined(input.lines, ends)}, input.encoding, LineEnd::Lf).bytes;
     if (!inPlace) {
         std::fwrite(fixed.constData(), 1, std::size_t(fixed.size()), stdout);
         std::fflush(stdout);
