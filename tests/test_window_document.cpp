@@ -47,6 +47,8 @@ private slots:
     void exportsProposeTheDocumentsName();
     void recentFilesNewestFirstAndMissingOnesRemoved();
     void droppedFileOpensAndIsNotPasted();
+    void namedDocumentRecoveredWithItsPath_data();
+    void namedDocumentRecoveredWithItsPath();
 
 private:
     QString workingPath() const { return home.filePath("data/velmora/Velmora.txt"); }
@@ -427,6 +429,57 @@ void TestWindowDocument::droppedFileOpensAndIsNotPasted()
     QCOMPARE(form.windowTitle(), QStringLiteral("tulip.txt[*] - ヴェルモラ"));
     QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n"));
     QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
+void TestWindowDocument::namedDocumentRecoveredWithItsPath_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("restore") << true;
+    QTest::newRow("discard") << false;
+}
+
+void TestWindowDocument::namedDocumentRecoveredWithItsPath()
+{
+    QFETCH(bool, restore);
+    const QString path = named("tulip.txt");
+    const QString recoveryPath = home.filePath("state/velmora/recovery.txt");
+    write(path, "60,12\n");
+    {
+        // Destroyed without a close, as a run that did not end normally.
+        TForm1 form;
+        form.show();
+        form.openScore(path);
+        typeAtEnd(form, "72,6");
+        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(recoveryPath), '\0' + path.toUtf8() + "\n60,12\n72,6", 5000);
+    }
+    QString question;
+    std::unique_ptr<TForm1> started;
+    // The question comes while the window is made.
+    const int dialogs = answering([&](QWidget &dialog) {
+        auto &box = as<QMessageBox>(dialog);
+        question = box.text();
+        click(box, restore ? QStringLiteral("復元する(&R)") : QStringLiteral("破棄する(&D)"));
+    }, [&] { started = std::make_unique<TForm1>(); });
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(question, QStringLiteral("正常に終了しなかった前回の実行の「%1」の楽譜が見つかりました。復元しますか？").arg(path));
+    TForm1 &form = *started;
+    form.show();
+    if (restore) {
+        QCOMPARE(form.windowTitle(), QStringLiteral("tulip.txt[*] - ヴェルモラ"));
+        QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n72,6"));
+        QVERIFY(form.isWindowModified());
+        QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存する(&S)")); },
+                           [&] { QVERIFY(form.close()); }),
+                 1);
+        QCOMPARE(bytesOf(path), QByteArray("60,12\n72,6"));
+    } else {
+        QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+        QVERIFY(!QFileInfo::exists(recoveryPath));
+        QVERIFY(form.close());
+        QCOMPARE(bytesOf(path), QByteArray("60,12\n"));
+    }
+    QVERIFY(!QFileInfo::exists(recoveryPath));
     QCOMPARE(bytesOf(workingPath()), working);
 }
 

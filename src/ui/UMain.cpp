@@ -45,17 +45,11 @@ QString themeStyleSheet()
     return QString::fromUtf8(file.readAll());
 }
 
-// The score as the area shows it, as loadScore puts it there.
-QString textOf(const QPlainTextEdit &memo)
-{
-    return linesOf(memo).join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
-    , recovery(RecoveryFile::defaultPath(), [this] { return textOf(*Memo1); })
+    , recovery(RecoveryFile::defaultPath(), [this] { return document->recoveryText(); })
 {
     setupUi(this);
     const MetronomeShapes metronome = addMetronomeShapes(Panel7);
@@ -247,8 +241,15 @@ void TForm1::offerRecovery()
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     if (!kept)
         return;
-    if (*kept != textOf(*Memo1) && askToRestore(this)) {
-        Memo1->setPlainText(*kept);
+    const auto [named, text] = ScoreDocument::splitKept(*kept);
+    if (!named.isEmpty()) {
+        if (ScoreDocument::fileText(named) != text && askToRestore(this, named)) {
+            // A file that cannot be read keeps its text in the recovery file.
+            document->restore(named, text);
+            return;
+        }
+    } else if (text != textOf(*Memo1) && askToRestore(this)) {
+        Memo1->setPlainText(text);
         Memo1->moveCursor(QTextCursor::Start);
         return;
     }

@@ -26,6 +26,11 @@ QStringList linesOf(const QPlainTextEdit &area)
     return lines;
 }
 
+QString textOf(const QPlainTextEdit &area)
+{
+    return linesOf(area).join(QLatin1Char('\n'));
+}
+
 ScoreDocument::ScoreDocument(QWidget *window, QPlainTextEdit *area, WorkingScoreSave saveWorkingScore)
     : QObject(window)
     , window_(window)
@@ -140,6 +145,48 @@ bool ScoreDocument::mayLeave()
     return box.clickedButton() == discard;
 }
 
+QString ScoreDocument::recoveryText() const
+{
+    const QString text = textOf(*area_);
+    return named_ ? QChar::Null + file_.path() + QLatin1Char('\n') + text : text;
+}
+
+ScoreDocument::Kept ScoreDocument::splitKept(const QString &kept)
+{
+    if (!kept.startsWith(QChar::Null))
+        return {{}, kept};
+    const qsizetype end = kept.indexOf(QLatin1Char('\n'));
+    if (end < 0)
+        return {kept.mid(1), {}};
+    return {kept.mid(1, end - 1), kept.mid(end + 1)};
+}
+
+std::optional<QString> ScoreDocument::fileText(const QString &path)
+{
+    ScoreFile file(path);
+    QStringList lines;
+    QString error;
+    if (file.exists() && !file.load(lines, error))
+        return std::nullopt;
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool ScoreDocument::restore(const QString &path, const QString &text)
+{
+    ScoreFile file(path);
+    QStringList lines;
+    QString error;
+    if (file.exists() && !file.load(lines, error)) {
+        tell(QStringLiteral("復元する楽譜のファイルを開けませんでした。"), error);
+        return false;
+    }
+    take(file, lines);
+    area_->setPlainText(text);
+    area_->moveCursor(QTextCursor::Start);
+    area_->document()->setModified(true);
+    return true;
+}
+
 void ScoreDocument::addMenuItems(QMenu *menu)
 {
     menu->addSeparator();
@@ -172,11 +219,12 @@ void ScoreDocument::take(const ScoreFile &file, const QStringList &lines)
     if (keepChangesOnDisk_)
         file_.keepChangesOnDisk();
     named_ = true;
+    // The title first: the new text marks the window modified or not.
+    showTitle();
     area_->setPlainText(lines.join(QLatin1Char('\n')));
     area_->moveCursor(QTextCursor::Start);
     markSaved();
     recent_.add(file_.path());
-    showTitle();
     emit pathChanged(file_.path());
 }
 

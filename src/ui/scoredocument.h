@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -18,6 +19,8 @@ class QWidget;
 /// only CR, LF and CR LF split the text (and U+2029, which the area always
 /// takes as a break). A NUL typed or pasted counts as not there.
 QStringList linesOf(const QPlainTextEdit &area);
+/// The area's score as one text, lines joined by LF.
+QString textOf(const QPlainTextEdit &area);
 
 /// The score the window works on: the working score, kept between runs
 /// without a name, or a file the user named. Holds its file, with the
@@ -56,6 +59,25 @@ public:
     /// Whether the current document may be left: the working score is saved,
     /// a named one with unsaved edits asks whether to save them first.
     bool mayLeave();
+
+    /// What the recovery file keeps: the area's text, after a NUL and the
+    /// file's path on a line of their own when the document is named. The
+    /// text holds no NUL, so the working score's copy is the text alone.
+    QString recoveryText() const;
+    /// A text the recovery file kept, split into the named file's path
+    /// (empty for the working score) and the text.
+    struct Kept
+    {
+        QString path;
+        QString text;
+    };
+    static Kept splitKept(const QString &kept);
+    /// The text of the named file `path` as the area would show it; none
+    /// when it cannot be read, and empty when it is missing.
+    static std::optional<QString> fileText(const QString &path);
+    /// Opens the named file `path` with `text` in place of its own, as
+    /// unsaved edits; false when the file cannot be read (with a message).
+    bool restore(const QString &path, const QString &text);
 
     /// Adds the file items to the area's menu.
     void addMenuItems(QMenu *menu);
