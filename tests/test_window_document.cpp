@@ -212,6 +212,7 @@ void TestWindowDocument::missingFileCreatedByTheFirstSave()
     form.openScore(path);
     QCOMPARE(memo(form)->toPlainText(), QString());
     QCOMPARE(form.windowTitle(), QStringLiteral("new.txt[*] - ヴェルモラ"));
+    QVERIFY(!form.isWindowModified());
     QVERIFY(!QFileInfo::exists(path));
     typeAtEnd(form, "60,12\n62,12");
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);

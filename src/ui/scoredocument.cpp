@@ -65,7 +65,15 @@ void ScoreDocument::keepChangesOnDisk()
 
 void ScoreDocument::markSaved()
 {
-    area_->document()->setModified(false);
+    setModified(false);
+}
+
+void ScoreDocument::setModified(bool modified)
+{
+    area_->document()->setModified(modified);
+    // A new text can change the state without a signal.
+    if (named_)
+        window_->setWindowModified(modified);
 }
 
 bool ScoreDocument::open(const QString &path)
@@ -121,7 +129,7 @@ bool ScoreDocument::saveAs()
         return false;
     // A new file: UTF-8 without a mark, lines ending in LF.
     take(ScoreFile(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath()), lines);
-    area_->document()->setModified(true);
+    setModified(true);
     return saveNamed();
 }
 
@@ -183,7 +191,7 @@ bool ScoreDocument::restore(const QString &path, const QString &text)
     take(file, lines);
     area_->setPlainText(text);
     area_->moveCursor(QTextCursor::Start);
-    area_->document()->setModified(true);
+    setModified(true);
     return true;
 }
 
@@ -245,7 +253,6 @@ void ScoreDocument::showTitle()
 {
     // Qt shows the modified mark in place of [*].
     window_->setWindowTitle(QStringLiteral("%1[*] - %2").arg(QFileInfo(file_.path()).fileName(), appTitle_));
-    window_->setWindowModified(area_->document()->isModified());
 }
 
 void ScoreDocument::tell(const QString &what, const QString &why)

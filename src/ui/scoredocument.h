@@ -91,6 +91,7 @@ private:
     /// Makes `file` the document, with `lines` in the area.
     void take(const ScoreFile &file, const QStringList &lines);
     bool saveNamed();
+    void setModified(bool modified);
     void showTitle();
     void tell(const QString &what, const QString &why);
     QString folder() const;
