@@ -28,9 +28,13 @@ int main(int argc, char *argv[])
     // The window is Japanese whatever the locale, so Qt's own texts are too.
     installQtJapanese();
 
+    QString file;
+    if (const int code = windowScoreArgument(QApplication::arguments(), file); code != 0)
+        return code;
+
     // Before anything is loaded: a second copy would save over this one's text.
     SingleInstance instance;
-    const SingleInstance::Claim claim = instance.claim();
+    const SingleInstance::Claim claim = instance.claim(file);
     if (claim == SingleInstance::Claim::Forwarded)
         return 0;
     if (claim == SingleInstance::Claim::Unanswered)
@@ -48,10 +52,13 @@ int main(int argc, char *argv[])
     Form1 = form.get();
     if (claim == SingleInstance::Claim::Unchecked)
         form->keepScoreChangesOnDisk();
-    QObject::connect(&instance, &SingleInstance::activationRequested, form.get(), [window = form.get()] {
+    QObject::connect(&instance, &SingleInstance::activationRequested, form.get(),
+                     [window = form.get()](const QString &named) {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->raise();
         window->activateWindow();
+        if (!named.isEmpty())
+            window->openScore(named);
     });
     // These signals close the window like the user does, so the text is saved.
     ExitSignals exitSignals;
@@ -60,6 +67,8 @@ int main(int argc, char *argv[])
     afterFirstPaint(form.get(), useMidiOutputFromEnvironment);
     new ScreenFit(form.get());
     form->show();
+    if (!file.isEmpty())
+        form->openScore(file);
     const int code = app.exec();
     form.reset();
     Form1 = nullptr;

@@ -58,10 +58,13 @@ void TestSingleInstance::laterStartKnocksAndEnds()
     auto first = std::make_unique<SingleInstance>(folder->path());
     QSignalSpy knocked(first.get(), &SingleInstance::activationRequested);
     QCOMPARE(first->claim(), SingleInstance::Claim::First);
-    for (int start = 1; start <= 2; ++start) {
+    // A file named on the later start's command line goes with its knock.
+    const QStringList files = {QStringLiteral("/home/ユーザー/tulip.txt"), QString()};
+    for (const QString &file : files) {
         SingleInstance later(folder->path());
-        QCOMPARE(later.claim(), SingleInstance::Claim::Forwarded);
-        QTRY_COMPARE(knocked.count(), start);
+        QCOMPARE(later.claim(file), SingleInstance::Claim::Forwarded);
+        QTRY_COMPARE(knocked.count(), files.indexOf(file) + 1);
+        QCOMPARE(knocked.constLast().constFirst().toString(), file);
     }
     first.reset();
     SingleInstance next(folder->path());

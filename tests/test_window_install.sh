@@ -14,7 +14,7 @@ done
 
 entry=$prefix/share/applications/velmora.desktop
 desktop-file-validate "$entry"
-for line in 'Exec=velmora' 'Icon=velmora' 'Name[ja]=ヴェルモラ'; do
+for line in 'Exec=velmora %f' 'MimeType=text/plain;' 'Icon=velmora' 'Name[ja]=ヴェルモラ'; do
   grep -qxF "$line" "$entry" || { echo "missing in the desktop entry: $line"; exit 1; }
 done
 echo "installed and valid"

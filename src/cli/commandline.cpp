@@ -3,9 +3,11 @@
 #include "cli/import.h"
 #include "cli/fix.h"
 #include "cli/lint.h"
+#include "core/scorefile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstring>
@@ -122,7 +124,8 @@ int runCommandLine(int argc, char **argv)
                       QStringLiteral("Warn about every line of the score that will not play as it looks.")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted."),
+        QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted. "
+                       "Without an option, the score file to open in the window."),
         QStringLiteral("[FILE]"));
     addExportOptions(parser);
     addImportOptions(parser);
@@ -139,4 +142,35 @@ int runCommandLine(int argc, char **argv)
     const std::vector<Action> table = actions();
     const Action *action = oneAction(parser, table);
     return action ? action->run(parser) : 2;
+}
+
+int windowScoreArgument(const QStringList &arguments, QString &file)
+{
+    const QStringList files = arguments.mid(1);
+    if (files.size() > 1) {
+        printError(QStringLiteral("two scores, %1 and %2; one score at a time").arg(files.at(0), files.at(1)));
+        return 2;
+    }
+    if (files.isEmpty())
+        return 0;
+    if (files.constFirst() == QLatin1String("-")) {
+        printError(QStringLiteral("the window does not read standard input; name a file"));
+        return 2;
+    }
+    const QString path = QFileInfo(files.constFirst()).absoluteFilePath();
+    if (QFileInfo(path).isDir()) {
+        printError(QStringLiteral("\"%1\" is a folder, not a score").arg(path));
+        return 1;
+    }
+    // Read once here so that a file the window would refuse ends the start
+    // with its reason; a missing one is a new score that the first save creates.
+    ScoreFile score(path);
+    QStringList lines;
+    QString error;
+    if (score.exists() && !score.load(lines, error)) {
+        printError(error);
+        return 1;
+    }
+    file = path;
+    return 0;
 }

@@ -16,6 +16,7 @@
 #include "ui/playkeys.h"
 #include "ui/practicemenu.h"
 #include "ui/recoverydialog.h"
+#include "ui/scoredocument.h"
 #include "ui/scoreimporter.h"
 #include "ui/shapes.h"
 #include "ui/stepentry.h"
@@ -28,7 +29,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextBlock>
 
 #include <cstdio>
 #include <exception>
@@ -50,28 +50,11 @@ QString themeStyleSheet()
     return QString::fromUtf8(file.readAll());
 }
 
-// One entry per text block, so only CR, LF and CR LF split the text (and
-// U+2029, which the text area always takes as a break). A NUL typed or
-// pasted counts as not there.
-QStringList linesOf(const QPlainTextEdit &memo)
-{
-    QStringList lines;
-    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
-        lines.append(block.text().remove(QChar::Null));
-    return lines;
-}
-
-// The score as the area shows it, as loadScore puts it there.
-QString textOf(const QPlainTextEdit &memo)
-{
-    return linesOf(memo).join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
-    , recovery(RecoveryFile::defaultPath(), [this] { return textOf(*Memo1); })
+    , recovery(RecoveryFile::defaultPath(), [this] { return document->recoveryText(); })
 {
     setupUi(this);
     const MetronomeShapes metronome = addMetronomeShapes(Panel7);
@@ -88,9 +71,12 @@ TForm1::TForm1(QWidget *parent)
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
     auto *exportMenu = new ExportMenu(Memo1, [this] { return runRequest(); });
+    document = new ScoreDocument(this, Memo1, [this] { return saveScore(); });
+    connect(exportMenu, &ExportMenu::aboutToAddExports, document, &ScoreDocument::addMenuItems);
+    connect(document, &ScoreDocument::pathChanged, exportMenu, &ExportMenu::setDocumentPath);
     auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
     connect(exportMenu, &ExportMenu::menuCreated, importer, &ScoreImporter::addMenuItems);
-    new ImportDrop(this, Memo1, importer);
+    new ImportDrop(this, Memo1, importer, [this](const QString &file) { openScore(file); });
     auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
     auto *sounder = new NoteSounder([this] { return th != nullptr; },
                                     [this] { return std::uint8_t(cb_sou->currentIndex()); }, this);
@@ -141,6 +127,15 @@ void TForm1::SwingPendulum(double angle, float duration)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     stopPlayerAndWait();
+    if (document->isNamed()) {
+        if (!document->mayLeave()) {
+            event->ignore();
+            return;
+        }
+        recovery.discard();
+        QWidget::closeEvent(event);
+        return;
+    }
     // Saved here rather than in FormDestroy: the window still shows the text
     // while the save may fail, and the exit code can still reach the event loop.
     if (saveScore())
@@ -148,6 +143,16 @@ void TForm1::closeEvent(QCloseEvent *event)
     else
         QCoreApplication::exit(1);
     QWidget::closeEvent(event);
+}
+
+void TForm1::keepScoreChangesOnDisk()
+{
+    document->keepChangesOnDisk();
+}
+
+void TForm1::openScore(const QString &path)
+{
+    document->open(path);
 }
 
 void TForm1::B_PlayClick()
@@ -239,14 +244,16 @@ void TForm1::onterm(TThMidi *)
 
 void TForm1::loadScore()
 {
-    if (!scoreFile.exists())
+    ScoreFile &file = document->file();
+    if (!file.exists())
         return;
     QStringList lines;
     QString error;
-    if (!scoreFile.load(lines, error))
+    if (!file.load(lines, error))
         throw std::runtime_error(error.toStdString());
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     Memo1->moveCursor(QTextCursor::Start);
+    document->markSaved();
 }
 
 void TForm1::offerRecovery()
@@ -257,8 +264,15 @@ void TForm1::offerRecovery()
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     if (!kept)
         return;
-    if (*kept != textOf(*Memo1) && askToRestore(this)) {
-        Memo1->setPlainText(*kept);
+    const auto [named, text] = ScoreDocument::splitKept(*kept);
+    if (!named.isEmpty()) {
+        if (ScoreDocument::fileText(named) != text && askToRestore(this, named)) {
+            // A file that cannot be read keeps its text in the recovery file.
+            document->restore(named, text);
+            return;
+        }
+    } else if (text != textOf(*Memo1) && askToRestore(this)) {
+        Memo1->setPlainText(text);
         Memo1->moveCursor(QTextCursor::Start);
         return;
     }
@@ -268,7 +282,7 @@ void TForm1::offerRecovery()
 bool TForm1::saveScore()
 {
     QString error;
-    while (!scoreFile.save(linesOf(*Memo1), error)) {
+    while (!document->file().save(linesOf(*Memo1), error)) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         // A restore is promised only when the recovery file holds this very text.
         QString recoveryError;

@@ -3,7 +3,6 @@
 #include "ui_UMain.h"
 #include "core/scoreexport.h"
 #include "core/recoveryfile.h"
-#include "core/scorefile.h"
 #include "ui/pendulum.h"
 #include "ui/soundingline.h"
 
@@ -17,6 +16,7 @@
 
 class PianoRollPanel;
 class PracticeMenu;
+class ScoreDocument;
 class TThMidi;
 
 /// The main window: score area, instrument list, tempo bar, play/stop and
@@ -42,7 +42,10 @@ public:
 
     /// Another copy may be running: the score file is not saved over a
     /// change on disk, and the text stays in the recovery file instead.
-    void keepScoreChangesOnDisk() { scoreFile.keepChangesOnDisk(); }
+    void keepScoreChangesOnDisk();
+    /// Opens a score file named on the command line or by a later start,
+    /// asking first when the current one has unsaved edits.
+    void openScore(const QString &path);
 
     /// The running player, or null when nothing plays. Valid only until
     /// control returns to the event loop.
@@ -86,13 +89,12 @@ private:
 
     std::array<QString, 128> sou;
     TThMidi *th = nullptr;
-    QString path = ScoreFile::defaultPath();
-    ScoreFile scoreFile{path};
     QPointer<TThMidi> lastPlayer; // until it has closed its output
     RecoveryFile recovery;
     Pendulum pendulum;
     PracticeMenu *practiceMenu = nullptr;
     PianoRollPanel *pianoRoll = nullptr;
+    ScoreDocument *document = nullptr;
     SoundingLineFollower soundingLine;
 };
 

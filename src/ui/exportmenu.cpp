@@ -50,6 +50,7 @@ QMenu *ExportMenu::createMenu()
         menu->addSeparator();
         menu->addActions(area_->actions());
     }
+    emit aboutToAddExports(menu);
     menu->addSeparator();
     addExportItem(menu, midiItem, QStringLiteral("MIDIファイル (*.mid *.midi)"), QStringLiteral("mid"),
                   &ExportMenu::exportMidiTo);
@@ -79,10 +80,12 @@ void ExportMenu::showMenu(const QPoint &pos)
 
 QString ExportMenu::askPath(const QString &title, const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(area_->window(), title, folder_, filter);
+    const QFileInfo document(documentPath_);
+    QFileDialog dialog(area_->window(), title, documentPath_.isEmpty() ? folder_ : document.absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(QStringLiteral("Velmora.") + suffix);
+    dialog.selectFile((documentPath_.isEmpty() ? QStringLiteral("Velmora") : document.completeBaseName())
+                      + QLatin1Char('.') + suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = dialog.selectedFiles().constFirst();

@@ -43,7 +43,13 @@ public:
     void exportWavTo(const QString &path);
     bool isRendering() const { return render_ != nullptr; }
 
+    /// Exports propose the name of the score file at `path`, in its folder;
+    /// an empty path proposes "Velmora" in the folder last used.
+    void setDocumentPath(const QString &path) { documentPath_ = path; }
+
 signals:
+    /// The menu's items before the exports are in: others add theirs there.
+    void aboutToAddExports(QMenu *menu);
     /// A menu has been built, before it shows: others add their items.
     void menuCreated(QMenu *menu);
     /// After each export, whatever its outcome.
@@ -62,6 +68,7 @@ private:
     QPlainTextEdit *area_;
     RunSource request_;
     QString folder_;
+    QString documentPath_;
     QThread *render_ = nullptr;
     QPointer<QProgressDialog> progress_;
     std::atomic<bool> cancel_{false};

@@ -9,26 +9,33 @@
 
 namespace {
 
-// The first local file of the drop that the import reads, or none.
-QString importableFile(const QMimeData *data)
+bool isImported(const QString &path)
+{
+    for (const char *suffix : {".mid", ".midi", ".mml"}) {
+        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// The first local file of the drop, or none.
+QString droppedFile(const QMimeData *data)
 {
     if (!data || !data->hasUrls())
         return {};
     for (const QUrl &url : data->urls()) {
-        const QString path = url.toLocalFile();
-        for (const char *suffix : {".mid", ".midi", ".mml"}) {
-            if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-                return path;
-        }
+        if (url.isLocalFile())
+            return url.toLocalFile();
     }
     return {};
 }
 
 } // namespace
 
-ImportDrop::ImportDrop(QWidget *window, QPlainTextEdit *area, ScoreImporter *importer)
+ImportDrop::ImportDrop(QWidget *window, QPlainTextEdit *area, ScoreImporter *importer, ScoreOpener openScore)
     : QObject(window)
     , importer_(importer)
+    , openScore_(std::move(openScore))
 {
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -42,18 +49,21 @@ bool ImportDrop::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (importableFile(drag->mimeData()).isEmpty())
+        if (droppedFile(drag->mimeData()).isEmpty())
             break;
         drag->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        const QString path = importableFile(drop->mimeData());
+        const QString path = droppedFile(drop->mimeData());
         if (path.isEmpty())
             break;
         drop->acceptProposedAction();
-        importer_->openFile(path);
+        if (isImported(path))
+            importer_->openFile(path);
+        else
+            openScore_(path);
         return true;
     }
     default:

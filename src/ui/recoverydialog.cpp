@@ -4,10 +4,13 @@
 #include <QPushButton>
 #include <QWidget>
 
-bool askToRestore(QWidget *parent)
+bool askToRestore(QWidget *parent, const QString &path)
 {
     QMessageBox box(QMessageBox::Question, parent->windowTitle(),
-                    QStringLiteral("正常に終了しなかった前回の実行の楽譜が見つかりました。復元しますか？"),
+                    path.isEmpty()
+                        ? QStringLiteral("正常に終了しなかった前回の実行の楽譜が見つかりました。復元しますか？")
+                        : QStringLiteral("正常に終了しなかった前回の実行の「%1」の楽譜が見つかりました。復元しますか？")
+                              .arg(path),
                     QMessageBox::NoButton, parent);
     box.setInformativeText(QStringLiteral("復元すると、その楽譜が今の楽譜に代わって表示されます。"
                                           "破棄すると、見つかった楽譜は削除されます。"));

@@ -2,7 +2,10 @@
 
 class QWidget;
 
-/// Asks whether to put back the score a run that did not end normally kept.
-/// True for "復元する" (the default, also when the dialog is closed without
-/// an answer), false for "破棄する".
-bool askToRestore(QWidget *parent);
+#include <QString>
+
+/// Asks whether to put back the score a run that did not end normally kept,
+/// naming the score file `path` when it was a named one. True for "復元する"
+/// (the default, also when the dialog is closed without an answer), false
+/// for "破棄する".
+bool askToRestore(QWidget *parent, const QString &path = {});

@@ -36,11 +36,8 @@ SingleInstance::SingleInstance(const QString &folder, QObject *parent)
         m_lock->setStaleLockTime(0);
     }
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *knock = m_server.nextPendingConnection()) {
-            knock->disconnectFromServer();
-            knock->deleteLater();
-        }
-        emit activationRequested();
+        while (QLocalSocket *knock = m_server.nextPendingConnection())
+            answer(knock);
     });
 }
 
@@ -58,7 +55,7 @@ QString SingleInstance::defaultFolder()
     return info.isDir() && info.ownerId() == ::geteuid() ? folder : QString();
 }
 
-SingleInstance::Claim SingleInstance::claim()
+SingleInstance::Claim SingleInstance::claim(const QString &file)
 {
     if (!m_lock) {
         report(QStringLiteral("Found no folder of the user's own for the lock; cannot check for another "
@@ -80,7 +77,11 @@ SingleInstance::Claim SingleInstance::claim()
         QLocalSocket knock;
         knock.connectToServer(m_socketPath);
         if (knock.waitForConnected(kKnockRetryMs)) {
+            // The file's path, then the end of the stream: the whole message.
+            knock.write(file.toUtf8());
             knock.disconnectFromServer();
+            if (knock.state() != QLocalSocket::UnconnectedState)
+                knock.waitForDisconnected(kKnockMs);
             return Claim::Forwarded;
         }
         QThread::msleep(kKnockRetryMs);
@@ -104,6 +105,20 @@ bool SingleInstance::takeOverUnreadableLock()
     report(QStringLiteral("Removed the lock \"%1\", whose owner could not be read").arg(m_lock->fileName()));
     listen();
     return true;
+}
+
+void SingleInstance::answer(QLocalSocket *knock)
+{
+    // The message is complete when the later start has closed its end.
+    const auto read = [this, knock] {
+        emit activationRequested(QString::fromUtf8(knock->readAll()));
+        knock->deleteLater();
+    };
+    if (knock->state() == QLocalSocket::UnconnectedState) {
+        read();
+        return;
+    }
+    connect(knock, &QLocalSocket::disconnected, this, read);
 }
 
 void SingleInstance::listen()

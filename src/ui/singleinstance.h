@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QLocalSocket;
+
 #include <optional>
 
 /// One copy of the program per user, so that no two copies save over each
@@ -29,20 +31,23 @@ public:
     /// checked to be the user's; empty when that is not usable either.
     static QString defaultFolder();
 
-    /// Takes the lock, or knocks on the copy that holds it. A copy that died
-    /// leaves a lock and a socket that the next start takes over, also when
-    /// it died before writing the lock's owner.
-    Claim claim();
+    /// Takes the lock, or knocks on the copy that holds it, handing it
+    /// `file` to open when one is named. A copy that died leaves a lock and
+    /// a socket that the next start takes over, also when it died before
+    /// writing the lock's owner.
+    Claim claim(const QString &file = {});
 
 signals:
-    /// A later start knocked: this copy should come to the front.
-    void activationRequested();
+    /// A later start knocked: this copy should come to the front, and open
+    /// `file` unless it is empty.
+    void activationRequested(const QString &file);
 
 private:
     /// A lock whose owner cannot be read and whose socket does not answer is
     /// stale: removes it and takes the lock. False when that does not work.
     bool takeOverUnreadableLock();
     void listen();
+    void answer(QLocalSocket *knock);
 
     QString m_socketPath;
     std::optional<QLockFile> m_lock;

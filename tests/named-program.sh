@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# A score file named on the command line, against the real program under
+# Xvfb: opened by a fresh start (missing: created by the first save;
+# unreadable: exit code 1, no window), handed by a later start to the running
+# window, which asks about unsaved edits first; the working score untouched.
+# Usage: named-program.sh VELMORA
+set -euo pipefail
+velmora=$1
+source "$(dirname "$0")/private-display.sh"
+
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+  set +e
+  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+  stop_private_display
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "-- $*"; }
+
+export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none
+score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
+
+# Each case in folders of its own, with a working score of one line.
+fresh() {
+  local case=$work/$1
+  mkdir -p "$case/data/velmora" "$case/state" "$case/config" "$case/scores"
+  mkdir -m 700 "$case/runtime"
+  export XDG_DATA_HOME=$case/data XDG_STATE_HOME=$case/state XDG_CONFIG_HOME=$case/config
+  export XDG_RUNTIME_DIR=$case/runtime
+  printf '48,12' >"$(score_file)"
+  scores=$case/scores
+}
+working_untouched() { printf '48,12' | cmp -s - "$(score_file)" || fail "the working score changed"; }
+start() {
+  (cd "$scores" && exec "$velmora" "$@" 2>>"$work/stderr") &
+  app_pid=$!
+}
+windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+wait_window() {
+  for _ in $(seq 200); do
+    [ "$(windows)" -ge 1 ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
+    sleep 0.1
+  done
+  fail "no window appeared; $(cat "$work/stderr")"
+}
+window() { xdotool search --onlyvisible --pid "$app_pid" | head -n 1; }
+wait_title() {
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowname "$(window)" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the title is '$(xdotool getwindowname "$(window)")', expected '$1'"
+}
+type_line() {
+  local id
+  id=$(window)
+  xdotool mousemove --window "$id" 240 300 click 1
+  xdotool key --window "$id" ctrl+End Return
+  xdotool type --window "$id" --delay 20 "$1"
+}
+expect_exit() {
+  local status=0
+  timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end"
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq "$1" ] || fail "exit code $status, expected $1: $(cat "$work/stderr")"
+}
+# A later start from another folder; its exit code must be $1.
+later_start() {
+  local status=0
+  (cd "$work" && timeout 10 "$velmora" "$2" 2>>"$work/stderr") || status=$?
+  [ "$status" -eq "$1" ] || fail "the later start ended with exit code $status, expected $1"
+}
+
+start_private_display
+
+note "velmora FILE opens the file; the modified mark; Ctrl+S writes it in its own line ends"
+fresh fresh-start
+printf '60,12\r\n' >"$scores/tulip.txt"
+start tulip.txt; wait_window
+wait_title "tulip.txt - ヴェルモラ"
+type_line 72,6
+wait_title "tulip.txt* - ヴェルモラ"
+xdotool key --window "$(window)" ctrl+s
+wait_title "tulip.txt - ヴェルモラ"
+printf '60,12\r\n\r\n72,6' | cmp - "$scores/tulip.txt" || fail "the named file was not saved as read"
+kill -TERM "$app_pid"; expect_exit 0
+working_untouched
+
+note "a missing FILE is a new score that the first save creates"
+fresh missing
+start new.txt; wait_window
+wait_title "new.txt - ヴェルモラ"
+[ ! -e "$scores/new.txt" ] || fail "the file was created before a save"
+type_line 62,6
+xdotool key --window "$(window)" ctrl+s
+for _ in $(seq 50); do [ -e "$scores/new.txt" ] && break; sleep 0.1; done
+printf '\n62,6' | cmp - "$scores/new.txt" || fail "the new file is not UTF-8 with LF"
+kill -TERM "$app_pid"; expect_exit 0
+working_untouched
+
+note "an unreadable FILE ends the start with exit code 1 and its reason; '-' is refused"
+fresh unreadable
+printf '\xEF\xBB\xBF48,12\xFF' >"$scores/broken.txt"
+status=0
+(cd "$scores" && timeout 10 "$velmora" broken.txt 2>"$work/unreadable.err") || status=$?
+[ "$status" -eq 1 ] || fail "exit code $status for an unreadable file"
+grep -qF "broken.txt" "$work/unreadable.err" || fail "no reason given: $(cat "$work/unreadable.err")"
+status=0
+timeout 10 "$velmora" - 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "exit code $status for '-'"
+working_untouched
+
+note "a later start hands FILE to the running window, which asks about unsaved edits first"
+fresh handed
+printf '60,12\n' >"$scores/first.txt"
+printf '64,12\n' >"$scores/second.txt"
+start; wait_window
+wait_title "ヴェルモラ"
+later_start 0 "$scores/first.txt"
+wait_title "first.txt - ヴェルモラ"
+type_line 66,6
+later_start 0 "$scores/second.txt"
+# The question's default answer is 保存する.
+sleep 1
+xdotool key Return
+wait_title "second.txt - ヴェルモラ"
+printf '60,12\n\n66,6' | cmp - "$scores/first.txt" || fail "the edits were not saved before the next file opened"
+kill -TERM "$app_pid"; expect_exit 0
+working_untouched
+
+echo "PASS"

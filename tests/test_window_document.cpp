@@ -1,0 +1,488 @@
+#include "ui/UMain.h"
+#include "ui/exportmenu.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// Named score files in the window: open, edit, save in the file's own
+// encoding, the questions before an unsaved document is left, the title,
+// recent files and drops, with the working score left alone throughout.
+// Dialogs are answered through QApplication::activeModalWidget.
+namespace {
+
+// The dialog that came up; a test that expected another fails at once.
+template <class Dialog>
+Dialog &as(QWidget &dialog)
+{
+    auto *expected = qobject_cast<Dialog *>(&dialog);
+    if (!expected)
+        qFatal("a %s came up, not a %s", dialog.metaObject()->className(), Dialog::staticMetaObject.className());
+    return *expected;
+}
+
+} // namespace
+
+class TestWindowDocument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void editedAndSavedInItsEncoding_data();
+    void editedAndSavedInItsEncoding();
+    void missingFileCreatedByTheFirstSave();
+    void unreadableFileRefusedAndTheWindowKeepsItsText();
+    void closeWithUnsavedEdits_data();
+    void closeWithUnsavedEdits();
+    void openingAnotherAsksFirst();
+    void leavingTheWorkingScoreSavesIt();
+    void saveAsWritesANewFileAndRenamesTheDocument();
+    void exportsProposeTheDocumentsName();
+    void recentFilesNewestFirstAndMissingOnesRemoved();
+    void droppedFileOpensAndIsNotPasted();
+    void namedDocumentRecoveredWithItsPath_data();
+    void namedDocumentRecoveredWithItsPath();
+
+private:
+    QString workingPath() const { return home.filePath("data/velmora/Velmora.txt"); }
+    QString named(const QString &name) const { return home.filePath("scores/" + name); }
+    /// Shown and active, as keyboard shortcuts need.
+    static bool showActive(TForm1 &form);
+    static QPlainTextEdit *memo(TForm1 &form) { return form.findChild<QPlainTextEdit *>("Memo1"); }
+    static QByteArray bytesOf(const QString &path);
+    static void write(const QString &path, const QByteArray &bytes);
+    /// Types `text` at the end of the score area, as the user does.
+    static void typeAtEnd(TForm1 &form, const QString &text);
+    /// Runs `answer` on each modal dialog that comes up during `during`;
+    /// `answer` closes it. Returns how many came up.
+    int answering(const std::function<void(QWidget &)> &answer, const std::function<void()> &during);
+    static void click(QWidget &dialog, const QString &buttonText);
+    static QAction *menuItem(QMenu &menu, const QString &text);
+
+    QTemporaryDir home;
+    const QByteArray working = "48,12\n";
+};
+
+void TestWindowDocument::initTestCase()
+{
+    QVERIFY(home.isValid());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_STATE_HOME", home.filePath("state").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+}
+
+void TestWindowDocument::init()
+{
+    for (const char *folder : {"data", "state", "config", "scores"})
+        QVERIFY(QDir(home.filePath(folder)).removeRecursively());
+    QVERIFY(QDir().mkpath(home.filePath("data/velmora")));
+    QVERIFY(QDir().mkpath(home.filePath("scores")));
+    write(workingPath(), working);
+}
+
+QByteArray TestWindowDocument::bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void TestWindowDocument::write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool TestWindowDocument::showActive(TForm1 &form)
+{
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
+void TestWindowDocument::typeAtEnd(TForm1 &form, const QString &text)
+{
+    memo(form)->setFocus();
+    memo(form)->moveCursor(QTextCursor::End);
+    const QStringList lines = text.split('\n');
+    for (const QString &line : lines) {
+        if (&line != &lines.constFirst())
+            QTest::keyClick(memo(form), Qt::Key_Return);
+        QTest::keyClicks(memo(form), line);
+    }
+}
+
+int TestWindowDocument::answering(const std::function<void(QWidget &)> &answer, const std::function<void()> &during)
+{
+    int answered = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            ++answered;
+            answer(*dialog);
+        }
+    });
+    poll.start(20);
+    during();
+    return answered;
+}
+
+void TestWindowDocument::click(QWidget &dialog, const QString &buttonText)
+{
+    auto *box = qobject_cast<QMessageBox *>(&dialog);
+    QVERIFY(box);
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->text() == buttonText) {
+            button->click();
+            return;
+        }
+    }
+    QFAIL(qPrintable("no button " + buttonText));
+}
+
+QAction *TestWindowDocument::menuItem(QMenu &menu, const QString &text)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+void TestWindowDocument::editedAndSavedInItsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("saved");
+    // Each ends in a break, so the line typed at the end is a line of its own.
+    QTest::newRow("UTF-8 without a mark, LF")
+        << QByteArray("\xE3\x83\x89,12\n") << QByteArray("\xE3\x83\x89,12\n72,6");
+    QTest::newRow("Windows-31J, CR LF") << QByteArray("\x83\x68,12\r\n") << QByteArray("\x83\x68,12\r\n72,6");
+    QTest::newRow("UTF-16LE with its mark")
+        << QByteArray::fromHex("fffe 3600 3000 2c00 3300 0a00")
+        << QByteArray::fromHex("fffe 3600 3000 2c00 3300 0a00 3700 3200 2c00 3600");
+}
+
+void TestWindowDocument::editedAndSavedInItsEncoding()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, saved);
+    const QString path = named("tulip.txt");
+    write(path, original);
+
+    TForm1 form;
+    QVERIFY(showActive(form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+    form.openScore(path);
+    QCOMPARE(form.windowTitle(), QStringLiteral("tulip.txt[*] - ヴェルモラ"));
+    QVERIFY(!form.isWindowModified());
+    QCOMPARE(memo(form)->textCursor().position(), 0);
+    const QString shown = memo(form)->toPlainText();
+
+    typeAtEnd(form, "72,6");
+    QVERIFY(form.isWindowModified());
+    QCOMPARE(bytesOf(path), original);
+    // The key works whichever control has the focus.
+    auto *instruments = form.findChild<QComboBox *>("cb_sou");
+    instruments->setFocus();
+    QTest::keyClick(instruments, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(bytesOf(path), saved);
+    QVERIFY(!form.isWindowModified());
+    QVERIFY(form.close());
+
+    TForm1 again;
+    again.openScore(path);
+    QCOMPARE(memo(again)->toPlainText(), shown + "72,6");
+    QVERIFY(again.close());
+    QCOMPARE(bytesOf(path), saved);
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
+void TestWindowDocument::missingFileCreatedByTheFirstSave()
+{
+    const QString path = named("new.txt");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    form.openScore(path);
+    QCOMPARE(memo(form)->toPlainText(), QString());
+    QCOMPARE(form.windowTitle(), QStringLiteral("new.txt[*] - ヴェルモラ"));
+    QVERIFY(!form.isWindowModified());
+    QVERIFY(!QFileInfo::exists(path));
+    typeAtEnd(form, "60,12\n62,12");
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(bytesOf(path), QByteArray("60,12\n62,12"));
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
+void TestWindowDocument::unreadableFileRefusedAndTheWindowKeepsItsText()
+{
+    const QString path = named("broken.txt");
+    write(path, "\xEF\xBB\xBF" "48,12\xFF");
+    TForm1 form;
+    form.show();
+    QString message;
+    const int dialogs = answering([&](QWidget &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        message = box->text() + '\n' + box->informativeText();
+        box->accept();
+    }, [&] { form.openScore(path); });
+    QCOMPARE(dialogs, 1);
+    QVERIFY2(message.contains(QStringLiteral("楽譜を開けませんでした。")), qPrintable(message));
+    QVERIFY2(message.contains("is not valid UTF-8"), qPrintable(message));
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("48,12\n"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
+void TestWindowDocument::closeWithUnsavedEdits_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::newRow("save") << QStringLiteral("保存する(&S)") << true << QByteArray("60,12\n72,6");
+    QTest::newRow("discard") << QStringLiteral("保存しない(&N)") << true << QByteArray("60,12\n");
+    QTest::newRow("cancel") << QStringLiteral("キャンセル") << false << QByteArray("60,12\n");
+}
+
+void TestWindowDocument::closeWithUnsavedEdits()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, onDisk);
+    const QString path = named("tulip.txt");
+    write(path, "60,12\n");
+    TForm1 form;
+    form.show();
+    form.openScore(path);
+    typeAtEnd(form, "72,6");
+    QString question;
+    bool didClose = false;
+    const int dialogs = answering([&](QWidget &dialog) {
+        question = as<QMessageBox>(dialog).text();
+        click(dialog, answer);
+    }, [&] { didClose = form.close(); });
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(question, QStringLiteral("「tulip.txt」への変更を保存しますか？"));
+    QCOMPARE(didClose, closed);
+    QCOMPARE(form.isVisible(), !closed);
+    QCOMPARE(bytesOf(path), onDisk);
+    QCOMPARE(bytesOf(workingPath()), working);
+    // Nothing more to ask once the edits are saved or given up.
+    if (!closed) {
+        QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存しない(&N)")); },
+                           [&] { QVERIFY(form.close()); }),
+                 1);
+    }
+}
+
+void TestWindowDocument::openingAnotherAsksFirst()
+{
+    write(named("a.txt"), "60,12\n");
+    write(named("b.txt"), "62,12\n");
+    TForm1 form;
+    form.show();
+    form.openScore(named("a.txt"));
+    // Without edits, no question.
+    QCOMPARE(answering([](QWidget &dialog) { dialog.close(); }, [&] { form.openScore(named("b.txt")); }), 0);
+    QCOMPARE(form.windowTitle(), QStringLiteral("b.txt[*] - ヴェルモラ"));
+    typeAtEnd(form, "64,6");
+    QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("キャンセル")); },
+                       [&] { form.openScore(named("a.txt")); }),
+             1);
+    QCOMPARE(form.windowTitle(), QStringLiteral("b.txt[*] - ヴェルモラ"));
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("62,12\n64,6"));
+    QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存する(&S)")); },
+                       [&] { form.openScore(named("a.txt")); }),
+             1);
+    QCOMPARE(form.windowTitle(), QStringLiteral("a.txt[*] - ヴェルモラ"));
+    QCOMPARE(bytesOf(named("b.txt")), QByteArray("62,12\n64,6"));
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
+void TestWindowDocument::leavingTheWorkingScoreSavesIt()
+{
+    write(named("a.txt"), "60,12\n");
+    TForm1 form;
+    form.show();
+    typeAtEnd(form, "50,6");
+    QCOMPARE(answering([](QWidget &dialog) { dialog.close(); }, [&] { form.openScore(named("a.txt")); }), 0);
+    QCOMPARE(bytesOf(workingPath()), QByteArray("48,12\n50,6"));
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), QByteArray("48,12\n50,6"));
+    QVERIFY(!QFileInfo::exists(home.filePath("state/velmora/recovery.txt")));
+}
+
+void TestWindowDocument::saveAsWritesANewFileAndRenamesTheDocument()
+{
+    // From a Windows-31J file: the new one is UTF-8 without a mark, with LF.
+    write(named("old.txt"), "\x83\x68,12\r\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    form.openScore(named("old.txt"));
+    typeAtEnd(form, "72,6");
+    QString proposed;
+    const int dialogs = answering([&](QWidget &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        QVERIFY(files);
+        proposed = files->selectedFiles().value(0);
+        files->selectFile(named("new.txt"));
+        // Its accept() is protected; as the dialog's own button calls it.
+        QMetaObject::invokeMethod(files, "accept");
+    }, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(proposed, named("old.txt"));
+    QCOMPARE(bytesOf(named("new.txt")), QByteArray("\xE3\x83\x89,12\n72,6"));
+    QCOMPARE(bytesOf(named("old.txt")), QByteArray("\x83\x68,12\r\n"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("new.txt[*] - ヴェルモラ"));
+    QVERIFY(!form.isWindowModified());
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
+void TestWindowDocument::exportsProposeTheDocumentsName()
+{
+    write(named("tulip.txt"), "60,12\n");
+    TForm1 form;
+    form.show();
+    form.openScore(named("tulip.txt"));
+    auto *exports = memo(form)->findChild<ExportMenu *>();
+    const std::unique_ptr<QMenu> menu(exports->createMenu());
+    QString proposed;
+    answering([&](QWidget &dialog) {
+        proposed = as<QFileDialog>(dialog).selectedFiles().value(0);
+        as<QFileDialog>(dialog).reject();
+    }, [&] { menuItem(*menu, QStringLiteral("MIDIファイルに書き出す…"))->trigger(); });
+    QCOMPARE(proposed, named("tulip.mid"));
+    QVERIFY(form.close());
+}
+
+void TestWindowDocument::recentFilesNewestFirstAndMissingOnesRemoved()
+{
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        write(named(name), "60,12\n");
+    {
+        TForm1 form;
+        for (const char *name : {"a.txt", "b.txt", "c.txt", "a.txt"})
+            form.openScore(named(name));
+        QVERIFY(form.close());
+    }
+    QVERIFY(QFile::remove(named("b.txt")));
+    TForm1 form;
+    form.show();
+    auto *exports = memo(form)->findChild<ExportMenu *>();
+    const std::unique_ptr<QMenu> menu(exports->createMenu());
+    // Grouped above the exports.
+    const QList<QAction *> items = menu->actions();
+    const auto place = [&](const QString &text) { return items.indexOf(menuItem(*menu, text)); };
+    QVERIFY(place(QStringLiteral("開く…")) >= 0);
+    QVERIFY(place(QStringLiteral("開く…")) < place(QStringLiteral("上書き保存")));
+    QVERIFY(place(QStringLiteral("上書き保存")) < place(QStringLiteral("名前を付けて保存…")));
+    QVERIFY(place(QStringLiteral("名前を付けて保存…")) < place(QStringLiteral("MIDIファイルに書き出す…")));
+    QMenu *recent = menuItem(*menu, QStringLiteral("最近使ったファイル"))->menu();
+    QVERIFY(recent);
+    QStringList names;
+    for (const QAction *action : recent->actions())
+        names << action->text();
+    QCOMPARE(names, (QStringList{"a.txt", "c.txt", "b.txt"}));
+
+    QString message;
+    QCOMPARE(answering([&](QWidget &dialog) {
+        message = as<QMessageBox>(dialog).text();
+        as<QMessageBox>(dialog).accept();
+    }, [&] { recent->actions().at(2)->trigger(); }),
+             1);
+    QCOMPARE(message, QStringLiteral("「%1」が見つかりません。").arg(named("b.txt")));
+    QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+    recent->actions().at(1)->trigger();
+    QCOMPARE(form.windowTitle(), QStringLiteral("c.txt[*] - ヴェルモラ"));
+    const std::unique_ptr<QMenu> later(exports->createMenu());
+    names.clear();
+    for (const QAction *action : menuItem(*later, QStringLiteral("最近使ったファイル"))->menu()->actions())
+        names << action->text();
+    QCOMPARE(names, (QStringList{"c.txt", "a.txt"}));
+    QVERIFY(form.close());
+}
+
+void TestWindowDocument::droppedFileOpensAndIsNotPasted()
+{
+    write(named("tulip.txt"), "60,12\n");
+    TForm1 form;
+    form.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(named("tulip.txt"))});
+    QWidget *target = memo(form)->viewport();
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(form.windowTitle(), QStringLiteral("tulip.txt[*] - ヴェルモラ"));
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n"));
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
+void TestWindowDocument::namedDocumentRecoveredWithItsPath_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("restore") << true;
+    QTest::newRow("discard") << false;
+}
+
+void TestWindowDocument::namedDocumentRecoveredWithItsPath()
+{
+    QFETCH(bool, restore);
+    const QString path = named("tulip.txt");
+    const QString recoveryPath = home.filePath("state/velmora/recovery.txt");
+    write(path, "60,12\n");
+    {
+        // Destroyed without a close, as a run that did not end normally.
+        TForm1 form;
+        form.show();
+        form.openScore(path);
+        typeAtEnd(form, "72,6");
+        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(recoveryPath), '\0' + path.toUtf8() + "\n60,12\n72,6", 5000);
+    }
+    QString question;
+    std::unique_ptr<TForm1> started;
+    // The question comes while the window is made.
+    const int dialogs = answering([&](QWidget &dialog) {
+        auto &box = as<QMessageBox>(dialog);
+        question = box.text();
+        click(box, restore ? QStringLiteral("復元する(&R)") : QStringLiteral("破棄する(&D)"));
+    }, [&] { started = std::make_unique<TForm1>(); });
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(question, QStringLiteral("正常に終了しなかった前回の実行の「%1」の楽譜が見つかりました。復元しますか？").arg(path));
+    TForm1 &form = *started;
+    form.show();
+    if (restore) {
+        QCOMPARE(form.windowTitle(), QStringLiteral("tulip.txt[*] - ヴェルモラ"));
+        QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n72,6"));
+        QVERIFY(form.isWindowModified());
+        QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存する(&S)")); },
+                           [&] { QVERIFY(form.close()); }),
+                 1);
+        QCOMPARE(bytesOf(path), QByteArray("60,12\n72,6"));
+    } else {
+        QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+        QVERIFY(!QFileInfo::exists(recoveryPath));
+        QVERIFY(form.close());
+        QCOMPARE(bytesOf(path), QByteArray("60,12\n"));
+    }
+    QVERIFY(!QFileInfo::exists(recoveryPath));
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
+QTEST_MAIN(TestWindowDocument)
+#include "test_window_document.moc"
