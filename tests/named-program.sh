@@ -104,7 +104,7 @@ printf '\n62,6' | cmp - "$scores/new.txt" || fail "the new file is not UTF-8 wit
 kill -TERM "$app_pid"; expect_exit 0
 working_untouched
 
-note "an unreadable FILE ends the start with exit code 1 and its reason; '-' is refused"
+note "an unreadable FILE ends the start with exit code 1 and its reason; '-' and a mistyped option are refused"
 fresh unreadable
 printf '\xEF\xBB\xBF48,12\xFF' >"$scores/broken.txt"
 status=0
@@ -114,6 +114,10 @@ grep -qF "broken.txt" "$work/unreadable.err" || fail "no reason given: $(cat "$w
 status=0
 timeout 10 "$velmora" - 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "exit code $status for '-'"
+status=0
+timeout 10 "$velmora" -lint 2>"$work/typo.err" || status=$?
+[ "$status" -eq 2 ] || fail "exit code $status for a mistyped option"
+grep -qF "unknown option '-lint'" "$work/typo.err" || fail "no word on the typo: $(cat "$work/typo.err")"
 working_untouched
 
 note "a later start hands FILE to the running window, which asks about unsaved edits first"

@@ -157,6 +157,12 @@ int windowScoreArgument(const QStringList &arguments, QString &file)
         printError(QStringLiteral("the window does not read standard input; name a file"));
         return 2;
     }
+    // A mistyped option (-lint) would otherwise open an empty score of that
+    // name; a file whose name starts with a dash is reached as ./-name.
+    if (files.constFirst().startsWith(QLatin1Char('-'))) {
+        printError(QStringLiteral("unknown option '%1'; see --help").arg(files.constFirst()));
+        return 2;
+    }
     const QString path = QFileInfo(files.constFirst()).absoluteFilePath();
     if (QFileInfo(path).isDir()) {
         printError(QStringLiteral("\"%1\" is a folder, not a score").arg(path));
