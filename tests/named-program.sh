@@ -6,23 +6,7 @@
 # Usage: named-program.sh VELMORA
 set -euo pipefail
 velmora=$1
-source "$(dirname "$0")/private-display.sh"
-
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  set +e
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  stop_private_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-note() { echo "-- $*"; }
-
-export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none
-score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
+source "$(dirname "$0")/program-harness.sh"
 
 # Each case in folders of its own, with a working score of one line.
 fresh() {
@@ -39,36 +23,12 @@ start() {
   (cd "$scores" && exec "$velmora" "$@" 2>>"$work/stderr") &
   app_pid=$!
 }
-windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
-wait_window() {
-  for _ in $(seq 200); do
-    [ "$(windows)" -ge 1 ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
-    sleep 0.1
-  done
-  fail "no window appeared; $(cat "$work/stderr")"
-}
-window() { xdotool search --onlyvisible --pid "$app_pid" | head -n 1; }
 wait_title() {
   for _ in $(seq 100); do
     [ "$(xdotool getwindowname "$(window)" 2>/dev/null)" = "$1" ] && return 0
     sleep 0.1
   done
   fail "the title is '$(xdotool getwindowname "$(window)")', expected '$1'"
-}
-type_line() {
-  local id
-  id=$(window)
-  xdotool mousemove --window "$id" 240 300 click 1
-  xdotool key --window "$id" ctrl+End Return
-  xdotool type --window "$id" --delay 20 "$1"
-}
-expect_exit() {
-  local status=0
-  timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end"
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [ "$status" -eq "$1" ] || fail "exit code $status, expected $1: $(cat "$work/stderr")"
 }
 # A later start from another folder; its exit code must be $1.
 later_start() {

@@ -19,3 +19,31 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "-- $*"; }
 
 export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none
+
+score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
+windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+# Waits until the program started last shows its window.
+wait_window() {
+  for _ in $(seq 200); do
+    [ "$(windows)" -ge 1 ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
+    sleep 0.1
+  done
+  fail "no window appeared: $(xdotool search --pid "$app_pid" 2>&1 | wc -l) hidden ones; $(cat "$work/stderr")"
+}
+window() { xdotool search --onlyvisible --pid "$app_pid" | head -n 1; }
+# At the end of the score area, as the user types it.
+type_line() {
+  local id
+  id=$(window)
+  xdotool mousemove --window "$id" 240 300 click 1
+  xdotool key --window "$id" ctrl+End Return
+  xdotool type --window "$id" --delay 20 "$1"
+}
+expect_exit() {
+  local status=0
+  timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end"
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq "$1" ] || fail "exit code $status, expected $1: $(cat "$work/stderr")"
+}

@@ -9,38 +9,20 @@
 set -euo pipefail
 velmora=$1
 source "$(dirname "$0")/program-harness.sh"
-score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
 recovery_file() { echo "$XDG_STATE_HOME/velmora/recovery.txt"; }
 
 # Each case in folders of its own, with a score file of one line.
 fresh() {
   local case=$work/$1
-  mkdir -p "$case/data/velmora" "$case/state"
+  mkdir -p "$case/data/velmora" "$case/state" "$case/config"
   mkdir -m 700 "$case/runtime"
-  export XDG_DATA_HOME=$case/data XDG_STATE_HOME=$case/state XDG_RUNTIME_DIR=$case/runtime
+  export XDG_DATA_HOME=$case/data XDG_STATE_HOME=$case/state XDG_CONFIG_HOME=$case/config \
+    XDG_RUNTIME_DIR=$case/runtime
   printf '48,12' >"$(score_file)"
 }
 start() {
   "$velmora" 2>>"$work/stderr" &
   app_pid=$!
-}
-windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
-wait_window() {
-  for _ in $(seq 200); do
-    [ "$(windows)" -ge 1 ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/stderr")"
-    sleep 0.1
-  done
-  fail "no window appeared: $(xdotool search --pid "$app_pid" 2>&1 | wc -l) hidden ones; $(cat "$work/stderr")"
-}
-window() { xdotool search --onlyvisible --pid "$app_pid" | head -n 1; }
-# At the end of the score area, as the user types it.
-type_line() {
-  local id
-  id=$(window)
-  xdotool mousemove --window "$id" 240 300 click 1
-  xdotool key --window "$id" ctrl+End Return
-  xdotool type --window "$id" --delay 20 "$1"
 }
 wait_recovery() {
   for _ in $(seq 50); do
@@ -48,13 +30,6 @@ wait_recovery() {
     sleep 0.1
   done
   fail "the recovery file does not hold '$1'"
-}
-expect_exit() {
-  local status=0
-  timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end"
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [ "$status" -eq "$1" ] || fail "exit code $status, expected $1: $(cat "$work/stderr")"
 }
 # Starts again, answers the dialog with its default (復元する), ends normally:
 # the typed line must then be in the score file and the recovery file gone.
