@@ -6,11 +6,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/private-display.sh"
 
 work=$(mktemp -d)
 app_pid="" wm_pid=""
+# A script with more to undo (a disk it mounted) redefines cleanup_more.
+cleanup_more() { :; }
 cleanup() {
   set +e
   [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   stop_private_display
+  cleanup_more
   rm -rf "$work"
 }
 trap cleanup EXIT

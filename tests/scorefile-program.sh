@@ -7,39 +7,24 @@
 set -euo pipefail
 velmora=$1
 sample=$(cd "$(dirname "$0")/.." && pwd)/resources/sample-score.txt
-source "$(dirname "$0")/private-display.sh"
+source "$(dirname "$0")/program-harness.sh"
 
-work=$(mktemp -d)
-app_pid="" disk=""
-cleanup() {
-  set +e
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-  stop_private_display
-  [ -n "$disk" ] && umount "$disk"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-note() { echo "-- $*"; }
+disk=""
+cleanup_more() { [ -n "$disk" ] && umount "$disk"; }
 
 start_private_display
 mkdir -m 700 "$work/runtime"
 # The state and settings too: quitting without saving leaves a recovery file,
 # which the next start would offer to restore; and neither the user's files
 # nor a test's running beside this one may reach it.
-export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none \
-  XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data \
+export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data \
   XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
-
-score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
 
 # A script's background job inherits SIGINT ignored, which the program keeps.
 start() {
   env --default-signal=INT "$velmora" 2>"$work/stderr" &
   app_pid=$!
 }
-windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
 # Waits until the program shows `count` windows: the main one, then a dialog.
 wait_windows() {
   for _ in $(seq 200); do
@@ -59,13 +44,6 @@ answer() {
 }
 expect_message() {
   grep -qF -- "$1" "$work/stderr" || fail "stderr lacks '$1': $(cat "$work/stderr")"
-}
-expect_exit() {
-  local status=0
-  timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end"
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [ "$status" -eq "$1" ] || fail "exit code $status, expected $1: $(cat "$work/stderr")"
 }
 expect_bytes() { cmp "$1" "$2" || fail "$2 changed"; }
 fresh_data() { rm -rf "$XDG_DATA_HOME" "$XDG_STATE_HOME"; mkdir -p "$XDG_DATA_HOME/velmora"; }

@@ -30,6 +30,11 @@ run() {
   if [ "$wm" = openbox ]; then
     openbox --sm-disable >/dev/null 2>&1 &
     wm_pid=$!
+    # The window must not map while the manager is still taking the screen.
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
   fi
   XDG_DATA_HOME=$case/data XDG_STATE_HOME=$case/state XDG_CONFIG_HOME=$case/config \
     XDG_RUNTIME_DIR=$case/runtime QT_SCALE_FACTOR=$scale "$velmora" 2>"$case/stderr" &
@@ -44,7 +49,7 @@ run() {
     fi
     sleep 0.1
   done
-  [ -n "$id" ] || fail "$name: no window appeared"
+  [ -n "$id" ] || fail "$name: no window appeared: $(cat "$case/stderr")"
   # shellcheck disable=SC2086
   $check ${screen/x/ } $last || fail "$name: the window is at $last (x y w h, frame l r t b) on $screen"
   kill -TERM "$app_pid"
