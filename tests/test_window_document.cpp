@@ -2,6 +2,8 @@
 #include "ui/exportmenu.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -124,9 +126,13 @@ int TestWindowDocument::answering(const std::function<void(QWidget &)> &answer, 
     int answered = 0;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
+        if (QPointer<QWidget> dialog = QApplication::activeModalWidget()) {
             ++answered;
             answer(*dialog);
+            // An answer that failed leaves its dialog open: closed here, the
+            // test ends on its failure instead of waiting on the dialog.
+            if (auto *open = qobject_cast<QDialog *>(dialog.data()); open && QTest::currentTestFailed())
+                open->reject();
         }
     });
     poll.start(20);
@@ -331,12 +337,27 @@ void TestWindowDocument::saveAsWritesANewFileAndRenamesTheDocument()
     typeAtEnd(form, "72,6");
     QString proposed;
     const int dialogs = answering([&](QWidget &dialog) {
-        auto *files = qobject_cast<QFileDialog *>(&dialog);
-        QVERIFY(files);
-        proposed = files->selectedFiles().value(0);
-        files->selectFile(named("new.txt"));
-        // Its accept() is protected; as the dialog's own button calls it.
-        QMetaObject::invokeMethod(files, "accept");
+        auto &files = as<QFileDialog>(dialog);
+        proposed = files.selectedFiles().value(0);
+        // The folder is read on a thread of the dialog's own; once read, the
+        // dialog selects the proposed file in its list, which overrides a
+        // name given before. So wait for it, then type the name as the user
+        // does (selectFile() leaves a focused name field alone).
+        auto *model = files.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        QTRY_VERIFY(model->rowCount(model->index(home.filePath("scores"))) > 0);
+        auto *name = files.findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(name);
+        QVERIFY(QTest::qWaitForWindowActive(&files));
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        name->selectAll();
+        QTest::keyClicks(name, "new.txt");
+        QCOMPARE(files.selectedFiles().value(0), named("new.txt"));
+        // Its accept() is protected: called as the dialog's own button calls
+        // it, once this answer has returned, so that any question it asks in
+        // turn comes up where the next answer sees it.
+        QMetaObject::invokeMethod(&files, "accept", Qt::QueuedConnection);
     }, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
     QCOMPARE(dialogs, 1);
     QCOMPARE(proposed, named("old.txt"));
