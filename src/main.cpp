@@ -2,7 +2,6 @@
 #include "ui/UMain.h"
 #include "ui/exitsignals.h"
 #include "ui/firstpaint.h"
-#include "ui/qtjapanese.h"
 #include "ui/screenfit.h"
 #include "ui/singleinstance.h"
 #include "midi/outputchoice.h"
@@ -25,8 +24,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.png")));
-    // The window is Japanese whatever the locale, so Qt's own texts are too.
-    installQtJapanese();
 
     QString file;
     if (const int code = windowScoreArgument(QApplication::arguments(), file); code != 0)

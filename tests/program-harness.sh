@@ -22,6 +22,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "-- $*"; }
 
 export QT_QPA_PLATFORM=xcb VELMORA_MIDI_OUT=none
+# The window and Qt's own texts in Japanese, whatever the machine's language.
+export LC_ALL=C.UTF-8 LANGUAGE=
 
 score_file() { echo "$XDG_DATA_HOME/velmora/Velmora.txt"; }
 windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }

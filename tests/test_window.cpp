@@ -2,7 +2,6 @@
 #include "midi/recordout.h"
 #include "ui/UMain.h"
 #include "ui/floatscrollbar.h"
-#include "ui/qtjapanese.h"
 #include "windowcontrols.h"
 
 #include <QtTest>
@@ -171,7 +170,6 @@ void TestWindow::initTestCase()
     QVERIFY(dataHome.isValid());
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     qputenv("XDG_STATE_HOME", dataHome.path().toUtf8());
-    QVERIFY(installQtJapanese());
 }
 
 void TestWindow::init()

@@ -2,7 +2,6 @@
 #include "midi/recordout.h"
 #include "ui/UMain.h"
 #include "ui/exportmenu.h"
-#include "ui/qtjapanese.h"
 #include "ui/stepentry.h"
 #include "windowcontrols.h"
 
@@ -67,7 +66,6 @@ void TestWindowStepEntry::initTestCase()
     QVERIFY(dataHome.isValid());
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     qputenv("XDG_STATE_HOME", dataHome.path().toUtf8());
-    QVERIFY(installQtJapanese());
 }
 
 void TestWindowStepEntry::init()

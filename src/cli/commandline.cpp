@@ -3,6 +3,7 @@
 #include "cli/import.h"
 #include "cli/fix.h"
 #include "cli/lint.h"
+#include "core/language.h"
 #include "core/scorefile.h"
 
 #include <QCommandLineParser>
@@ -113,6 +114,9 @@ int runCommandLine(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    // The score's warnings in the language of the terminal; the rest is English.
+    Translations translations(Translations::QtTexts::Leave);
+    translations.apply(systemLanguage());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

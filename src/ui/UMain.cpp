@@ -8,6 +8,7 @@
 #include "ui/exportmenu.h"
 #include "ui/importdrop.h"
 #include "ui/instrumentnames.h"
+#include "ui/languageswitch.h"
 #include "ui/linebreakkeys.h"
 #include "ui/midikeyboard.h"
 #include "ui/notesounder.h"
@@ -56,6 +57,8 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , recovery(RecoveryFile::defaultPath(), [this] { return document->recoveryText(); })
 {
+    // Before any text is set, so that the first ones are in its language.
+    language = new LanguageSwitch(this);
     setupUi(this);
     const MetronomeShapes metronome = addMetronomeShapes(Panel7);
     connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
@@ -93,6 +96,10 @@ TForm1::TForm1(QWidget *parent)
         items->addSeparator();
         items->addAction(toggle);
     });
+    connect(exportMenu, &ExportMenu::menuCreated, this, [this](QMenu *items) {
+        items->addSeparator();
+        language->addMenu(items);
+    });
     const auto *keys = new PlayKeys(this);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
@@ -112,6 +119,19 @@ void TForm1::FormCreate()
     loadScore();
     offerRecovery();
     connect(Memo1, &QPlainTextEdit::textChanged, &recovery, &RecoveryFile::changed);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // Posted, so it also comes once after the constructor applied the kept language.
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi(this);
+        nameInstruments();
+        for (int i = 0; i < cb_sou->count(); ++i)
+            cb_sou->setItemText(i, sou.at(std::size_t(i)));
+        document->retranslate();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TForm1::FormDestroy()
@@ -308,10 +328,15 @@ bool TForm1::saveScore()
     return true;
 }
 
-void TForm1::fillInstrumentList()
+void TForm1::nameInstruments()
 {
     for (std::size_t i = 0; i < sou.size(); ++i)
-        sou[i] = instrumentNames[i].toString();
+        sou[i] = instrumentName(int(i));
+}
+
+void TForm1::fillInstrumentList()
+{
+    nameInstruments();
     {
         // Adding to an empty list selects its first entry; the selection
         // should change once, from none to the default.

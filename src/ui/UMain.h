@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class LanguageSwitch;
 class PianoRollPanel;
 class PracticeMenu;
 class ScoreDocument;
@@ -53,6 +54,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void B_PlayClick();
@@ -73,6 +75,8 @@ private:
     /// The tempo and instrument an imported melody asks for.
     void takeSettings(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program);
     void fillInstrumentList();
+    /// The instrument list's names in the current language.
+    void nameInstruments();
     void loadScore();
     /// Offers the text a run that did not end normally kept, if it differs.
     void offerRecovery();
@@ -95,6 +99,7 @@ private:
     PracticeMenu *practiceMenu = nullptr;
     PianoRollPanel *pianoRoll = nullptr;
     ScoreDocument *document = nullptr;
+    LanguageSwitch *language = nullptr;
     SoundingLineFollower soundingLine;
 };
 

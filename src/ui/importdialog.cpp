@@ -42,7 +42,7 @@ QString settingsOf(const ImportedScore &imported)
     if (imported.report.sourceTempo)
         settings.append(QStringLiteral("テンポ %1").arg(imported.tempo));
     if (imported.program)
-        settings.append(QStringLiteral("音色「%1」").arg(instrumentNames[*imported.program].toString()));
+        settings.append(QStringLiteral("音色「%1」").arg(instrumentName(*imported.program)));
     return settings.isEmpty() ? QStringLiteral("テンポと音色はそのままです。")
                               : QStringLiteral("%1 にします。").arg(settings.join(QStringLiteral("、")));
 }
@@ -148,7 +148,7 @@ QWidget *ImportDialog::sourceList()
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const MidiSource &source = sources[i];
         const QString instrument = source.channel == kPercussionChannel ? QStringLiteral("打楽器")
-                                   : source.program >= 0 ? instrumentNames[std::size_t(source.program)].toString()
+                                   : source.program >= 0 ? instrumentName(source.program)
                                                          : QString();
         auto *item = new QTreeWidgetItem(
             sources_, {QString::number(source.track + 1), QString::number(source.channel + 1), source.name,

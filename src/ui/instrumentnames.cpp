@@ -1,38 +1,147 @@
 #include "ui/instrumentnames.h"
 
+#include <QCoreApplication>
+
+#include <array>
+
+namespace {
+
 // The General MIDI programs under their Japanese names, as the list shows
 // them (a few carry a stray "ノ" or a trailing space; they stay as they are).
-const std::array<QStringView, 128> instrumentNames = {
-    u"アコースティックピアノ", u"ブライトピアノ", u"エレクトリックグランドピアノ", u"ホンキートンクピアノノ", // 0
-    u"エレクトリックピアノ", u"エレクトリックピアノ2", u"ハープシコード", u"クラビネット", // 4
-    u"チェレスタノ", u"グロッケンシュピール", u"オルゴール", u"ヴィブラフォン", // 8
-    u"マリンバノ", u"シロフォン", u"チューブラーベル", u"ダルシマー", // 12
-    u"ドローバーオルガン", u"パーカッシブオルガン", u"ロックオルガン", u"チャーチオルガン", // 16
-    u"リードオルガン", u"アコーディオン", u"ハーモニカ", u"タンゴアコーディオン", // 20
-    u"アコースティックギター（ナイロン弦）", u"アコースティックギター（スチール弦）", u"ジャズギター", u"クリーンギター", // 24
-    u"ミュートギター", u"オーバードライブギター", u"ディストーションギター", u"ギターハーモニクス", // 28
-    u"アコースティックベース", u"フィンガー・ベース", u"ピック・ベース", u"フレットレスベース", // 32
-    u"スラップベース 1", u"スラップベース 2", u"シンセベース 1", u"シンセベース 2", // 36
-    u"ヴァイオリン", u"ヴィオラ", u"チェロ", u"コントラバス", // 40
-    u"トレモロ", u"ピッチカート", u"ハープ", u"ティンパニ", // 44
-    u"ストリングアンサンブル 1", u"ストリングアンサンブル 2", u"シンセストリングス 1", u"シンセストリングス 2", // 48
-    u"声 あ", u"声 お", u"シンセヴォイス", u"オーケストラヒット", // 52
-    u"トランペット", u"トロンボーン", u"チューバ", u"ミュート トランペット", // 56
-    u"フレンチ・ホルン", u"ブラスセクション", u"シンセブラス 1", u"シンセブラス 2", // 60
-    u"ソプラノサックス", u"アルトサックス", u"テナーサックス", u"バリトンサックス", // 64
-    u"オーボエ", u"イングリッシュホルン", u"ファゴット", u"クラリネット", // 68
-    u"ピッコロ", u"フルート", u"リコーダー", u"パンフルート", // 72
-    u"茶瓶", u"尺八", u"口笛", u"オカリナ", // 76
-    u"矩形波", u"ノコギリ波", u"カリオペ", u"チフ", // 80
-    u"チャランゴ", u"声", u"フィフスズ", u"バス + リード", // 84
-    u"ファンタジア ", u"ウォーム", u"ポリシンセ", u"クワイア", // 88
-    u"ボウ", u"メタリック", u"ハロー", u"スウィープ", // 92
-    u"雨", u"サウンドトラック", u"クリスタル", u"アトモスフィア", // 96
-    u"ブライトネス", u"ゴブリン", u"エコー", u"サイファイ", // 100
-    u"シタール", u"バンジョー", u"三味線", u"琴", // 104
-    u"カリンバ", u"バグパイプ", u"フィドル", u"シャハナーイ", // 108
-    u"ティンクルベル", u"アゴゴ", u"スチールドラム", u"ウッドブロック", // 112
-    u"太鼓", u"メロディックタム", u"シンセドラム", u"逆シンバル", // 116
-    u"ギターフレットノイズ", u"ブレスノイズ", u"海岸", u"鳥の囀り", // 120
-    u"電話", u"ヘリコプター", u"拍手", u"銃声", // 124
+constexpr std::array<const char *, 128> kNames = {
+    QT_TRANSLATE_NOOP("InstrumentNames", "アコースティックピアノ"), // 0
+    QT_TRANSLATE_NOOP("InstrumentNames", "ブライトピアノ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "エレクトリックグランドピアノ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ホンキートンクピアノノ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "エレクトリックピアノ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "エレクトリックピアノ2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ハープシコード"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "クラビネット"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "チェレスタノ"), // 8
+    QT_TRANSLATE_NOOP("InstrumentNames", "グロッケンシュピール"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "オルゴール"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ヴィブラフォン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "マリンバノ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シロフォン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "チューブラーベル"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ダルシマー"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ドローバーオルガン"), // 16
+    QT_TRANSLATE_NOOP("InstrumentNames", "パーカッシブオルガン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ロックオルガン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "チャーチオルガン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "リードオルガン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "アコーディオン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ハーモニカ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "タンゴアコーディオン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "アコースティックギター（ナイロン弦）"), // 24
+    QT_TRANSLATE_NOOP("InstrumentNames", "アコースティックギター（スチール弦）"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ジャズギター"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "クリーンギター"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ミュートギター"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "オーバードライブギター"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ディストーションギター"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ギターハーモニクス"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "アコースティックベース"), // 32
+    QT_TRANSLATE_NOOP("InstrumentNames", "フィンガー・ベース"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ピック・ベース"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "フレットレスベース"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "スラップベース 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "スラップベース 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シンセベース 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シンセベース 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ヴァイオリン"), // 40
+    QT_TRANSLATE_NOOP("InstrumentNames", "ヴィオラ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "チェロ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "コントラバス"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "トレモロ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ピッチカート"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ハープ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ティンパニ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ストリングアンサンブル 1"), // 48
+    QT_TRANSLATE_NOOP("InstrumentNames", "ストリングアンサンブル 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シンセストリングス 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シンセストリングス 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "声 あ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "声 お"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シンセヴォイス"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "オーケストラヒット"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "トランペット"), // 56
+    QT_TRANSLATE_NOOP("InstrumentNames", "トロンボーン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "チューバ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ミュート トランペット"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "フレンチ・ホルン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ブラスセクション"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シンセブラス 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シンセブラス 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ソプラノサックス"), // 64
+    QT_TRANSLATE_NOOP("InstrumentNames", "アルトサックス"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "テナーサックス"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "バリトンサックス"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "オーボエ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "イングリッシュホルン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ファゴット"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "クラリネット"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ピッコロ"), // 72
+    QT_TRANSLATE_NOOP("InstrumentNames", "フルート"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "リコーダー"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "パンフルート"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "茶瓶"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "尺八"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "口笛"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "オカリナ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "矩形波"), // 80
+    QT_TRANSLATE_NOOP("InstrumentNames", "ノコギリ波"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "カリオペ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "チフ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "チャランゴ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "声"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "フィフスズ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "バス + リード"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ファンタジア "), // 88
+    QT_TRANSLATE_NOOP("InstrumentNames", "ウォーム"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ポリシンセ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "クワイア"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ボウ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "メタリック"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ハロー"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "スウィープ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "雨"), // 96
+    QT_TRANSLATE_NOOP("InstrumentNames", "サウンドトラック"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "クリスタル"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "アトモスフィア"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ブライトネス"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ゴブリン"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "エコー"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "サイファイ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シタール"), // 104
+    QT_TRANSLATE_NOOP("InstrumentNames", "バンジョー"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "三味線"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "琴"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "カリンバ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "バグパイプ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "フィドル"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シャハナーイ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ティンクルベル"), // 112
+    QT_TRANSLATE_NOOP("InstrumentNames", "アゴゴ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "スチールドラム"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ウッドブロック"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "太鼓"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "メロディックタム"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "シンセドラム"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "逆シンバル"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ギターフレットノイズ"), // 120
+    QT_TRANSLATE_NOOP("InstrumentNames", "ブレスノイズ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "海岸"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "鳥の囀り"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "電話"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "ヘリコプター"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "拍手"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "銃声"),
 };
+
+} // namespace
+
+QString instrumentName(int program)
+{
+    return QCoreApplication::translate("InstrumentNames", kNames.at(std::size_t(program)));
+}

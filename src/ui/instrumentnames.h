@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QStringView>
+#include <QString>
 
-#include <array>
-
-/// The instrument list's entries, indexed by General MIDI program number.
-extern const std::array<QStringView, 128> instrumentNames;
+/// The instrument list's entry for General MIDI program `program` (0-127),
+/// in the current language.
+QString instrumentName(int program);

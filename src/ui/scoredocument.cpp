@@ -43,18 +43,33 @@ ScoreDocument::ScoreDocument(QWidget *window, QPlainTextEdit *area, WorkingScore
         if (named_)
             window_->setWindowModified(modified);
     });
-    const auto item = [this](const QString &text, const QKeySequence &keys, auto handler) {
-        auto *action = new QAction(text, this);
+    const auto item = [this](const QKeySequence &keys, auto handler) {
+        auto *action = new QAction(this);
         action->setShortcut(keys);
         // On the window, so the keys work whichever control has the focus.
         window_->addAction(action);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    open_ = item(QStringLiteral("開く…"), QKeySequence::Open, &ScoreDocument::openAsked);
-    save_ = item(QStringLiteral("上書き保存"), QKeySequence::Save, [this] { save(); });
-    saveAs_ = item(QStringLiteral("名前を付けて保存…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
-                   [this] { saveAs(); });
+    open_ = item(QKeySequence::Open, &ScoreDocument::openAsked);
+    save_ = item(QKeySequence::Save, [this] { save(); });
+    saveAs_ = item(QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { saveAs(); });
+    nameItems();
+}
+
+void ScoreDocument::nameItems()
+{
+    open_->setText(tr("開く…"));
+    save_->setText(tr("上書き保存"));
+    saveAs_->setText(tr("名前を付けて保存…"));
+}
+
+void ScoreDocument::retranslate()
+{
+    nameItems();
+    appTitle_ = window_->windowTitle();
+    if (named_)
+        showTitle();
 }
 
 void ScoreDocument::keepChangesOnDisk()

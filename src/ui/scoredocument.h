@@ -82,6 +82,10 @@ public:
     /// Adds the file items to the area's menu.
     void addMenuItems(QMenu *menu);
 
+    /// The window has just taken its texts in a new language (its title
+    /// among them): the items and the title follow.
+    void retranslate();
+
 signals:
     /// The document is now `path`; empty for the working score.
     void pathChanged(const QString &path);
@@ -93,6 +97,7 @@ private:
     bool saveNamed();
     void setModified(bool modified);
     void showTitle();
+    void nameItems();
     void tell(const QString &what, const QString &why);
     QString folder() const;
 
