@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -119,10 +121,16 @@ void TestWindowPianoRoll::contextMenuItem()
     QTimer::singleShot(0, this, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QAction *last = menu->actions().constLast();
-        text = last->text();
-        checkable = last->isCheckable() && !last->isChecked();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(last).center());
+        const QList<QAction *> items = menu->actions();
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [](const QAction *action) { return action->text() == kItem; });
+        if (item == items.end()) {
+            menu->close();
+            QFAIL("no piano-roll item in the score area's menu");
+        }
+        text = (*item)->text();
+        checkable = (*item)->isCheckable() && !(*item)->isChecked();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
     });
     QWidget *area = memo()->viewport();
     const QPoint at = area->rect().center();

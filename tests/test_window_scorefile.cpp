@@ -165,7 +165,8 @@ void TestWindowScoreFile::failedSaveQuitKeepsTheFolder()
                 button->click();
     });
     QVERIFY(closed);
-    QCOMPARE(text, QStringLiteral("Cannot save the score file \"%1\": Filename refers to a directory")
+    // The reason is Qt's own, in the window's language.
+    QCOMPARE(text, QStringLiteral("Cannot save the score file \"%1\": ファイルではなくディレクトリを参照しています")
                        .arg(path()));
     QVERIFY2(details.contains(QStringLiteral("以前のファイルはそのまま残ります")), qPrintable(details));
     buttons.sort();

@@ -57,8 +57,11 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , recovery(RecoveryFile::defaultPath(), [this] { return document->recoveryText(); })
 {
-    // Before any text is set, so that the first ones are in its language.
+    // Before any text is set, so that the first ones are in its language;
+    // the change it announced would only set them again, and could reset a
+    // button a dialog opened meanwhile has named itself.
     language = new LanguageSwitch(this);
+    QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
     setupUi(this);
     const MetronomeShapes metronome = addMetronomeShapes(Panel7);
     connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
@@ -123,7 +126,6 @@ void TForm1::FormCreate()
 
 void TForm1::changeEvent(QEvent *event)
 {
-    // Posted, so it also comes once after the constructor applied the kept language.
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi(this);
         nameInstruments();
