@@ -2,6 +2,7 @@
 #include "ui/UMain.h"
 #include "ui/exitsignals.h"
 #include "ui/firstpaint.h"
+#include "ui/languageswitch.h"
 #include "ui/screenfit.h"
 #include "ui/singleinstance.h"
 #include "midi/outputchoice.h"
@@ -43,7 +44,10 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         // The score file is there but unreadable: end before the window shows.
         std::fprintf(stderr, "%s\n", error.what());
-        QMessageBox::critical(nullptr, QStringLiteral("ヴェルモラ"), QString::fromUtf8(error.what()));
+        // The window's language went with it: the box takes the kept one again.
+        const LanguageSwitch language;
+        QMessageBox::critical(nullptr, QCoreApplication::translate("main", "ヴェルモラ"),
+                              QString::fromUtf8(error.what()));
         return 1;
     }
     Form1 = form.get();

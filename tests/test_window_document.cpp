@@ -1,3 +1,4 @@
+#include "core/language.h"
 #include "ui/UMain.h"
 #include "ui/exportmenu.h"
 
@@ -51,6 +52,7 @@ private slots:
     void droppedFileOpensAndIsNotPasted();
     void namedDocumentRecoveredWithItsPath_data();
     void namedDocumentRecoveredWithItsPath();
+    void questionsAndFileDialogsFollowTheLanguage();
 
 private:
     QString workingPath() const { return home.filePath("data/velmora/Velmora.txt"); }
@@ -503,6 +505,104 @@ void TestWindowDocument::namedDocumentRecoveredWithItsPath()
     }
     QVERIFY(!QFileInfo::exists(recoveryPath));
     QCOMPARE(bytesOf(workingPath()), working);
+}
+
+// Switched while the window is open: the question before unsaved edits are
+// left, the menu's items and their file dialogs speak the language just
+// applied, the dialogs' file patterns unchanged.
+void TestWindowDocument::questionsAndFileDialogsFollowTheLanguage()
+{
+    struct FileItem
+    {
+        QString item;
+        QString title;
+        QStringList filters;
+    };
+    struct Texts
+    {
+        Language language;
+        QString question;
+        QString consequence;
+        QStringList answers;
+        QString cancel;
+        QString recent;
+        QList<FileItem> fileItems;
+    };
+    const QList<Texts> table{
+        {Language::English,
+         QStringLiteral("Save changes to “tulip.txt”?"),
+         QStringLiteral("If you don't save, the changes made since the last save will be lost."),
+         {"&Save", "Do&n't save", "Cancel"},
+         "Cancel",
+         "Recent files",
+         {{QStringLiteral("Open…"), "Open", {"Scores (*.txt)", "All files (*)"}},
+          {QStringLiteral("Export MIDI file…"), "Export MIDI file", {"MIDI files (*.mid *.midi)"}},
+          {QStringLiteral("Import MIDI file…"), "Import MIDI file", {"MIDI files (*.mid *.midi)", "All files (*)"}}}},
+        {Language::Japanese,
+         QStringLiteral("「tulip.txt」への変更を保存しますか？"),
+         QStringLiteral("保存しないと、最後に保存した時より後の変更は失われます。"),
+         {QStringLiteral("保存する(&S)"), QStringLiteral("保存しない(&N)"), QStringLiteral("キャンセル")},
+         QStringLiteral("キャンセル"),
+         QStringLiteral("最近使ったファイル"),
+         {{QStringLiteral("開く…"), QStringLiteral("開く"), {QStringLiteral("楽譜 (*.txt)"), QStringLiteral("すべてのファイル (*)")}},
+          {QStringLiteral("MIDIファイルに書き出す…"), QStringLiteral("MIDIファイルに書き出す"),
+           {QStringLiteral("MIDIファイル (*.mid *.midi)")}},
+          {QStringLiteral("MIDIファイルを読み込む…"), QStringLiteral("MIDIファイルを読み込む"),
+           {QStringLiteral("MIDIファイル (*.mid *.midi)"), QStringLiteral("すべてのファイル (*)")}}}},
+    };
+
+    write(named("tulip.txt"), "60,12\n");
+    TForm1 form;
+    form.show();
+    form.openScore(named("tulip.txt"));
+    typeAtEnd(form, "72,6");
+    auto *exports = memo(form)->findChild<ExportMenu *>();
+    Translations translations(Translations::QtTexts::Follow);
+    for (const Texts &texts : table) {
+        translations.apply(texts.language);
+        // The window hears of it through a posted event, as after the menu's choice.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const std::unique_ptr<QMenu> menu(exports->createMenu());
+        QVERIFY(menuItem(*menu, texts.recent));
+        for (const FileItem &fileItem : texts.fileItems) {
+            QAction *item = menuItem(*menu, fileItem.item);
+            QVERIFY2(item, qPrintable(fileItem.item));
+            QString title;
+            QStringList filters;
+            QCOMPARE(answering([&](QWidget &dialog) {
+                auto &files = as<QFileDialog>(dialog);
+                title = files.windowTitle();
+                filters = files.nameFilters();
+                files.reject();
+            }, [&] { item->trigger(); }),
+                     1);
+            QCOMPARE(title, fileItem.title);
+            QCOMPARE(filters, fileItem.filters);
+        }
+
+        QString question;
+        QString consequence;
+        QStringList answers;
+        QCOMPARE(answering([&](QWidget &dialog) {
+            auto &box = as<QMessageBox>(dialog);
+            question = box.text();
+            consequence = box.informativeText();
+            for (const QAbstractButton *button : box.buttons())
+                answers << button->text();
+            click(box, texts.cancel);
+        }, [&] { QVERIFY(!form.close()); }),
+                 1);
+        QCOMPARE(question, texts.question);
+        QCOMPARE(consequence, texts.consequence);
+        answers.sort();
+        QStringList expected = texts.answers;
+        expected.sort();
+        QCOMPARE(answers, expected);
+    }
+    QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存しない(&N)")); },
+                       [&] { QVERIFY(form.close()); }),
+             1);
+    QCOMPARE(bytesOf(named("tulip.txt")), QByteArray("60,12\n"));
 }
 
 QTEST_MAIN(TestWindowDocument)

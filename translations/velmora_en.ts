@@ -2,6 +2,188 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>ExportMenu</name>
+    <message>
+        <source>MIDIファイルに書き出す…</source>
+        <translation>Export MIDI file…</translation>
+    </message>
+    <message>
+        <source>MIDIファイル (*.mid *.midi)</source>
+        <translation>MIDI files (*.mid *.midi)</translation>
+    </message>
+    <message>
+        <source>WAVファイルに書き出す…</source>
+        <translation>Export WAV file…</translation>
+    </message>
+    <message>
+        <source>WAVファイル (*.wav)</source>
+        <translation>WAV files (*.wav)</translation>
+    </message>
+    <message>
+        <source>MIDIファイルを書き出せませんでした。</source>
+        <translation>Could not export the MIDI file.</translation>
+    </message>
+    <message>
+        <source>WAVファイルに書き出しています…</source>
+        <translation>Exporting WAV file…</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>WAVファイルを書き出せませんでした。</source>
+        <translation>Could not export the WAV file.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportDialog</name>
+    <message>
+        <source>テンポ %1、音色「%2」 にします。</source>
+        <translation>Sets the tempo to %1 and the instrument to “%2”.</translation>
+    </message>
+    <message>
+        <source>テンポ %1 にします。</source>
+        <translation>Sets the tempo to %1.</translation>
+    </message>
+    <message>
+        <source>音色「%1」 にします。</source>
+        <translation>Sets the instrument to “%1”.</translation>
+    </message>
+    <message>
+        <source>テンポと音色はそのままです。</source>
+        <translation>The tempo and instrument stay as they are.</translation>
+    </message>
+    <message>
+        <source>和音などで省いた音（高い音を残す）: %1</source>
+        <translation>Notes dropped from chords and overlaps (higher kept): %1</translation>
+    </message>
+    <message>
+        <source>和音などで省いた音（低い音を残す）: %1</source>
+        <translation>Notes dropped from chords and overlaps (lower kept): %1</translation>
+    </message>
+    <message>
+        <source>次の音の始まりで切った音: %1</source>
+        <translation>Notes cut at the start of the next note: %1</translation>
+    </message>
+    <message>
+        <source>1ティックより短く省いた音: %1</source>
+        <translation>Notes shorter than 1 tick, dropped: %1</translation>
+    </message>
+    <message>
+        <source>音程0で省いた音: %1</source>
+        <translation>Notes at pitch 0, dropped: %1</translation>
+    </message>
+    <message>
+        <source>255ティックを超え、複数の行に分けた音（行ごとに弾き直し）: %1</source>
+        <translation>Notes longer than 255 ticks, split over several lines (played again on each line): %1</translation>
+    </message>
+    <message>
+        <source>グリッドに丸めた長さ: %1</source>
+        <translation>Lengths rounded to the grid: %1</translation>
+    </message>
+    <message>
+        <source>グリッドに合わせた最大のずれ: %1 ms</source>
+        <translation>Largest shift onto the grid: %1 ms</translation>
+    </message>
+    <message>
+        <source>テンポ %1 を %2 にしました</source>
+        <translation>Tempo %1 changed to %2</translation>
+    </message>
+    <message>
+        <source>最初より後のテンポ変更: %1</source>
+        <translation>Tempo changes after the first: %1</translation>
+    </message>
+    <message>
+        <source>読み込まない他のトラック・チャンネル: %1（音符 %2）</source>
+        <translation>Other tracks and channels not imported: %1 (%2 notes)</translation>
+    </message>
+    <message>
+        <source>繰り返しは上限までしか展開していません</source>
+        <translation>Repeats are expanded only up to the limit</translation>
+    </message>
+    <message>
+        <source>%1行 %2桁: 「%3」を読み飛ばしました</source>
+        <translation>Line %1, column %2: skipped “%3”</translation>
+    </message>
+    <message>
+        <source>%1を読み込む</source>
+        <translation>Import %1</translation>
+    </message>
+    <message>
+        <source>重なる音は低い音を残す</source>
+        <translation>Keep the lower of overlapping notes</translation>
+    </message>
+    <message>
+        <source>置き換える</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>カーソル位置に挿入</source>
+        <translation>Insert at cursor</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>読み込む行</source>
+        <translation>Lines to import</translation>
+    </message>
+    <message>
+        <source>トラック</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>チャンネル</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>音色</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>音符</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>音域</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>重なり</source>
+        <translation>Overlaps</translation>
+    </message>
+    <message>
+        <source>打楽器</source>
+        <translation>Percussion</translation>
+    </message>
+    <message>
+        <source>一般的なMML（o4c が 60、&gt; で1オクターブ上）</source>
+        <translation>Common MML (o4c is 60, &gt; goes an octave up)</translation>
+    </message>
+    <message>
+        <source>日本のテキスト音楽（o5c が 60、&lt; で1オクターブ上、@1 から）</source>
+        <translation>Japanese text music (o5c is 60, &lt; goes an octave up, instruments from @1)</translation>
+    </message>
+    <message>
+        <source>このファイルには音符がありません。</source>
+        <translation>This file has no notes.</translation>
+    </message>
+    <message>
+        <source>読み込むトラックとチャンネルを選んでください。</source>
+        <translation>Choose the track and channel to import.</translation>
+    </message>
+    <message>
+        <source>失われるものはありません。</source>
+        <translation>Nothing is lost.</translation>
+    </message>
+</context>
+<context>
     <name>InstrumentNames</name>
     <message>
         <source>アコースティックピアノ</source>
@@ -528,29 +710,159 @@
     </message>
 </context>
 <context>
+    <name>RecoveryDialog</name>
+    <message>
+        <source>正常に終了しなかった前回の実行の楽譜が見つかりました。復元しますか？</source>
+        <translation>A score from an earlier run that did not end normally was found. Restore it?</translation>
+    </message>
+    <message>
+        <source>正常に終了しなかった前回の実行の「%1」の楽譜が見つかりました。復元しますか？</source>
+        <translation>A score of “%1” from an earlier run that did not end normally was found. Restore it?</translation>
+    </message>
+    <message>
+        <source>復元すると、その楽譜が今の楽譜に代わって表示されます。破棄すると、見つかった楽譜は削除されます。</source>
+        <translation>Restoring shows that score in place of the current one. Discarding deletes the score found.</translation>
+    </message>
+    <message>
+        <source>復元する(&amp;R)</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>破棄する(&amp;D)</source>
+        <translation>&amp;Discard</translation>
+    </message>
+</context>
+<context>
     <name>ScoreDocument</name>
     <message>
         <source>開く…</source>
-        <translation type="unfinished"></translation>
+        <translation>Open…</translation>
     </message>
     <message>
         <source>上書き保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>名前を付けて保存…</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as…</translation>
+    </message>
+    <message>
+        <source>楽譜 (*.txt)</source>
+        <translation>Scores (*.txt)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>楽譜を開けませんでした。</source>
+        <translation>Could not open the score.</translation>
+    </message>
+    <message>
+        <source>「%1」はフォルダーです。</source>
+        <translation>“%1” is a folder.</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>「%1」への変更を保存しますか？</source>
+        <translation>Save changes to “%1”?</translation>
+    </message>
+    <message>
+        <source>保存しないと、最後に保存した時より後の変更は失われます。</source>
+        <translation>If you don&apos;t save, the changes made since the last save will be lost.</translation>
+    </message>
+    <message>
+        <source>保存する(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>保存しない(&amp;N)</source>
+        <translation>Do&amp;n&apos;t save</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>復元する楽譜のファイルを開けませんでした。</source>
+        <translation>Could not open the file of the score to restore.</translation>
+    </message>
+    <message>
+        <source>最近使ったファイル</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>「%1」が見つかりません。</source>
+        <translation>“%1” was not found.</translation>
+    </message>
+    <message>
+        <source>最近使ったファイルから外しました。</source>
+        <translation>It has been removed from the recent files.</translation>
+    </message>
+    <message>
+        <source>楽譜を保存できませんでした。</source>
+        <translation>Could not save the score.</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreImporter</name>
+    <message>
+        <source>MIDIファイルを読み込む…</source>
+        <translation>Import MIDI file…</translation>
+    </message>
+    <message>
+        <source>MIDIファイルを読み込む</source>
+        <translation>Import MIDI file</translation>
+    </message>
+    <message>
+        <source>MIDIファイル (*.mid *.midi)</source>
+        <translation>MIDI files (*.mid *.midi)</translation>
+    </message>
+    <message>
+        <source>MMLを読み込む…</source>
+        <translation>Import MML…</translation>
+    </message>
+    <message>
+        <source>MMLを読み込む</source>
+        <translation>Import MML</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>貼り付けるテキストはMMLのようです。楽譜の行として読み込みますか？</source>
+        <translation>The text to paste looks like MML. Import it as score lines?</translation>
+    </message>
+    <message>
+        <source>MMLとして読み込む</source>
+        <translation>Import as MML</translation>
+    </message>
+    <message>
+        <source>そのまま貼り付ける</source>
+        <translation>Paste as text</translation>
+    </message>
+    <message>
+        <source>%1 を読み込めませんでした。</source>
+        <translation>Could not import %1.</translation>
     </message>
 </context>
 <context>
     <name>TForm1</name>
     <message>
         <source>ヴェルモラ</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Velmora</translation>
     </message>
     <message>
         <source>音色</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Instrument</translation>
     </message>
     <message>
         <source>テンポ</source>
@@ -609,6 +921,29 @@
 八分音符：6
 16分音符：3</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>再試行(&amp;R)</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>原因を取り除いてから再試行するか、保存せずに終了してください。終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。</source>
+        <translation>Remove the cause and retry, or quit without saving. If you quit, this score can be restored at the next start, and the earlier file stays as it was.</translation>
+    </message>
+    <message>
+        <source>復元用のファイルにも書き込めませんでした。保存せずに終了すると、最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。</source>
+        <translation>The recovery file could not be written either. If you quit without saving, the changes made since the last successful save will be lost. Remove the cause and retry.</translation>
+    </message>
+    <message>
+        <source>保存せずに終了(&amp;Q)</source>
+        <translation>&amp;Quit without saving</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>ヴェルモラ</source>
+        <translation>Velmora</translation>
     </message>
 </context>
 </TS>

@@ -314,14 +314,13 @@ bool TForm1::saveScore()
             error += QLatin1Char('\n') + recoveryError;
         }
         QMessageBox box(QMessageBox::Critical, windowTitle(), error, QMessageBox::Retry, this);
-        box.button(QMessageBox::Retry)->setText(QStringLiteral("再試行(&R)"));
+        box.button(QMessageBox::Retry)->setText(tr("再試行(&R)"));
         box.setInformativeText(
-            kept ? QStringLiteral("原因を取り除いてから再試行するか、保存せずに終了してください。"
-                                  "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。")
-                 : QStringLiteral("復元用のファイルにも書き込めませんでした。保存せずに終了すると、"
-                                  "最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。"));
-        const QPushButton *quit = box.addButton(QStringLiteral("保存せずに終了(&Q)"),
-                                                QMessageBox::DestructiveRole);
+            kept ? tr("原因を取り除いてから再試行するか、保存せずに終了してください。"
+                      "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。")
+                 : tr("復元用のファイルにも書き込めませんでした。保存せずに終了すると、"
+                      "最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。"));
+        const QPushButton *quit = box.addButton(tr("保存せずに終了(&Q)"), QMessageBox::DestructiveRole);
         box.setDefaultButton(QMessageBox::Retry);
         box.exec();
         if (box.clickedButton() == quit)

@@ -14,9 +14,6 @@
 
 namespace {
 
-const QString midiItem = QStringLiteral("MIDIファイルに書き出す…");
-const QString wavItem = QStringLiteral("WAVファイルに書き出す…");
-
 // A short score finishes before the dialog would show; a long one shows it.
 constexpr int progressDelayMs = 300;
 
@@ -52,9 +49,9 @@ QMenu *ExportMenu::createMenu()
     }
     emit aboutToAddExports(menu);
     menu->addSeparator();
-    addExportItem(menu, midiItem, QStringLiteral("MIDIファイル (*.mid *.midi)"), QStringLiteral("mid"),
+    addExportItem(menu, tr("MIDIファイルに書き出す…"), tr("MIDIファイル (*.mid *.midi)"), QStringLiteral("mid"),
                   &ExportMenu::exportMidiTo);
-    QAction *wav = addExportItem(menu, wavItem, QStringLiteral("WAVファイル (*.wav)"), QStringLiteral("wav"),
+    QAction *wav = addExportItem(menu, tr("WAVファイルに書き出す…"), tr("WAVファイル (*.wav)"), QStringLiteral("wav"),
                                  &ExportMenu::exportWavTo);
     wav->setEnabled(!isRendering());
     emit menuCreated(menu);
@@ -95,7 +92,7 @@ QString ExportMenu::askPath(const QString &title, const QString &filter, const Q
 
 void ExportMenu::exportMidiTo(const QString &path)
 {
-    report(path, exportMidiFile(path, request_()), QStringLiteral("MIDIファイル"));
+    report(path, exportMidiFile(path, request_()), tr("MIDIファイルを書き出せませんでした。"));
 }
 
 void ExportMenu::exportWavTo(const QString &path)
@@ -103,7 +100,7 @@ void ExportMenu::exportWavTo(const QString &path)
     if (render_)
         return;
     cancel_ = false;
-    progress_ = new QProgressDialog(QStringLiteral("WAVファイルに書き出しています…"), QStringLiteral("キャンセル"),
+    progress_ = new QProgressDialog(tr("WAVファイルに書き出しています…"), tr("キャンセル"),
                                     0, 100, area_->window());
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(progressDelayMs);
@@ -139,15 +136,14 @@ void ExportMenu::wavRendered(const QString &path)
         progress_->hide();
         progress_->deleteLater();
     }
-    report(path, wavResult_, QStringLiteral("WAVファイル"));
+    report(path, wavResult_, tr("WAVファイルを書き出せませんでした。"));
 }
 
-void ExportMenu::report(const QString &path, const ExportResult &result, const QString &what)
+void ExportMenu::report(const QString &path, const ExportResult &result, const QString &failure)
 {
     if (result.status == ExportResult::Status::Failed) {
         auto *box = new QMessageBox(QMessageBox::Critical, area_->window()->windowTitle(),
-                                    QStringLiteral("%1を書き出せませんでした。").arg(what), QMessageBox::Ok,
-                                    area_->window());
+                                    failure, QMessageBox::Ok, area_->window());
         box->setInformativeText(result.error);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

@@ -63,7 +63,8 @@ private:
     void showMenu(const QPoint &pos);
     QString askPath(const QString &title, const QString &filter, const QString &suffix);
     void wavRendered(const QString &path);
-    void report(const QString &path, const ExportResult &result, const QString &what);
+    /// Shows `failure` with the reason when the export failed.
+    void report(const QString &path, const ExportResult &result, const QString &failure);
 
     QPlainTextEdit *area_;
     RunSource request_;

@@ -38,13 +38,15 @@ QString previewOf(const TaOnp &score)
 // What the import sets besides the lines.
 QString settingsOf(const ImportedScore &imported)
 {
-    QStringList settings;
-    if (imported.report.sourceTempo)
-        settings.append(QStringLiteral("テンポ %1").arg(imported.tempo));
+    const bool tempo = imported.report.sourceTempo.has_value();
+    if (tempo && imported.program)
+        return ImportDialog::tr("テンポ %1、音色「%2」 にします。")
+            .arg(QString::number(imported.tempo), instrumentName(*imported.program));
+    if (tempo)
+        return ImportDialog::tr("テンポ %1 にします。").arg(imported.tempo);
     if (imported.program)
-        settings.append(QStringLiteral("音色「%1」").arg(instrumentName(*imported.program)));
-    return settings.isEmpty() ? QStringLiteral("テンポと音色はそのままです。")
-                              : QStringLiteral("%1 にします。").arg(settings.join(QStringLiteral("、")));
+        return ImportDialog::tr("音色「%1」 にします。").arg(instrumentName(*imported.program));
+    return ImportDialog::tr("テンポと音色はそのままです。");
 }
 
 // The report's lines, in the window's words.
@@ -57,26 +59,26 @@ QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
         if (value > 0)
             lines.append(text.arg(value));
     };
-    count(voice.chordNotesDropped, pick == VoicePick::Highest ? QStringLiteral("和音などで省いた音（高い音を残す）: %1")
-                                                              : QStringLiteral("和音などで省いた音（低い音を残す）: %1"));
-    count(voice.notesCut, QStringLiteral("次の音の始まりで切った音: %1"));
-    count(voice.notesTooShort, QStringLiteral("1ティックより短く省いた音: %1"));
-    count(voice.notesOutOfRange, QStringLiteral("音程0で省いた音: %1"));
-    count(voice.longNotesSplit, QStringLiteral("255ティックを超え、複数の行に分けた音（行ごとに弾き直し）: %1"));
-    count(report.lengthsRounded, QStringLiteral("グリッドに丸めた長さ: %1"));
+    count(voice.chordNotesDropped, pick == VoicePick::Highest ? ImportDialog::tr("和音などで省いた音（高い音を残す）: %1")
+                                                              : ImportDialog::tr("和音などで省いた音（低い音を残す）: %1"));
+    count(voice.notesCut, ImportDialog::tr("次の音の始まりで切った音: %1"));
+    count(voice.notesTooShort, ImportDialog::tr("1ティックより短く省いた音: %1"));
+    count(voice.notesOutOfRange, ImportDialog::tr("音程0で省いた音: %1"));
+    count(voice.longNotesSplit, ImportDialog::tr("255ティックを超え、複数の行に分けた音（行ごとに弾き直し）: %1"));
+    count(report.lengthsRounded, ImportDialog::tr("グリッドに丸めた長さ: %1"));
     if (voice.largestShiftQuarters > 0)
-        lines.append(QStringLiteral("グリッドに合わせた最大のずれ: %1 ms").arg(report.largestShiftMs, 0, 'f', 1));
+        lines.append(ImportDialog::tr("グリッドに合わせた最大のずれ: %1 ms").arg(report.largestShiftMs, 0, 'f', 1));
     if (report.tempoClamped)
-        lines.append(QStringLiteral("テンポ %1 を %2 にしました").arg(*report.sourceTempo, 0, 'f', 1).arg(imported.tempo));
-    count(report.tempoChangesAfterFirst, QStringLiteral("最初より後のテンポ変更: %1"));
+        lines.append(ImportDialog::tr("テンポ %1 を %2 にしました").arg(*report.sourceTempo, 0, 'f', 1).arg(imported.tempo));
+    count(report.tempoChangesAfterFirst, ImportDialog::tr("最初より後のテンポ変更: %1"));
     if (report.otherSources > 0)
-        lines.append(QStringLiteral("読み込まない他のトラック・チャンネル: %1（音符 %2）")
+        lines.append(ImportDialog::tr("読み込まない他のトラック・チャンネル: %1（音符 %2）")
                          .arg(report.otherSources)
                          .arg(report.otherNotes));
     if (report.loopsCapped)
-        lines.append(QStringLiteral("繰り返しは上限までしか展開していません"));
+        lines.append(ImportDialog::tr("繰り返しは上限までしか展開していません"));
     for (const SkippedText &item : report.skipped)
-        lines.append(QStringLiteral("%1行 %2桁: 「%3」を読み飛ばしました").arg(item.line).arg(item.column).arg(item.text));
+        lines.append(ImportDialog::tr("%1行 %2桁: 「%3」を読み飛ばしました").arg(item.line).arg(item.column).arg(item.text));
     return lines;
 }
 
@@ -108,8 +110,8 @@ QString ImportDialog::reportText() const
 
 void ImportDialog::build(const QString &name, QWidget *chooser)
 {
-    setWindowTitle(QStringLiteral("%1を読み込む").arg(QFileInfo(name).fileName()));
-    lowest_ = new QCheckBox(QStringLiteral("重なる音は低い音を残す"), this);
+    setWindowTitle(tr("%1を読み込む").arg(QFileInfo(name).fileName()));
+    lowest_ = new QCheckBox(tr("重なる音は低い音を残す"), this);
     preview_ = new QPlainTextEdit(this);
     preview_->setReadOnly(true);
     preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -118,9 +120,9 @@ void ImportDialog::build(const QString &name, QWidget *chooser)
     report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *buttons = new QDialogButtonBox(this);
-    replace_ = buttons->addButton(QStringLiteral("置き換える"), QDialogButtonBox::AcceptRole);
-    insert_ = buttons->addButton(QStringLiteral("カーソル位置に挿入"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    replace_ = buttons->addButton(tr("置き換える"), QDialogButtonBox::AcceptRole);
+    insert_ = buttons->addButton(tr("カーソル位置に挿入"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("キャンセル"), QDialogButtonBox::RejectRole);
     connect(replace_, &QPushButton::clicked, this, [this] { take(Placement::Replace); });
     connect(insert_, &QPushButton::clicked, this, [this] { take(Placement::InsertAtCaret); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -129,7 +131,7 @@ void ImportDialog::build(const QString &name, QWidget *chooser)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(chooser);
     layout->addWidget(lowest_);
-    layout->addWidget(new QLabel(QStringLiteral("読み込む行"), this));
+    layout->addWidget(new QLabel(tr("読み込む行"), this));
     layout->addWidget(preview_, 1);
     layout->addWidget(report_);
     layout->addWidget(buttons);
@@ -141,13 +143,13 @@ QWidget *ImportDialog::sourceList()
 {
     sources_ = new QTreeWidget(this);
     sources_->setRootIsDecorated(false);
-    sources_->setHeaderLabels({QStringLiteral("トラック"), QStringLiteral("チャンネル"), QStringLiteral("名前"),
-                               QStringLiteral("音色"), QStringLiteral("音符"), QStringLiteral("音域"),
-                               QStringLiteral("重なり")});
+    sources_->setHeaderLabels({tr("トラック"), tr("チャンネル"), tr("名前"),
+                               tr("音色"), tr("音符"), tr("音域"),
+                               tr("重なり")});
     const std::vector<MidiSource> &sources = midi_->sources;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const MidiSource &source = sources[i];
-        const QString instrument = source.channel == kPercussionChannel ? QStringLiteral("打楽器")
+        const QString instrument = source.channel == kPercussionChannel ? tr("打楽器")
                                    : source.program >= 0 ? instrumentName(source.program)
                                                          : QString();
         auto *item = new QTreeWidgetItem(
@@ -168,8 +170,8 @@ QWidget *ImportDialog::sourceList()
 QWidget *ImportDialog::dialectChoice()
 {
     dialect_ = new QComboBox(this);
-    dialect_->addItem(QStringLiteral("一般的なMML（o4c が 60、> で1オクターブ上）"), int(MmlDialect::Common));
-    dialect_->addItem(QStringLiteral("日本のテキスト音楽（o5c が 60、< で1オクターブ上、@1 から）"),
+    dialect_->addItem(tr("一般的なMML（o4c が 60、> で1オクターブ上）"), int(MmlDialect::Common));
+    dialect_->addItem(tr("日本のテキスト音楽（o5c が 60、< で1オクターブ上、@1 から）"),
                       int(MmlDialect::Japanese));
     dialect_->setCurrentIndex(guessMmlDialect(mml_) == MmlDialect::Japanese ? 1 : 0);
     connect(dialect_, &QComboBox::currentIndexChanged, this, &ImportDialog::refresh);
@@ -192,12 +194,12 @@ void ImportDialog::refresh()
     preview_->setPlainText(previewOf(imported_.score));
     const QStringList losses = lossesOf(imported_, pick);
     if (midi_ && midi_->sources.empty())
-        report_->setText(QStringLiteral("このファイルには音符がありません。"));
+        report_->setText(tr("このファイルには音符がありません。"));
     else if (!chosen)
-        report_->setText(QStringLiteral("読み込むトラックとチャンネルを選んでください。"));
+        report_->setText(tr("読み込むトラックとチャンネルを選んでください。"));
     else
         report_->setText(settingsOf(imported_) + QLatin1Char('\n')
-                         + (losses.isEmpty() ? QStringLiteral("失われるものはありません。") : losses.join(QLatin1Char('\n'))));
+                         + (losses.isEmpty() ? tr("失われるものはありません。") : losses.join(QLatin1Char('\n'))));
     replace_->setEnabled(chosen);
     insert_->setEnabled(chosen);
 }

@@ -14,7 +14,10 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("楽譜 (*.txt);;すべてのファイル (*)");
+QString scoreFilter()
+{
+    return ScoreDocument::tr("楽譜 (*.txt)") + QStringLiteral(";;") + ScoreDocument::tr("すべてのファイル (*)");
+}
 
 } // namespace
 
@@ -95,14 +98,14 @@ bool ScoreDocument::open(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(absolute).isDir()) {
-        tell(QStringLiteral("楽譜を開けませんでした。"), QStringLiteral("「%1」はフォルダーです。").arg(absolute));
+        tell(tr("楽譜を開けませんでした。"), tr("「%1」はフォルダーです。").arg(absolute));
         return false;
     }
     ScoreFile file(absolute);
     QStringList lines;
     QString error;
     if (file.exists() && !file.load(lines, error)) {
-        tell(QStringLiteral("楽譜を開けませんでした。"), error);
+        tell(tr("楽譜を開けませんでした。"), error);
         return false;
     }
     if (!mayLeave())
@@ -113,7 +116,7 @@ bool ScoreDocument::open(const QString &path)
 
 void ScoreDocument::openAsked()
 {
-    const QString path = QFileDialog::getOpenFileName(window_, QStringLiteral("開く"), folder(), kFilter);
+    const QString path = QFileDialog::getOpenFileName(window_, tr("開く"), folder(), scoreFilter());
     if (!path.isEmpty())
         open(path);
 }
@@ -131,7 +134,7 @@ bool ScoreDocument::save()
 
 bool ScoreDocument::saveAs()
 {
-    QFileDialog dialog(window_, QStringLiteral("名前を付けて保存"), folder(), kFilter);
+    QFileDialog dialog(window_, tr("名前を付けて保存"), folder(), scoreFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (named_)
@@ -155,12 +158,12 @@ bool ScoreDocument::mayLeave()
     if (!area_->document()->isModified())
         return true;
     QMessageBox box(QMessageBox::Warning, window_->windowTitle(),
-                    QStringLiteral("「%1」への変更を保存しますか？").arg(QFileInfo(file_.path()).fileName()),
+                    tr("「%1」への変更を保存しますか？").arg(QFileInfo(file_.path()).fileName()),
                     QMessageBox::NoButton, window_);
-    box.setInformativeText(QStringLiteral("保存しないと、最後に保存した時より後の変更は失われます。"));
-    QPushButton *saveButton = box.addButton(QStringLiteral("保存する(&S)"), QMessageBox::AcceptRole);
-    const QPushButton *discard = box.addButton(QStringLiteral("保存しない(&N)"), QMessageBox::DestructiveRole);
-    box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setInformativeText(tr("保存しないと、最後に保存した時より後の変更は失われます。"));
+    QPushButton *saveButton = box.addButton(tr("保存する(&S)"), QMessageBox::AcceptRole);
+    const QPushButton *discard = box.addButton(tr("保存しない(&N)"), QMessageBox::DestructiveRole);
+    box.addButton(tr("キャンセル"), QMessageBox::RejectRole);
     box.setDefaultButton(saveButton);
     box.exec();
     if (box.clickedButton() == saveButton)
@@ -200,7 +203,7 @@ bool ScoreDocument::restore(const QString &path, const QString &text)
     QStringList lines;
     QString error;
     if (file.exists() && !file.load(lines, error)) {
-        tell(QStringLiteral("復元する楽譜のファイルを開けませんでした。"), error);
+        tell(tr("復元する楽譜のファイルを開けませんでした。"), error);
         return false;
     }
     take(file, lines);
@@ -221,7 +224,7 @@ void ScoreDocument::addMenuItems(QMenu *menu)
 
 void ScoreDocument::addRecentItems(QMenu *menu)
 {
-    QMenu *recent = menu->addMenu(QStringLiteral("最近使ったファイル"));
+    QMenu *recent = menu->addMenu(tr("最近使ったファイル"));
     const QStringList paths = recent_.paths();
     recent->setEnabled(!paths.isEmpty());
     for (const QString &path : paths) {
@@ -231,7 +234,7 @@ void ScoreDocument::addRecentItems(QMenu *menu)
                 return;
             }
             recent_.remove(path);
-            tell(QStringLiteral("「%1」が見つかりません。").arg(path), QStringLiteral("最近使ったファイルから外しました。"));
+            tell(tr("「%1」が見つかりません。").arg(path), tr("最近使ったファイルから外しました。"));
         });
     }
 }
@@ -256,7 +259,7 @@ bool ScoreDocument::saveNamed()
     QString error;
     if (!file_.save(linesOf(*area_), error)) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-        tell(QStringLiteral("楽譜を保存できませんでした。"), error);
+        tell(tr("楽譜を保存できませんでした。"), error);
         return false;
     }
     markSaved();

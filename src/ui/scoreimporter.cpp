@@ -37,17 +37,17 @@ void ScoreImporter::addMenuItems(QMenu *menu)
         }
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("MIDIファイルを読み込む…"), this, [this] {
-        askAndOpen(QStringLiteral("MIDIファイルを読み込む"), QStringLiteral("MIDIファイル (*.mid *.midi)"));
+    menu->addAction(tr("MIDIファイルを読み込む…"), this, [this] {
+        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"));
     });
-    menu->addAction(QStringLiteral("MMLを読み込む…"), this, [this] {
-        askAndOpen(QStringLiteral("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
+    menu->addAction(tr("MMLを読み込む…"), this, [this] {
+        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
     });
 }
 
 void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
 {
-    QFileDialog dialog(area_->window(), title, folder_, filter + QStringLiteral(";;すべてのファイル (*)"));
+    QFileDialog dialog(area_->window(), title, folder_, filter + QStringLiteral(";;") + tr("すべてのファイル (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -129,10 +129,10 @@ void ScoreImporter::paste()
         return;
     }
     QMessageBox box(QMessageBox::Question, area_->window()->windowTitle(),
-                    QStringLiteral("貼り付けるテキストはMMLのようです。楽譜の行として読み込みますか？"),
+                    tr("貼り付けるテキストはMMLのようです。楽譜の行として読み込みますか？"),
                     QMessageBox::NoButton, area_->window());
-    QPushButton *import = box.addButton(QStringLiteral("MMLとして読み込む"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("そのまま貼り付ける"), QMessageBox::RejectRole);
+    QPushButton *import = box.addButton(tr("MMLとして読み込む"), QMessageBox::AcceptRole);
+    box.addButton(tr("そのまま貼り付ける"), QMessageBox::RejectRole);
     box.setDefaultButton(import);
     box.exec();
     if (box.clickedButton() == import)
@@ -158,7 +158,7 @@ bool ScoreImporter::eventFilter(QObject *watched, QEvent *event)
 void ScoreImporter::tell(const QString &what, const QString &why)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, area_->window()->windowTitle(),
-                                QStringLiteral("%1 を読み込めませんでした。").arg(QFileInfo(what).fileName()),
+                                tr("%1 を読み込めませんでした。").arg(QFileInfo(what).fileName()),
                                 QMessageBox::Ok, area_->window());
     box->setInformativeText(why);
     box->setAttribute(Qt::WA_DeleteOnClose);
