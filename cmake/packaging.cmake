@@ -1,11 +1,22 @@
-# The manual page and the Debian package (cpack -G DEB in the build folder).
-configure_file(${PROJECT_SOURCE_DIR}/doc/velmora.1.in ${PROJECT_BINARY_DIR}/velmora.1 @ONLY)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/velmora.1.gz
-  COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/velmora.1 > ${PROJECT_BINARY_DIR}/velmora.1.gz
-  DEPENDS ${PROJECT_BINARY_DIR}/velmora.1
-  VERBATIM)
-add_custom_target(manpage ALL DEPENDS ${PROJECT_BINARY_DIR}/velmora.1.gz)
-install(FILES ${PROJECT_BINARY_DIR}/velmora.1.gz DESTINATION share/man/man1)
+# The manual pages, English and Japanese (man picks by locale), and the
+# Debian package (cpack -G DEB in the build folder).
+set(manual_pages)
+foreach(language IN ITEMS en ja)
+  if(language STREQUAL en)
+    set(page_folder "")
+  else()
+    set(page_folder "${language}/")
+  endif()
+  set(page ${PROJECT_BINARY_DIR}/doc/${page_folder}velmora.1)
+  configure_file(${PROJECT_SOURCE_DIR}/doc/${page_folder}velmora.1.in ${page} @ONLY)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND gzip -9 -n -c ${page} > ${page}.gz
+    DEPENDS ${page}
+    VERBATIM)
+  list(APPEND manual_pages ${page}.gz)
+  install(FILES ${page}.gz DESTINATION share/man/${page_folder}man1)
+endforeach()
+add_custom_target(manpage ALL DEPENDS ${manual_pages})
 
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Velmora)

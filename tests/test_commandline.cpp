@@ -25,10 +25,19 @@ private:
         QByteArray outBytes;
     };
 
-    Result run(const QStringList &args, const QByteArray &input = {})
+    // `locale`: "NAME=value" settings over the tests' own; "NAME=" unsets.
+    Result run(const QStringList &args, const QByteArray &input = {}, const QStringList &locale = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &setting : locale) {
+            const QString name = setting.section(u'=', 0, 0);
+            const QString value = setting.section(u'=', 1);
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -244,6 +253,33 @@ private slots:
         QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
         if (exitCode == 2)
             QVERIFY(!result.err.isEmpty());
+    }
+
+    // The warnings speak the terminal's language; their form, what scripts
+    // read, stays.
+    void lintFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QStringList>("locale");
+        QTest::addColumn<QString>("warning");
+
+        const QStringList unset{"LC_ALL=", "LC_MESSAGES=", "LANGUAGE="};
+        QTest::newRow("English") << unset + QStringList{"LANG=en_US.UTF-8"}
+                                 << "The pitch 300 is out of range and plays as its lower 8 bits, 44";
+        QTest::newRow("Japanese") << unset + QStringList{"LANG=ja_JP.UTF-8"}
+                                  << "音程 300 は範囲外で、下位8ビットの 44 として鳴ります";
+        QTest::newRow("C") << unset + QStringList{"LANG=C"} << "音程 300 は範囲外で、下位8ビットの 44 として鳴ります";
+    }
+
+    void lintFollowsTheLanguage()
+    {
+        QFETCH(QStringList, locale);
+        QFETCH(QString, warning);
+
+        QVERIFY(!writeScore("48,12\n300,12\n").isEmpty());
+        const Result result = run({"--lint", "score.txt"}, {}, locale);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QStringLiteral("score.txt:2: warning: %1\n"
+                                            "score.txt: 2 entries, 24 ticks, 1 warning\n").arg(warning));
     }
 
     // A score with every slip that has a certain fix and two that have none,

@@ -1,3 +1,4 @@
+#include "core/language.h"
 #include "core/linereading.h"
 #include "core/samplescore.h"
 #include "core/scorefix.h"
@@ -63,6 +64,8 @@ private slots:
     void classes();
     void messages_data();
     void messages();
+    void messagesInEnglish_data();
+    void messagesInEnglish();
     void fixesPlayWhatWasMeant_data();
     void fixesPlayWhatWasMeant();
     void fixScoreCounts();
@@ -302,6 +305,50 @@ void TestLineReading::messages()
     QFETCH(QString, line);
     QFETCH(QString, message);
     QCOMPARE(warningMessages(line), message);
+}
+
+void TestLineReading::messagesInEnglish_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("trailing blank on pitch") << "48 ,12" << "The pitch “48 ” ends with a blank, so this is a rest";
+    QTest::newRow("pitch wrapped") << "300,12" << "The pitch 300 is out of range and plays as its lower 8 bits, 44";
+    QTest::newRow("pitch cut and silent") << "-1,12"
+        << "The pitch -1 becomes its lower 8 bits, 255, which is outside 0 to 127, so it never sounds";
+    QTest::newRow("empty length") << ",," << "The length is empty, so it is 0 and nothing sounds";
+    QTest::newRow("length too large") << "60,99999999999"
+        << "The length “99999999999” does not fit in 32 bits, so it is 0 and nothing sounds";
+    // The slips are named one by one and listed the English way.
+    QTest::newRow("several slips") << QStringLiteral("４８、 12")
+        << "Looks like a note but is skipped because of full-width digits, an ideographic comma “、”, blanks";
+    QTest::newRow("third piece") << "60,12,0" << "Looks like a note but is skipped because of a third piece “0”";
+    // The note name, the fix and the pitch stand in another order.
+    QTest::newRow("note name, a rest") << "C4,12"
+        << "The note name “C4” is not read as a pitch, so this is a rest. Write 60,12 to play C4 (60)";
+    QTest::newRow("note name without a fix") << "C4,x"
+        << "The note name “C4” is not read as a pitch, so this is a rest. Write C4 as 60\n"
+           "The length “x” is not a number, so it is 0 and nothing sounds";
+    QTest::newRow("note name, skipped") << QStringLiteral("ド4，12")
+        << "A line starting with the note name “ド4” is skipped: nothing plays. Write 60,12 to play ド4 (60)";
+    QTest::newRow("separator") << QStringLiteral("サビ\u2028")
+        << "Holds a line separator (U+2028): looks like two lines but is read as one";
+}
+
+// Under the English translation every sentence is English; taken away, the
+// Japanese comes back as it was.
+void TestLineReading::messagesInEnglish()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+
+    const QString japanese = warningMessages(line);
+    Translations translations(Translations::QtTexts::Leave);
+    translations.apply(Language::English);
+    QCOMPARE(warningMessages(line), message);
+    QCOMPARE(noNotesMessage(), QStringLiteral("No notes: nothing will play"));
+    translations.apply(Language::Japanese);
+    QCOMPARE(warningMessages(line), japanese);
 }
 
 void TestLineReading::fixesPlayWhatWasMeant_data()

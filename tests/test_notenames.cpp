@@ -1,3 +1,4 @@
+#include "core/language.h"
 #include "core/linereading.h"
 #include "core/notenames.h"
 
@@ -19,6 +20,8 @@ private slots:
     void lengths();
     void columnText_data();
     void columnText();
+    void columnTextInEnglish_data();
+    void columnTextInEnglish();
 };
 
 void TestNoteNames::reading_data()
@@ -183,6 +186,48 @@ void TestNoteNames::columnText()
 
     const LineReading reading = readLine(line);
     QCOMPARE(reading.makesEntry() ? entryName(reading.entry, naming, middleC) : QString(), text);
+}
+
+void TestNoteNames::columnTextInEnglish_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<NoteNaming>("naming");
+    QTest::addColumn<QString>("text");
+
+    const auto doremi = NoteNaming::Solfege;
+    const auto cde = NoteNaming::Letters;
+    // The pitch names are the user's choice and stay.
+    QTest::newRow("ドレミ stay") << "60,12" << doremi << QStringLiteral("ド4 quarter");
+    QTest::newRow("CDE") << "78,6" << cde << "F#5 eighth";
+    QTest::newRow("whole") << "60,48" << cde << "C4 whole";
+    QTest::newRow("dotted half") << "60,36" << cde << "C4 dotted half";
+    QTest::newRow("dotted eighth") << "60,9" << cde << "C4 dotted eighth";
+    QTest::newRow("half triplet") << "60,16" << cde << "C4 half triplet";
+    QTest::newRow("eighth triplet") << "60,4" << cde << "C4 eighth triplet";
+    QTest::newRow("16th triplet") << "60,2" << cde << "C4 16th triplet";
+    QTest::newRow("48th") << "60,1" << cde << "C4 48th";
+    QTest::newRow("tie") << "60,30" << cde << "C4 half + eighth";
+    QTest::newRow("tie of triplets") << "60,10" << cde << "C4 quarter triplet + 16th triplet";
+    QTest::newRow("ticks") << "60,7" << cde << "C4 7 ticks";
+    QTest::newRow("zero ticks") << "60,12 " << cde << "C4 0 ticks";
+    QTest::newRow("rest") << "0,18" << cde << "rest dotted quarter";
+    QTest::newRow("silent") << "200,3" << doremi << "silent 16th";
+}
+
+// Under the English translation; taken away, the Japanese comes back as it was.
+void TestNoteNames::columnTextInEnglish()
+{
+    QFETCH(QString, line);
+    QFETCH(NoteNaming, naming);
+    QFETCH(QString, text);
+
+    const TOnp entry = readLine(line).entry;
+    const QString japanese = entryName(entry, naming, MiddleC::C4);
+    Translations translations(Translations::QtTexts::Leave);
+    translations.apply(Language::English);
+    QCOMPARE(entryName(entry, naming, MiddleC::C4), text);
+    translations.apply(Language::Japanese);
+    QCOMPARE(entryName(entry, naming, MiddleC::C4), japanese);
 }
 
 QTEST_GUILESS_MAIN(TestNoteNames)

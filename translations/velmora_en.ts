@@ -710,6 +710,250 @@
     </message>
 </context>
 <context>
+    <name>LineReading</name>
+    <message>
+        <source>空の</source>
+        <translation>is empty</translation>
+    </message>
+    <message>
+        <source>末尾に空白がある</source>
+        <translation>ends with a blank</translation>
+    </message>
+    <message>
+        <source>途中に空白がある</source>
+        <translation>has a blank inside</translation>
+    </message>
+    <message>
+        <source>全角文字を含む</source>
+        <translation>holds full-width characters</translation>
+    </message>
+    <message>
+        <source>32ビットに収まらない</source>
+        <translation>does not fit in 32 bits</translation>
+    </message>
+    <message>
+        <source>数値として読めない</source>
+        <translation>is not a number</translation>
+    </message>
+    <message>
+        <source>全角のカンマ「，」</source>
+        <translation>a full-width comma “，”</translation>
+    </message>
+    <message>
+        <source>読点「、」</source>
+        <translation>an ideographic comma “、”</translation>
+    </message>
+    <message>
+        <source>全角のセミコロン「；」</source>
+        <translation>a full-width semicolon “；”</translation>
+    </message>
+    <message>
+        <source>セミコロン「;」</source>
+        <translation>a semicolon “;”</translation>
+    </message>
+    <message>
+        <source>ピリオド「.」</source>
+        <translation>a full stop “.”</translation>
+    </message>
+    <message>
+        <source>全角のピリオド「．」</source>
+        <translation>a full-width full stop “．”</translation>
+    </message>
+    <message>
+        <source>コロン「:」</source>
+        <translation>a colon “:”</translation>
+    </message>
+    <message>
+        <source>全角のコロン「：」</source>
+        <translation>a full-width colon “：”</translation>
+    </message>
+    <message>
+        <source>スラッシュ「/」</source>
+        <translation>a slash “/”</translation>
+    </message>
+    <message>
+        <source>全角のスラッシュ「／」</source>
+        <translation>a full-width slash “／”</translation>
+    </message>
+    <message>
+        <source>アンダースコア「_」</source>
+        <translation>an underscore “_”</translation>
+    </message>
+    <message>
+        <source>全角のアンダースコア「＿」</source>
+        <translation>a full-width underscore “＿”</translation>
+    </message>
+    <message>
+        <source>ハイフン「-」</source>
+        <translation>a hyphen “-”</translation>
+    </message>
+    <message>
+        <source>全角のハイフン「－」</source>
+        <translation>a full-width hyphen “－”</translation>
+    </message>
+    <message>
+        <source>全角数字</source>
+        <translation>full-width digits</translation>
+    </message>
+    <message>
+        <source>連続したカンマ</source>
+        <translation>doubled commas</translation>
+    </message>
+    <message>
+        <source>空白</source>
+        <translation>blanks</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <comment>between the slips of a list</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>音名「%1」は音程として読めないため休符になります。%1 は %2 と書きます</source>
+        <translation>The note name “%1” is not read as a pitch, so this is a rest. Write %1 as %2</translation>
+    </message>
+    <message>
+        <source>音名「%1」は音程として読めないため休符になります。%2 と書くと %1 (%3) が鳴ります</source>
+        <translation>The note name “%1” is not read as a pitch, so this is a rest. Write %2 to play %1 (%3)</translation>
+    </message>
+    <message>
+        <source>音名「%1」で始まる行は読み飛ばされ、何も鳴りません。%1 は %2 と書きます</source>
+        <translation>A line starting with the note name “%1” is skipped: nothing plays. Write %1 as %2</translation>
+    </message>
+    <message>
+        <source>音名「%1」で始まる行は読み飛ばされ、何も鳴りません。%2 と書くと %1 (%3) が鳴ります</source>
+        <translation>A line starting with the note name “%1” is skipped: nothing plays. Write %2 to play %1 (%3)</translation>
+    </message>
+    <message>
+        <source>音程「%1」は%2ため、休符になります</source>
+        <translation>The pitch “%1” %2, so this is a rest</translation>
+    </message>
+    <message>
+        <source>音程 %1 は範囲外で、下位8ビットの 0 になるため休符になります</source>
+        <translation>The pitch %1 is out of range; its lower 8 bits are 0, so this is a rest</translation>
+    </message>
+    <message>
+        <source>音程 %1 は範囲外で、下位8ビットの %2 として鳴ります</source>
+        <translation>The pitch %1 is out of range and plays as its lower 8 bits, %2</translation>
+    </message>
+    <message>
+        <source>音程 %1 は 0〜127 の範囲外のため、鳴りません</source>
+        <translation>The pitch %1 is outside 0 to 127, so it never sounds</translation>
+    </message>
+    <message>
+        <source>音程 %1 は下位8ビットの %2 になり、0〜127 の範囲外のため鳴りません</source>
+        <translation>The pitch %1 becomes its lower 8 bits, %2, which is outside 0 to 127, so it never sounds</translation>
+    </message>
+    <message>
+        <source>長さが空のため 0 になり、音が鳴りません</source>
+        <translation>The length is empty, so it is 0 and nothing sounds</translation>
+    </message>
+    <message>
+        <source>長さ「%1」は%2ため 0 になり、音が鳴りません</source>
+        <translation>The length “%1” %2, so it is 0 and nothing sounds</translation>
+    </message>
+    <message>
+        <source>長さ 0 のため、音が鳴りません</source>
+        <translation>The length is 0, so nothing sounds</translation>
+    </message>
+    <message>
+        <source>長さ %1 は下位8ビットの 0 になるため、音が鳴りません</source>
+        <translation>The length %1 becomes its lower 8 bits, 0, so nothing sounds</translation>
+    </message>
+    <message>
+        <source>長さ %1 は 1〜255 の範囲外で、下位8ビットの %2 になります</source>
+        <translation>The length %1 is outside 1 to 255 and becomes its lower 8 bits, %2</translation>
+    </message>
+    <message>
+        <source>音符に見えますが、%1があるため読み飛ばされます</source>
+        <translation>Looks like a note but is skipped because of %1</translation>
+    </message>
+    <message>
+        <source>音符に見えますが、3つ目の項目「%1」があるため読み飛ばされます</source>
+        <translation>Looks like a note but is skipped because of a third piece “%1”</translation>
+    </message>
+    <message>
+        <source>行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます</source>
+        <translation>Holds a line separator (U+2028): looks like two lines but is read as one</translation>
+    </message>
+    <message>
+        <source>音符がありません: 何も鳴りません</source>
+        <translation>No notes: nothing will play</translation>
+    </message>
+</context>
+<context>
+    <name>NoteNames</name>
+    <message>
+        <source>全</source>
+        <translation>whole</translation>
+    </message>
+    <message>
+        <source>付点2分</source>
+        <translation>dotted half</translation>
+    </message>
+    <message>
+        <source>2分</source>
+        <translation>half</translation>
+    </message>
+    <message>
+        <source>付点4分</source>
+        <translation>dotted quarter</translation>
+    </message>
+    <message>
+        <source>3連2分</source>
+        <translation>half triplet</translation>
+    </message>
+    <message>
+        <source>4分</source>
+        <translation>quarter</translation>
+    </message>
+    <message>
+        <source>付点8分</source>
+        <translation>dotted eighth</translation>
+    </message>
+    <message>
+        <source>3連4分</source>
+        <translation>quarter triplet</translation>
+    </message>
+    <message>
+        <source>8分</source>
+        <translation>eighth</translation>
+    </message>
+    <message>
+        <source>3連8分</source>
+        <translation>eighth triplet</translation>
+    </message>
+    <message>
+        <source>16分</source>
+        <translation>16th</translation>
+    </message>
+    <message>
+        <source>3連16分</source>
+        <translation>16th triplet</translation>
+    </message>
+    <message>
+        <source>48分</source>
+        <translation>48th</translation>
+    </message>
+    <message>
+        <source>%1+%2</source>
+        <comment>a tie of two lengths</comment>
+        <translation>%1 + %2</translation>
+    </message>
+    <message>
+        <source>%1tick</source>
+        <translation>%1 ticks</translation>
+    </message>
+    <message>
+        <source>休</source>
+        <translation>rest</translation>
+    </message>
+    <message>
+        <source>無音</source>
+        <translation>silent</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryDialog</name>
     <message>
         <source>正常に終了しなかった前回の実行の楽譜が見つかりました。復元しますか？</source>

@@ -3,11 +3,18 @@
 #include "core/notenames.h"
 #include "core/scoretext.h"
 
+#include <QCoreApplication>
 #include <QVarLengthArray>
 
 #include <optional>
 
 namespace {
+
+// The warnings' texts, Japanese in the sources, English by translation.
+class LineReadingText
+{
+    Q_DECLARE_TR_FUNCTIONS(LineReading)
+};
 
 constexpr char16_t kLineSeparator = u'\u2028';
 constexpr char16_t kIdeographicSpace = u'\u3000';
@@ -333,48 +340,49 @@ private:
     LineReading &reading_;
 };
 
+// Why a piece does not convert, as the middle of a sentence.
 QString reasonText(Unreadable why)
 {
     switch (why) {
     case Unreadable::Empty:
-        return QStringLiteral("空の");
+        return LineReadingText::tr("空の");
     case Unreadable::TrailingBlank:
-        return QStringLiteral("末尾に空白がある");
+        return LineReadingText::tr("末尾に空白がある");
     case Unreadable::Blank:
-        return QStringLiteral("途中に空白がある");
+        return LineReadingText::tr("途中に空白がある");
     case Unreadable::FullWidth:
-        return QStringLiteral("全角文字を含む");
+        return LineReadingText::tr("全角文字を含む");
     case Unreadable::OutOfRange:
-        return QStringLiteral("32ビットに収まらない");
+        return LineReadingText::tr("32ビットに収まらない");
     case Unreadable::NotANumber:
         break;
     }
-    return QStringLiteral("数値として読めない");
+    return LineReadingText::tr("数値として読めない");
 }
 
 struct SeparatorName
 {
     char16_t c;
-    QStringView name;
+    const char *name;
 };
 
 // The characters that may stand where the comma was meant, as the message
 // names them.
 constexpr std::array<SeparatorName, 14> kSeparatorNames{{
-    {u'\uFF0C', u"全角のカンマ「，」"},
-    {u'\u3001', u"読点「、」"},
-    {u'\uFF1B', u"全角のセミコロン「；」"},
-    {u';', u"セミコロン「;」"},
-    {u'.', u"ピリオド「.」"},
-    {u'\uFF0E', u"全角のピリオド「．」"},
-    {u':', u"コロン「:」"},
-    {u'\uFF1A', u"全角のコロン「：」"},
-    {u'/', u"スラッシュ「/」"},
-    {u'\uFF0F', u"全角のスラッシュ「／」"},
-    {u'_', u"アンダースコア「_」"},
-    {u'\uFF3F', u"全角のアンダースコア「＿」"},
-    {u'-', u"ハイフン「-」"},
-    {u'\uFF0D', u"全角のハイフン「－」"},
+    {u'\uFF0C', QT_TRANSLATE_NOOP("LineReading", "全角のカンマ「，」")},
+    {u'\u3001', QT_TRANSLATE_NOOP("LineReading", "読点「、」")},
+    {u'\uFF1B', QT_TRANSLATE_NOOP("LineReading", "全角のセミコロン「；」")},
+    {u';', QT_TRANSLATE_NOOP("LineReading", "セミコロン「;」")},
+    {u'.', QT_TRANSLATE_NOOP("LineReading", "ピリオド「.」")},
+    {u'\uFF0E', QT_TRANSLATE_NOOP("LineReading", "全角のピリオド「．」")},
+    {u':', QT_TRANSLATE_NOOP("LineReading", "コロン「:」")},
+    {u'\uFF1A', QT_TRANSLATE_NOOP("LineReading", "全角のコロン「：」")},
+    {u'/', QT_TRANSLATE_NOOP("LineReading", "スラッシュ「/」")},
+    {u'\uFF0F', QT_TRANSLATE_NOOP("LineReading", "全角のスラッシュ「／」")},
+    {u'_', QT_TRANSLATE_NOOP("LineReading", "アンダースコア「_」")},
+    {u'\uFF3F', QT_TRANSLATE_NOOP("LineReading", "全角のアンダースコア「＿」")},
+    {u'-', QT_TRANSLATE_NOOP("LineReading", "ハイフン「-」")},
+    {u'\uFF0D', QT_TRANSLATE_NOOP("LineReading", "全角のハイフン「－」")},
 }};
 
 QString slipsIn(QStringView line)
@@ -396,28 +404,35 @@ QString slipsIn(QStringView line)
     }
     QStringList slips;
     if (fullWidthDigit)
-        slips << QStringLiteral("全角数字");
+        slips << LineReadingText::tr("全角数字");
     for (std::size_t k = 0; k < kSeparatorNames.size(); ++k) {
         if (found[k])
-            slips << kSeparatorNames[k].name.toString();
+            slips << QCoreApplication::translate("LineReading", kSeparatorNames[k].name);
     }
     if (doubledComma)
-        slips << QStringLiteral("連続したカンマ");
+        slips << LineReadingText::tr("連続したカンマ");
     if (blank)
-        slips << QStringLiteral("空白");
-    return slips.join(QStringLiteral("、"));
+        slips << LineReadingText::tr("空白");
+    return slips.join(LineReadingText::tr("、", "between the slips of a list"));
 }
 
 QString noteNameMessage(const LineWarning &warning, QStringView line)
 {
-    const QStringView name = line.sliced(warning.start, warning.length);
+    const QString name = line.sliced(warning.start, warning.length).toString();
+    const QString pitch = QString::number(warning.value);
     const LineReading reading = readLine(line);
-    const QString plays = reading.makesEntry()
-        ? QStringLiteral("音名「%1」は音程として読めないため休符になります").arg(name)
-        : QStringLiteral("音名「%1」で始まる行は読み飛ばされ、何も鳴りません").arg(name);
+    if (reading.makesEntry()) {
+        if (!reading.hasFix())
+            return LineReadingText::tr("音名「%1」は音程として読めないため休符になります。%1 は %2 と書きます")
+                .arg(name, pitch);
+        return LineReadingText::tr("音名「%1」は音程として読めないため休符になります。%2 と書くと %1 (%3) が鳴ります")
+            .arg(name, reading.fix, pitch);
+    }
     if (!reading.hasFix())
-        return plays + QStringLiteral("。%1 は %2 と書きます").arg(name).arg(warning.value);
-    return plays + QStringLiteral("。%1 と書くと %2 (%3) が鳴ります").arg(reading.fix, name).arg(warning.value);
+        return LineReadingText::tr("音名「%1」で始まる行は読み飛ばされ、何も鳴りません。%1 は %2 と書きます")
+            .arg(name, pitch);
+    return LineReadingText::tr("音名「%1」で始まる行は読み飛ばされ、何も鳴りません。%2 と書くと %1 (%3) が鳴ります")
+        .arg(name, reading.fix, pitch);
 }
 
 } // namespace
@@ -467,42 +482,42 @@ QString warningMessage(const LineWarning &warning, QStringView line)
     const std::uint8_t cut = std::uint8_t(warning.value);
     switch (warning.kind) {
     case LineWarningKind::PitchUnreadable:
-        return QStringLiteral("音程「%1」は%2ため、休符になります").arg(piece, reasonText(warning.why));
+        return LineReadingText::tr("音程「%1」は%2ため、休符になります").arg(piece, reasonText(warning.why));
     case LineWarningKind::PitchWrapped:
         if (cut == 0)
-            return QStringLiteral("音程 %1 は範囲外で、下位8ビットの 0 になるため休符になります").arg(warning.value);
-        return QStringLiteral("音程 %1 は範囲外で、下位8ビットの %2 として鳴ります").arg(warning.value).arg(cut);
+            return LineReadingText::tr("音程 %1 は範囲外で、下位8ビットの 0 になるため休符になります").arg(warning.value);
+        return LineReadingText::tr("音程 %1 は範囲外で、下位8ビットの %2 として鳴ります").arg(warning.value).arg(cut);
     case LineWarningKind::PitchSilent:
         if (warning.value == cut)
-            return QStringLiteral("音程 %1 は 0〜127 の範囲外のため、鳴りません").arg(warning.value);
-        return QStringLiteral("音程 %1 は下位8ビットの %2 になり、0〜127 の範囲外のため鳴りません")
+            return LineReadingText::tr("音程 %1 は 0〜127 の範囲外のため、鳴りません").arg(warning.value);
+        return LineReadingText::tr("音程 %1 は下位8ビットの %2 になり、0〜127 の範囲外のため鳴りません")
             .arg(warning.value)
             .arg(cut);
     case LineWarningKind::LengthUnreadable:
         if (warning.why == Unreadable::Empty)
-            return QStringLiteral("長さが空のため 0 になり、音が鳴りません");
-        return QStringLiteral("長さ「%1」は%2ため 0 になり、音が鳴りません").arg(piece, reasonText(warning.why));
+            return LineReadingText::tr("長さが空のため 0 になり、音が鳴りません");
+        return LineReadingText::tr("長さ「%1」は%2ため 0 になり、音が鳴りません").arg(piece, reasonText(warning.why));
     case LineWarningKind::LengthZero:
         if (warning.value == 0)
-            return QStringLiteral("長さ 0 のため、音が鳴りません");
-        return QStringLiteral("長さ %1 は下位8ビットの 0 になるため、音が鳴りません").arg(warning.value);
+            return LineReadingText::tr("長さ 0 のため、音が鳴りません");
+        return LineReadingText::tr("長さ %1 は下位8ビットの 0 になるため、音が鳴りません").arg(warning.value);
     case LineWarningKind::LengthWrapped:
-        return QStringLiteral("長さ %1 は 1〜255 の範囲外で、下位8ビットの %2 になります").arg(warning.value).arg(cut);
+        return LineReadingText::tr("長さ %1 は 1〜255 の範囲外で、下位8ビットの %2 になります").arg(warning.value).arg(cut);
     case LineWarningKind::LooksLikeNote:
-        return QStringLiteral("音符に見えますが、%1があるため読み飛ばされます").arg(slipsIn(line));
+        return LineReadingText::tr("音符に見えますが、%1があるため読み飛ばされます").arg(slipsIn(line));
     case LineWarningKind::NoteName:
         return noteNameMessage(warning, line);
     case LineWarningKind::ThirdPiece:
-        return QStringLiteral("音符に見えますが、3つ目の項目「%1」があるため読み飛ばされます").arg(piece);
+        return LineReadingText::tr("音符に見えますが、3つ目の項目「%1」があるため読み飛ばされます").arg(piece);
     case LineWarningKind::LineSeparator:
         break;
     }
-    return QStringLiteral("行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます");
+    return LineReadingText::tr("行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます");
 }
 
 QString noNotesMessage()
 {
-    return QStringLiteral("音符がありません: 何も鳴りません");
+    return LineReadingText::tr("音符がありません: 何も鳴りません");
 }
 
 QString warningMessages(QStringView line)

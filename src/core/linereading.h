@@ -68,7 +68,7 @@ struct LineReading {
 /// Reads one line exactly as parseScore() does, and explains it.
 LineReading readLine(QStringView line);
 
-/// One short Japanese sentence: what will be played and why.
+/// One short sentence, Japanese or translated: what will be played and why.
 QString warningMessage(const LineWarning &warning, QStringView line);
 
 /// Every warning of a line as one message per line of text.

@@ -1,8 +1,17 @@
 #include "core/notenames.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
+
+// The names of lengths and of what never sounds, Japanese in the sources,
+// English by translation; the pitch names are the user's own choice.
+class NoteNameText
+{
+    Q_DECLARE_TR_FUNCTIONS(NoteNames)
+};
 
 struct Spelling
 {
@@ -25,14 +34,24 @@ constexpr std::array<QStringView, 12> kLetters{u"C", u"C#", u"D", u"D#", u"E", u
 struct LengthNameEntry
 {
     int ticks;
-    QStringView name;
+    const char *name;
 };
 
 // Largest first, as the tie of two is looked for.
 constexpr std::array<LengthNameEntry, 13> kLengths{{
-    {48, u"全"}, {36, u"付点2分"}, {24, u"2分"}, {18, u"付点4分"}, {16, u"3連2分"}, {12, u"4分"},
-    {9, u"付点8分"}, {8, u"3連4分"}, {6, u"8分"}, {4, u"3連8分"}, {3, u"16分"}, {2, u"3連16分"},
-    {1, u"48分"},
+    {48, QT_TRANSLATE_NOOP("NoteNames", "全")},
+    {36, QT_TRANSLATE_NOOP("NoteNames", "付点2分")},
+    {24, QT_TRANSLATE_NOOP("NoteNames", "2分")},
+    {18, QT_TRANSLATE_NOOP("NoteNames", "付点4分")},
+    {16, QT_TRANSLATE_NOOP("NoteNames", "3連2分")},
+    {12, QT_TRANSLATE_NOOP("NoteNames", "4分")},
+    {9, QT_TRANSLATE_NOOP("NoteNames", "付点8分")},
+    {8, QT_TRANSLATE_NOOP("NoteNames", "3連4分")},
+    {6, QT_TRANSLATE_NOOP("NoteNames", "8分")},
+    {4, QT_TRANSLATE_NOOP("NoteNames", "3連8分")},
+    {3, QT_TRANSLATE_NOOP("NoteNames", "16分")},
+    {2, QT_TRANSLATE_NOOP("NoteNames", "3連16分")},
+    {1, QT_TRANSLATE_NOOP("NoteNames", "48分")},
 }};
 
 bool isTriplet(int ticks)
@@ -47,11 +66,11 @@ bool tiesWith(int a, int b)
     return a != 1 && b != 1 && isTriplet(a) == isTriplet(b);
 }
 
-QStringView nameOf(int ticks)
+QString nameOf(int ticks)
 {
     for (const LengthNameEntry &entry : kLengths) {
         if (entry.ticks == ticks)
-            return entry.name;
+            return QCoreApplication::translate("NoteNames", entry.name);
     }
     return {};
 }
@@ -120,22 +139,22 @@ QString pitchName(int pitch, NoteNaming naming, MiddleC middleC)
 
 QString lengthName(int ticks)
 {
-    if (const QStringView name = nameOf(ticks); !name.isEmpty())
-        return name.toString();
+    if (const QString name = nameOf(ticks); !name.isEmpty())
+        return name;
     for (const LengthNameEntry &first : kLengths) {
         const int rest = ticks - first.ticks;
         if (rest <= 0 || rest > first.ticks || !tiesWith(first.ticks, rest))
             continue;
-        if (const QStringView second = nameOf(rest); !second.isEmpty())
-            return first.name.toString() + QLatin1Char('+') + second.toString();
+        if (const QString second = nameOf(rest); !second.isEmpty())
+            return NoteNameText::tr("%1+%2", "a tie of two lengths").arg(nameOf(first.ticks), second);
     }
-    return QString::number(ticks) + QStringLiteral("tick");
+    return NoteNameText::tr("%1tick").arg(ticks);
 }
 
 QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC)
 {
-    const QString pitch = entry.g == 0 ? QStringLiteral("休")
-        : entry.g > 127                ? QStringLiteral("無音")
+    const QString pitch = entry.g == 0 ? NoteNameText::tr("休")
+        : entry.g > 127                ? NoteNameText::tr("無音")
                                        : pitchName(entry.g, naming, middleC);
     return pitch + QLatin1Char(' ') + lengthName(entry.n);
 }

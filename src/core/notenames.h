@@ -31,10 +31,12 @@ std::optional<NoteNameMatch> readNoteName(QStringView text, MiddleC middleC);
 QString pitchName(int pitch, NoteNaming naming, MiddleC middleC);
 
 /// The name of a length in ticks (12 to a quarter note): 12 4分, 18 付点4分,
-/// 8 3連4分; a tie of two such values (30 2分+8分); else 7tick.
+/// 8 3連4分; a tie of two such values (30 2分+8分); else 7tick. Translated
+/// where a translation is installed (quarter, dotted quarter, 7 ticks).
 QString lengthName(int ticks);
 
 /// What an entry plays, as the score area's note column shows it: the pitch's
 /// name (休 for a rest, 無音 for a pitch that never sounds) and the length's,
-/// such as ド4 4分, 休 付点4分, 無音 8分.
+/// such as ド4 4分, 休 付点4分, 無音 8分. The pitch names stay as chosen;
+/// 休 and 無音 are translated like the lengths.
 QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC);
