@@ -56,7 +56,7 @@ void TestLanguage::system_data()
     QTest::newRow("LC_MESSAGES beats LANG") << "LC_MESSAGES=en_US.UTF-8 LANG=ja_JP.UTF-8" << en;
     QTest::newRow("empty LC_ALL is not set") << "LC_ALL= LANG=en_US.UTF-8" << en;
     QTest::newRow("other categories do not count") << "LC_CTYPE=en_US.UTF-8 LC_TIME=en_US.UTF-8" << ja;
-    // LANGUAGE's first entry refines a real locale.
+    // LANGUAGE refines a real locale.
     QTest::newRow("LANGUAGE ja:en over English") << "LANGUAGE=ja:en LANG=en_US.UTF-8" << ja;
     QTest::newRow("LANGUAGE en over Japanese") << "LANGUAGE=en LANG=ja_JP.UTF-8" << en;
     QTest::newRow("LANGUAGE empty") << "LANGUAGE= LANG=en_US.UTF-8" << en;
@@ -65,6 +65,10 @@ void TestLanguage::system_data()
     QTest::newRow("LANGUAGE with LANG=C") << "LANGUAGE=en LANG=C" << ja;
     QTest::newRow("LANGUAGE with LC_ALL=C.UTF-8") << "LANGUAGE=en_US LC_ALL=C.UTF-8 LANG=en_US.UTF-8" << ja;
     QTest::newRow("LANGUAGE alone") << "LANGUAGE=en" << ja;
+    // Read in order up to a language the program speaks, as gettext reads it.
+    QTest::newRow("LANGUAGE de:ja") << "LANGUAGE=de:ja LANG=de_DE.UTF-8" << ja;
+    QTest::newRow("LANGUAGE :ja") << "LANGUAGE=:ja LANG=en_US.UTF-8" << ja;
+    QTest::newRow("LANGUAGE fr:de only others") << "LANGUAGE=fr:de LANG=ja_JP.UTF-8" << en;
 }
 
 void TestLanguage::system()

@@ -16,13 +16,16 @@ bool isPlainC(const QString &locale)
         || locale.startsWith(QLatin1String("C."));
 }
 
+QString codeOf(const QString &locale)
+{
+    return locale.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+}
+
 Language languageOf(const QString &locale)
 {
     if (locale.isEmpty() || isPlainC(locale))
         return Language::Japanese;
-    const QString code = locale.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('.'), 0, 0)
-                             .section(QLatin1Char('@'), 0, 0);
-    return code == QLatin1String("ja") ? Language::Japanese : Language::English;
+    return codeOf(locale) == QLatin1String("ja") ? Language::Japanese : Language::English;
 }
 
 } // namespace
@@ -36,12 +39,18 @@ Language systemLanguage(const QProcessEnvironment &environment)
             break;
     }
     // gettext ignores LANGUAGE when the locale itself is C: so do we.
-    if (!locale.isEmpty() && !isPlainC(locale)) {
-        const QString first = environment.value(QStringLiteral("LANGUAGE")).section(QLatin1Char(':'), 0, 0);
-        if (!first.isEmpty())
-            locale = first;
+    if (locale.isEmpty() || isPlainC(locale))
+        return Language::Japanese;
+    // Its list is read in order, as gettext does, up to a language the
+    // program speaks; a list of only others asks for one it does not: English.
+    const QStringList preferred =
+        environment.value(QStringLiteral("LANGUAGE")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &entry : preferred) {
+        const QString code = codeOf(entry);
+        if (code == QLatin1String("ja") || code == QLatin1String("en"))
+            return languageOf(entry);
     }
-    return languageOf(locale);
+    return preferred.isEmpty() ? languageOf(locale) : Language::English;
 }
 
 Language languageFor(LanguageChoice choice, const QProcessEnvironment &environment)

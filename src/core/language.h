@@ -11,9 +11,9 @@ enum class Language { Japanese, English };
 enum class LanguageChoice { Auto, Japanese, English };
 
 /// The language the environment asks messages in, as gettext reads it:
-/// LC_ALL, else LC_MESSAGES, else LANG; LANGUAGE's first entry refines it
-/// unless that is C or POSIX. Japanese for ja and for C/POSIX (where nothing
-/// is asked), English for any other language.
+/// LC_ALL, else LC_MESSAGES, else LANG; unless that is C or POSIX, the first
+/// of LANGUAGE's list that the program speaks refines it. Japanese for ja
+/// and for C/POSIX (where nothing is asked), English for any other language.
 Language systemLanguage(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 /// `choice`, with Auto resolved through systemLanguage().
