@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -114,22 +116,30 @@ void TestWindowPianoRoll::f6ShowsBelowTheText()
 
 void TestWindowPianoRoll::contextMenuItem()
 {
-    QString text;
+    bool found = false;
     bool checkable = false;
+    bool separated = false;
     QTimer::singleShot(0, this, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QAction *last = menu->actions().constLast();
-        text = last->text();
-        checkable = last->isCheckable() && !last->isChecked();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(last).center());
+        const QList<QAction *> items = menu->actions();
+        const auto item = std::find_if(items.begin(), items.end(), [](const QAction *a) { return a->text() == kItem; });
+        found = item != items.end();
+        if (!found) {
+            menu->close();
+            return;
+        }
+        checkable = (*item)->isCheckable() && !(*item)->isChecked();
+        separated = item != items.begin() && (*std::prev(item))->isSeparator();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
     });
     QWidget *area = memo()->viewport();
     const QPoint at = area->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
     QApplication::sendEvent(area, &event);
-    QCOMPARE(text, kItem);
+    QVERIFY(found);
     QVERIFY(checkable);
+    QVERIFY(separated);
     QTRY_VERIFY(roll()->isVisible());
 }
 
