@@ -6,13 +6,13 @@
 
 #include <QtTest>
 
-#include <algorithm>
-
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -116,28 +116,30 @@ void TestWindowPianoRoll::f6ShowsBelowTheText()
 
 void TestWindowPianoRoll::contextMenuItem()
 {
-    QString text;
+    bool found = false;
     bool checkable = false;
+    bool separated = false;
     QTimer::singleShot(0, this, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         const QList<QAction *> items = menu->actions();
-        const auto item = std::find_if(items.begin(), items.end(),
-                                       [](const QAction *action) { return action->text() == kItem; });
-        if (item == items.end()) {
+        const auto item = std::find_if(items.begin(), items.end(), [](const QAction *a) { return a->text() == kItem; });
+        found = item != items.end();
+        if (!found) {
             menu->close();
-            QFAIL("no piano-roll item in the score area's menu");
+            return;
         }
-        text = (*item)->text();
         checkable = (*item)->isCheckable() && !(*item)->isChecked();
+        separated = item != items.begin() && (*std::prev(item))->isSeparator();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
     });
     QWidget *area = memo()->viewport();
     const QPoint at = area->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
     QApplication::sendEvent(area, &event);
-    QCOMPARE(text, kItem);
+    QVERIFY(found);
     QVERIFY(checkable);
+    QVERIFY(separated);
     QTRY_VERIFY(roll()->isVisible());
 }
 

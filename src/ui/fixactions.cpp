@@ -1,6 +1,7 @@
 #include "ui/fixactions.h"
 
 #include "core/linereading.h"
+#include "ui/languageswitch.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -20,9 +21,11 @@ void replaceLine(QTextCursor &cursor, const QTextBlock &block, const QString &te
 FixActions::FixActions(QPlainTextEdit *area)
     : QObject(area)
     , area_(area)
-    , fixLine_(new QAction(QStringLiteral("この行を直す"), this))
-    , fixAll_(new QAction(QStringLiteral("すべて直す"), this))
+    , fixLine_(new QAction(this))
+    , fixAll_(new QAction(this))
 {
+    nameActions();
+    whenLanguageChanges(this, [this] { nameActions(); });
     fixLine_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
     fixLine_->setShortcutContext(Qt::WidgetShortcut);
     area_->addAction(fixLine_);
@@ -34,6 +37,12 @@ FixActions::FixActions(QPlainTextEdit *area)
     // Before the menu is built: the menu shows only once every receiver has run.
     connect(area_, &QWidget::customContextMenuRequested, this, &FixActions::aimAt);
     updateFixLine();
+}
+
+void FixActions::nameActions()
+{
+    fixLine_->setText(tr("この行を直す"));
+    fixAll_->setText(tr("すべて直す"));
 }
 
 void FixActions::fixCaretLine()

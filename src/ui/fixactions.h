@@ -25,6 +25,7 @@ public:
     int fixAllLines();
 
 private:
+    void nameActions();
     void aimAt(const QPoint &pos);
     void updateFixLine();
 

@@ -63,9 +63,9 @@ void MidiKeyboard::choose(const std::optional<MidiPortChoice> &choice)
 
 void MidiKeyboard::addMenu(QMenu *menu)
 {
-    QMenu *ports = menu->addMenu(QStringLiteral("MIDI入力"));
+    QMenu *ports = menu->addMenu(tr("MIDI入力"));
     auto *group = new QActionGroup(ports);
-    QAction *none = ports->addAction(QStringLiteral("なし"), this, [this] { choose(std::nullopt); });
+    QAction *none = ports->addAction(tr("なし"), this, [this] { choose(std::nullopt); });
     none->setCheckable(true);
     none->setChecked(!input_);
     group->addAction(none);
@@ -161,7 +161,7 @@ void MidiKeyboard::enterChord()
     const int highest = *std::max_element(chord_.begin(), chord_.end());
     step_->enterPitch(highest);
     if (chord_.size() > 1) {
-        step_->say(QStringLiteral("和音の%1音から最高音 %2 (%3) を入力")
+        step_->say(tr("和音の%1音から最高音 %2 (%3) を入力")
                        .arg(chord_.size())
                        .arg(NoteNameSettings::read().pitch(highest))
                        .arg(highest));
@@ -178,5 +178,5 @@ void MidiKeyboard::checkPort()
                  input_->portName().c_str());
     close();
     if (step_->isOn())
-        step_->say(QStringLiteral("MIDI入力のポートがなくなりました"));
+        step_->say(tr("MIDI入力のポートがなくなりました"));
 }

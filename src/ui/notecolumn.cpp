@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kPadding = 4;
 // Wide enough for nearly every name; a longer tie is elided.
-constexpr char16_t kWidest[] = u"ファ#5 付点2分";
+//: Not shown: the column is made as wide as this name in the window's font.
+//: The widest name of a pitch and a single length.
+constexpr char kWidest[] = QT_TRANSLATE_NOOP("NoteColumn", "ファ#5 付点2分");
 const QColor kBackground(0xf7, 0xf8, 0xfa);
 const QColor kName(0x4a, 0x5a, 0x70);
 const QColor kReadDifferently(0xc0, 0x60, 0x00);
@@ -31,31 +33,32 @@ NoteColumn::NoteColumn(ScoreEditor *editor, QWidget *lineNumbers)
     , shown_(!settings_.value(kHiddenKey, false).toBool())
 {
     auto *naming = new QActionGroup(this);
-    connect(addChoice(naming, QStringLiteral("音名: ドレミ"), naming_ == NoteNaming::Solfege), &QAction::triggered,
-            this, [this] { chooseNaming(NoteNaming::Solfege); });
-    connect(addChoice(naming, QStringLiteral("音名: CDE"), naming_ == NoteNaming::Letters), &QAction::triggered,
-            this, [this] { chooseNaming(NoteNaming::Letters); });
+    solfege_ = addChoice(naming, naming_ == NoteNaming::Solfege);
+    connect(solfege_, &QAction::triggered, this, [this] { chooseNaming(NoteNaming::Solfege); });
+    letters_ = addChoice(naming, naming_ == NoteNaming::Letters);
+    connect(letters_, &QAction::triggered, this, [this] { chooseNaming(NoteNaming::Letters); });
     auto *middleC = new QActionGroup(this);
-    connect(addChoice(middleC, QStringLiteral("中央のド: C4 (60)"), middleC_ == MiddleC::C4), &QAction::triggered,
-            this, [this] { chooseMiddleC(MiddleC::C4); });
-    connect(addChoice(middleC, QStringLiteral("中央のド: C3 (60)"), middleC_ == MiddleC::C3), &QAction::triggered,
-            this, [this] { chooseMiddleC(MiddleC::C3); });
-    auto *hide = new QAction(QStringLiteral("音名を表示しない"), this);
-    hide->setCheckable(true);
-    hide->setChecked(!shown_);
-    connect(hide, &QAction::toggled, this, [this](bool hidden) { showNames(!hidden); });
+    middleC4_ = addChoice(middleC, middleC_ == MiddleC::C4);
+    connect(middleC4_, &QAction::triggered, this, [this] { chooseMiddleC(MiddleC::C4); });
+    middleC3_ = addChoice(middleC, middleC_ == MiddleC::C3);
+    connect(middleC3_, &QAction::triggered, this, [this] { chooseMiddleC(MiddleC::C3); });
+    hide_ = new QAction(this);
+    hide_->setCheckable(true);
+    hide_->setChecked(!shown_);
+    connect(hide_, &QAction::toggled, this, [this](bool hidden) { showNames(!hidden); });
+    nameChoices();
 
     for (QWidget *widget : {static_cast<QWidget *>(this), lineNumbers}) {
         widget->setContextMenuPolicy(Qt::ActionsContextMenu);
         widget->addActions(naming->actions());
         widget->addActions(middleC->actions());
-        widget->addAction(hide);
+        widget->addAction(hide_);
     }
 }
 
 int NoteColumn::columnWidth() const
 {
-    return shown_ ? kPadding + fontMetrics().horizontalAdvance(QString::fromUtf16(kWidest)) + kPadding : 0;
+    return shown_ ? kPadding + fontMetrics().horizontalAdvance(tr(kWidest)) + kPadding : 0;
 }
 
 void NoteColumn::paintEvent(QPaintEvent *event)
@@ -76,25 +79,48 @@ void NoteColumn::paintEvent(QPaintEvent *event)
     });
 }
 
-QAction *NoteColumn::addChoice(QActionGroup *group, const QString &text, bool checked)
+void NoteColumn::changeEvent(QEvent *event)
 {
-    auto *action = new QAction(text, group);
+    if (event->type() == QEvent::LanguageChange) {
+        nameChoices();
+        // A naming never chosen follows the language.
+        const NoteNaming naming = NoteNameSettings::read().naming;
+        (naming == NoteNaming::Letters ? letters_ : solfege_)->setChecked(true);
+        naming_ = naming;
+        emit widthChanged();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+QAction *NoteColumn::addChoice(QActionGroup *group, bool checked)
+{
+    auto *action = new QAction(group);
     action->setCheckable(true);
     action->setChecked(checked);
     return action;
 }
 
+void NoteColumn::nameChoices()
+{
+    solfege_->setText(tr("音名: ドレミ"));
+    letters_->setText(tr("音名: CDE"));
+    middleC4_->setText(tr("中央のド: C4 (60)"));
+    middleC3_->setText(tr("中央のド: C3 (60)"));
+    hide_->setText(tr("音名を表示しない"));
+}
+
 void NoteColumn::chooseNaming(NoteNaming naming)
 {
     naming_ = naming;
-    NoteNameSettings{naming_, middleC_}.write();
+    NoteNameSettings::keepNaming(naming_);
     update();
 }
 
 void NoteColumn::chooseMiddleC(MiddleC middleC)
 {
     middleC_ = middleC;
-    NoteNameSettings{naming_, middleC_}.write();
+    NoteNameSettings::keepMiddleC(middleC_);
     update();
 }
 

@@ -14,6 +14,7 @@ class ScoreEditor;
 /// line is read differently from how it looks. It reads only the lines in
 /// view. Its context menu, also the line numbers', chooses ドレミ or CDE,
 /// middle C as C4 or C3, or no column; the choice is kept in the settings.
+/// Until a naming is chosen, the names follow the language.
 class NoteColumn : public QWidget
 {
     Q_OBJECT
@@ -32,9 +33,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    QAction *addChoice(QActionGroup *group, const QString &text, bool checked);
+    QAction *addChoice(QActionGroup *group, bool checked);
+    void nameChoices();
     void chooseNaming(NoteNaming naming);
     void chooseMiddleC(MiddleC middleC);
     void showNames(bool shown);
@@ -44,4 +47,9 @@ private:
     NoteNaming naming_;
     MiddleC middleC_;
     bool shown_;
+    QAction *solfege_;
+    QAction *letters_;
+    QAction *middleC4_;
+    QAction *middleC3_;
+    QAction *hide_;
 };

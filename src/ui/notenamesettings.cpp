@@ -1,5 +1,7 @@
 #include "ui/notenamesettings.h"
 
+#include "core/language.h"
+
 #include <QSettings>
 
 namespace {
@@ -18,16 +20,23 @@ NoteNameSettings NoteNameSettings::read()
 {
     const QSettings settings = appSettings();
     NoteNameSettings chosen;
-    if (settings.value(kNamingKey).toString() == QLatin1String("cde"))
+    const QVariant naming = settings.value(kNamingKey);
+    if (naming.isValid())
+        chosen.naming = naming.toString() == QLatin1String("cde") ? NoteNaming::Letters : NoteNaming::Solfege;
+    else if (appliedLanguage() == Language::English)
         chosen.naming = NoteNaming::Letters;
     if (settings.value(kMiddleCKey).toString() == QLatin1String("C3"))
         chosen.middleC = MiddleC::C3;
     return chosen;
 }
 
-void NoteNameSettings::write() const
+void NoteNameSettings::keepNaming(NoteNaming naming)
 {
-    QSettings settings = appSettings();
-    settings.setValue(kNamingKey, naming == NoteNaming::Letters ? QStringLiteral("cde") : QStringLiteral("doremi"));
-    settings.setValue(kMiddleCKey, middleC == MiddleC::C3 ? QStringLiteral("C3") : QStringLiteral("C4"));
+    appSettings().setValue(kNamingKey,
+                           naming == NoteNaming::Letters ? QStringLiteral("cde") : QStringLiteral("doremi"));
+}
+
+void NoteNameSettings::keepMiddleC(MiddleC middleC)
+{
+    appSettings().setValue(kMiddleCKey, middleC == MiddleC::C3 ? QStringLiteral("C3") : QStringLiteral("C4"));
 }

@@ -57,7 +57,7 @@ PianoRoll::PianoRoll(QPlainTextEdit *text, QWidget *parent)
     : QAbstractScrollArea(parent)
     , text_(text)
 {
-    setAccessibleName(QStringLiteral("ピアノロール"));
+    setAccessibleName(tr("ピアノロール"));
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
@@ -190,6 +190,17 @@ void PianoRoll::showEvent(QShowEvent *event)
     // Shown again (F6 twice) the view follows the run once more.
     following_ = true;
     caretMoved();
+}
+
+void PianoRoll::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(tr("ピアノロール"));
+        // A naming never chosen follows the language.
+        names_ = NoteNameSettings::read();
+        viewport()->update();
+    }
+    QAbstractScrollArea::changeEvent(event);
 }
 
 void PianoRoll::hideEvent(QHideEvent *event)

@@ -1,5 +1,6 @@
 #include "ui/pianorollpanel.h"
 
+#include "ui/languageswitch.h"
 #include "ui/pianoroll.h"
 
 #include <QAction>
@@ -20,7 +21,7 @@ constexpr int kRollStretch = 2;
 PianoRollPanel::PianoRollPanel(QPlainTextEdit *text, QBoxLayout *column, QWidget *window)
     : QObject(window)
     , roll_(new PianoRoll(text))
-    , toggle_(new QAction(QStringLiteral("ピアノロール"), this))
+    , toggle_(new QAction(tr("ピアノロール"), this))
 {
     roll_->hide();
     column->insertWidget(column->indexOf(text) + 1, roll_, kRollStretch);
@@ -35,5 +36,6 @@ PianoRollPanel::PianoRollPanel(QPlainTextEdit *text, QBoxLayout *column, QWidget
         QSettings settings(QStringLiteral("velmora"), QStringLiteral("velmora"));
         settings.setValue(kShownKey, shown);
     });
+    whenLanguageChanges(this, [this] { toggle_->setText(tr("ピアノロール")); });
     toggle_->setChecked(QSettings(QStringLiteral("velmora"), QStringLiteral("velmora")).value(kShownKey, false).toBool());
 }

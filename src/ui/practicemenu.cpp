@@ -1,5 +1,6 @@
 #include "ui/practicemenu.h"
 #include "midi/midiout.h"
+#include "ui/languageswitch.h"
 
 #include <QAction>
 #include <QWidget>
@@ -7,9 +8,11 @@
 PracticeMenu::PracticeMenu(QWidget *panel, QObject *parent)
     : QObject(parent)
     , settings_(QStringLiteral("velmora"), QStringLiteral("velmora"))
-    , click_(addOption(panel, QStringLiteral("クリック音"), QStringLiteral("practice/click")))
-    , countIn_(addOption(panel, QStringLiteral("カウントイン"), QStringLiteral("practice/countIn")))
+    , click_(addOption(panel, QStringLiteral("practice/click")))
+    , countIn_(addOption(panel, QStringLiteral("practice/countIn")))
 {
+    nameOptions();
+    whenLanguageChanges(this, [this] { nameOptions(); });
     panel->setContextMenuPolicy(Qt::ActionsContextMenu);
     // A run with either loads the click's drum kit; with both off it can go.
     for (QAction *option : {click_, countIn_}) {
@@ -28,9 +31,15 @@ RunOptions PracticeMenu::options() const
     return options;
 }
 
-QAction *PracticeMenu::addOption(QWidget *panel, const QString &text, const QString &key)
+void PracticeMenu::nameOptions()
 {
-    auto *action = new QAction(text, this);
+    click_->setText(tr("クリック音"));
+    countIn_->setText(tr("カウントイン"));
+}
+
+QAction *PracticeMenu::addOption(QWidget *panel, const QString &key)
+{
+    auto *action = new QAction(this);
     action->setCheckable(true);
     action->setChecked(settings_.value(key, false).toBool());
     connect(action, &QAction::toggled, this, [this, key](bool on) {

@@ -22,7 +22,8 @@ public:
     RunOptions options() const;
 
 private:
-    QAction *addOption(QWidget *panel, const QString &text, const QString &key);
+    QAction *addOption(QWidget *panel, const QString &key);
+    void nameOptions();
 
     QSettings settings_;
     QAction *click_;

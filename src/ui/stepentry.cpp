@@ -1,5 +1,6 @@
 #include "ui/stepentry.h"
 
+#include "ui/languageswitch.h"
 #include "ui/notenamesettings.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ StepEntry::StepEntry(QPlainTextEdit *area, std::function<bool()> runPlaying)
     : QObject(area)
     , area_(area)
     , runPlaying_(std::move(runPlaying))
-    , toggle_(new QAction(QStringLiteral("ステップ入力"), this))
+    , toggle_(new QAction(tr("ステップ入力"), this))
     , frame_(new StepFrame(area))
 {
     toggle_->setCheckable(true);
@@ -124,6 +125,12 @@ StepEntry::StepEntry(QPlainTextEdit *area, std::function<bool()> runPlaying)
             session_.clear();
     });
     area->installEventFilter(this);
+    whenLanguageChanges(this, [this] {
+        toggle_->setText(tr("ステップ入力"));
+        // The last key's message was said in the other language.
+        message_.clear();
+        showStatus();
+    });
 }
 
 bool StepEntry::isOn() const
@@ -143,45 +150,46 @@ int StepEntry::length() const
 
 QString StepEntry::statusText() const
 {
-    QString text = QStringLiteral("ステップ入力: %1　オクターブ: %2〜%3")
-                       .arg(lengthName(length()), nameOf(octaveC_), nameOf(octaveC_ + 12));
-    if (!message_.isEmpty())
-        text += QStringLiteral("　") + message_;
-    return text;
+    const QString text = tr("ステップ入力: %1　オクターブ: %2〜%3")
+                             .arg(lengthName(length()), nameOf(octaveC_), nameOf(octaveC_ + 12));
+    if (message_.isEmpty())
+        return text;
+    //: The status, then the last key's message.
+    return tr("%1　%2").arg(text, message_);
 }
 
 void StepEntry::enterPitch(int pitch)
 {
     insertLine(pitch);
-    say(QStringLiteral("入力: %1 (%2)").arg(nameOf(pitch)).arg(pitch));
+    say(tr("入力: %1 (%2)").arg(nameOf(pitch)).arg(pitch));
 }
 
 void StepEntry::enterRest()
 {
     insertLine(0);
-    say(QStringLiteral("入力: 休符"));
+    say(tr("入力: 休符"));
 }
 
 void StepEntry::lengthenLast()
 {
     if (session_.empty()) {
-        say(QStringLiteral("伸ばせる行がありません"));
+        say(tr("伸ばせる行がありません"));
         return;
     }
     Entered &last = session_.back();
     if (last.length + length() > kLongestLength) {
-        say(QStringLiteral("長さは%1tickまでです").arg(kLongestLength));
+        say(tr("長さは%1tickまでです").arg(kLongestLength));
         return;
     }
     last.length += length();
     writeLine(last);
-    say(QStringLiteral("長さ: %1").arg(lengthName(last.length)));
+    say(tr("長さ: %1").arg(lengthName(last.length)));
 }
 
 void StepEntry::removeLast()
 {
     if (session_.empty()) {
-        say(QStringLiteral("消せる行がありません"));
+        say(tr("消せる行がありません"));
         return;
     }
     const QTextBlock block = session_.back().line.block();
@@ -194,7 +202,7 @@ void StepEntry::removeLast()
     cursor.removeSelectedText();
     editing_ = false;
     area_->setTextCursor(cursor);
-    say(QStringLiteral("1行消しました"));
+    say(tr("1行消しました"));
 }
 
 void StepEntry::say(const QString &message)
@@ -326,7 +334,7 @@ void StepEntry::shiftOctave(int step)
 {
     const int c = octaveC_ + 12 * step;
     if (c < kLowestC || c > kHighestC) {
-        say(step < 0 ? QStringLiteral("これより低くできません") : QStringLiteral("これより高くできません"));
+        say(step < 0 ? tr("これより低くできません") : tr("これより高くできません"));
         return;
     }
     octaveC_ = c;
@@ -341,7 +349,7 @@ void StepEntry::chooseLength(int ticks)
 void StepEntry::toggleDot()
 {
     if (!dotted_ && baseLength_ * 3 % 2 != 0) {
-        say(QStringLiteral("%1に付点を付けると整数のtickになりません").arg(lengthName(baseLength_)));
+        say(tr("%1に付点を付けると整数のtickになりません").arg(lengthName(baseLength_)));
         return;
     }
     dotted_ = !dotted_;
