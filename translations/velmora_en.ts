@@ -916,7 +916,7 @@
     <message>
         <source>ファ#5 付点2分</source>
         <extracomment>Not shown: the column is made as wide as this name in the window&apos;s font. The widest name of a pitch and a single length.</extracomment>
-        <translation>ファ#5 dotted quarter</translation>
+        <translation>ファ#5 quarter triplet</translation>
     </message>
     <message>
         <source>音名: ドレミ</source>
