@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 cp "$ts" "$work/velmora_en.ts"
 mapfile -t sources < <(find "$root/src" \( -name '*.cpp' -o -name '*.h' \); find "$root/resources" -name '*.ui')
 # The options of update_translations (src/core/CMakeLists.txt).
-"$lupdate" -silent -no-obsolete -locations none -source-language ja -target-language en \
+"$lupdate" -silent -I "$root/src" -no-obsolete -locations none -source-language ja -target-language en \
   "${sources[@]}" -ts "$work/velmora_en.ts"
 if ! diff -u "$ts" "$work/velmora_en.ts"; then
   echo "FAIL: $ts is out of date: run cmake --build build --target update_translations, then translate" >&2
