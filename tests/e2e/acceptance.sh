@@ -34,6 +34,9 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 start_private_pulse
 export XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+# The window in Japanese, and xdotool able to match its Japanese title,
+# whatever the machine's locale.
+export LC_ALL=C.UTF-8 LANGUAGE=
 score_file=$XDG_DATA_HOME/velmora/Velmora.txt
 
 app_pid="" window=""
