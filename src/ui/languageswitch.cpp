@@ -1,10 +1,11 @@
 #include "ui/languageswitch.h"
 
+#include "ui/appsettings.h"
+
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
-#include <QSettings>
 
 #include <array>
 #include <utility>
@@ -24,11 +25,6 @@ constexpr std::array<ChoiceName, 3> kChoices{{
     {LanguageChoice::Japanese, "ja"},
     {LanguageChoice::English, "en"},
 }};
-
-QSettings appSettings()
-{
-    return QSettings(QStringLiteral("velmora"), QStringLiteral("velmora"));
-}
 
 class LanguageWatch : public QObject
 {

@@ -1,5 +1,6 @@
 #include "ui/midikeyboard.h"
 
+#include "ui/appsettings.h"
 #include "ui/notenamesettings.h"
 #include "midi/portin.h"
 #include "ui/notesounder.h"
@@ -24,7 +25,7 @@ MidiKeyboard::MidiKeyboard(StepEntry *step, NoteSounder *sounder, QObject *paren
     : QObject(parent)
     , step_(step)
     , sounder_(sounder)
-    , settings_(QStringLiteral("velmora"), QStringLiteral("velmora"))
+    , settings_(appSettings())
 {
     chordTimer_.setSingleShot(true);
     chordTimer_.setTimerType(Qt::PreciseTimer);

@@ -1,6 +1,7 @@
 #include "ui/notecolumn.h"
 
 #include "core/linereading.h"
+#include "ui/appsettings.h"
 #include "ui/scoreeditor.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ const QString kHiddenKey = QStringLiteral("noteColumn/hidden");
 NoteColumn::NoteColumn(ScoreEditor *editor, QWidget *lineNumbers)
     : QWidget(editor)
     , editor_(editor)
-    , settings_(QStringLiteral("velmora"), QStringLiteral("velmora"))
+    , settings_(appSettings())
     , naming_(NoteNameSettings::read().naming)
     , middleC_(NoteNameSettings::read().middleC)
     , shown_(!settings_.value(kHiddenKey, false).toBool())

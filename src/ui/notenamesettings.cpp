@@ -1,18 +1,12 @@
 #include "ui/notenamesettings.h"
 
 #include "core/language.h"
-
-#include <QSettings>
+#include "ui/appsettings.h"
 
 namespace {
 
 const QString kNamingKey = QStringLiteral("noteColumn/naming");
 const QString kMiddleCKey = QStringLiteral("noteColumn/middleC");
-
-QSettings appSettings()
-{
-    return QSettings(QStringLiteral("velmora"), QStringLiteral("velmora"));
-}
 
 } // namespace
 

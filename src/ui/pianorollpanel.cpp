@@ -1,12 +1,12 @@
 #include "ui/pianorollpanel.h"
 
+#include "ui/appsettings.h"
 #include "ui/languageswitch.h"
 #include "ui/pianoroll.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QPlainTextEdit>
-#include <QSettings>
 
 namespace {
 
@@ -33,9 +33,9 @@ PianoRollPanel::PianoRollPanel(QPlainTextEdit *text, QBoxLayout *column, QWidget
     window->addAction(toggle_);
     connect(toggle_, &QAction::toggled, this, [this](bool shown) {
         roll_->setVisible(shown);
-        QSettings settings(QStringLiteral("velmora"), QStringLiteral("velmora"));
+        QSettings settings = appSettings();
         settings.setValue(kShownKey, shown);
     });
     whenLanguageChanges(this, [this] { toggle_->setText(tr("ピアノロール")); });
-    toggle_->setChecked(QSettings(QStringLiteral("velmora"), QStringLiteral("velmora")).value(kShownKey, false).toBool());
+    toggle_->setChecked(appSettings().value(kShownKey, false).toBool());
 }

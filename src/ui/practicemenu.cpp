@@ -1,5 +1,6 @@
 #include "ui/practicemenu.h"
 #include "midi/midiout.h"
+#include "ui/appsettings.h"
 #include "ui/languageswitch.h"
 
 #include <QAction>
@@ -7,7 +8,7 @@
 
 PracticeMenu::PracticeMenu(QWidget *panel, QObject *parent)
     : QObject(parent)
-    , settings_(QStringLiteral("velmora"), QStringLiteral("velmora"))
+    , settings_(appSettings())
     , click_(addOption(panel, QStringLiteral("practice/click")))
     , countIn_(addOption(panel, QStringLiteral("practice/countIn")))
 {

@@ -1,15 +1,10 @@
 #include "ui/recentfiles.h"
 
-#include <QSettings>
+#include "ui/appsettings.h"
 
 namespace {
 
 const QString kKey = QStringLiteral("recentFiles");
-
-QSettings appSettings()
-{
-    return QSettings(QStringLiteral("velmora"), QStringLiteral("velmora"));
-}
 
 } // namespace
 
