@@ -1,9 +1,9 @@
 // Prints how fast the exports are: WAV render speed as a multiple of real
 // time on one core, for the sample score and a 10-minute score, and the MIDI
 // export of a 1,000,000-line score.
-#include "core/samplescore.h"
-#include "core/scoreexport.h"
-#include "core/scoretext.h"
+#include "core/files/samplescore.h"
+#include "core/importexport/scoreexport.h"
+#include "core/score/scoretext.h"
 #include "midi/synthengine.h"
 
 #include <QFileInfo>

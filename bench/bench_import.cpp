@@ -1,9 +1,9 @@
 // Prints how long the imports take: a 10,000-note MIDI file (format 1, a
 // melody over a bass, division 480, running status) and a 10,000-note MML
 // text, each read and made into one voice; the median of 21 takes.
-#include "core/midifileread.h"
-#include "core/mmlread.h"
-#include "core/scoreimport.h"
+#include "core/importexport/midifileread.h"
+#include "core/importexport/mmlread.h"
+#include "core/importexport/scoreimport.h"
 
 #include <QByteArray>
 #include <QString>

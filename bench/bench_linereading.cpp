@@ -1,7 +1,7 @@
 // Reads every line of the parser benchmark's 1,000,000-line score the way the
 // window and the lint explain it, and compares with the parser itself.
-#include "core/linereading.h"
-#include "core/scoretext.h"
+#include "core/score/linereading.h"
+#include "core/score/scoretext.h"
 #include "scoremix.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Parses a generated 1,000,000-line score and prints its throughput.
-#include "core/scoretext.h"
+#include "core/score/scoretext.h"
 #include "scoremix.h"
 
 #include <algorithm>

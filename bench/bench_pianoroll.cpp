@@ -3,9 +3,9 @@
 // middle of the score, the roll's own repaint and the keystroke to both
 // repaints.
 #include "scoremix.h"
-#include "ui/pianoroll.h"
-#include "ui/scoreeditor.h"
-#include "ui/scorehighlighter.h"
+#include "ui/roll/pianoroll.h"
+#include "ui/editor/scoreeditor.h"
+#include "ui/editor/scorehighlighter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Timing fidelity of the player against a plain sleep-per-tick loop, while
 // the main thread, which serves the beat requests, is busy 5 ms in every 20.
-#include "core/UMidi.h"
-#include "core/samplescore.h"
-#include "core/scoretext.h"
+#include "core/play/UMidi.h"
+#include "core/files/samplescore.h"
+#include "core/score/scoretext.h"
 #include "midi/recordout.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // window (the text and every line's marks), and how long a keystroke takes
 // up to the repaint, the note column's part included.
 #include "scoremix.h"
-#include "ui/notecolumn.h"
-#include "ui/scoreeditor.h"
-#include "ui/scorehighlighter.h"
+#include "ui/editor/notecolumn.h"
+#include "ui/editor/scoreeditor.h"
+#include "ui/editor/scorehighlighter.h"
 
 #include <QAction>
 #include <QApplication>

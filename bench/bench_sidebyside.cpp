@@ -9,9 +9,9 @@
 #include "capture.h"
 #include "exactrender.h"
 #include "midifile.h"
-#include "core/UMidi.h"
-#include "core/samplescore.h"
-#include "core/scoretext.h"
+#include "core/play/UMidi.h"
+#include "core/files/samplescore.h"
+#include "core/score/scoretext.h"
 #include "midi/synthengine.h"
 #include "midi/synthout.h"
 

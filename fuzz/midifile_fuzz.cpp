@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the Standard MIDI File reader: it never reads
 // past the data, every note it finds lies within its track, and the one
 // voice made of any source fills the score's lines exactly to its end.
-#include "core/midifileread.h"
-#include "core/scoreimport.h"
+#include "core/importexport/midifileread.h"
+#include "core/importexport/scoreimport.h"
 #include "require.h"
 
 #include <numeric>

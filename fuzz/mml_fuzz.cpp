@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the MML reader in both dialects: it never
 // crashes or hangs, every line it makes is a playable note or rest, and
 // every skipped piece is placed within the text.
-#include "core/mmlread.h"
+#include "core/importexport/mmlread.h"
 #include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -1,8 +1,8 @@
 // Feeds arbitrary UTF-16 text to the line parser and checks it against a
 // slow, regex-based reading of the same rules, and the explanation of each
 // line against the parser.
-#include "core/linereading.h"
-#include "core/scoretext.h"
+#include "core/score/linereading.h"
+#include "core/score/scoretext.h"
 
 #include <QRegularExpression>
 

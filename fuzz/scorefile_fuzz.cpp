@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the score-file decoder: it never crashes, and
 // every text it reads writes back to bytes that read as the same text.
-#include "core/scorefile.h"
+#include "core/files/scorefile.h"
 #include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -1,10 +1,10 @@
 #include "cli/commandline.h"
-#include "ui/UMain.h"
-#include "ui/exitsignals.h"
-#include "ui/firstpaint.h"
-#include "ui/languageswitch.h"
-#include "ui/screenfit.h"
-#include "ui/singleinstance.h"
+#include "ui/window/UMain.h"
+#include "ui/app/exitsignals.h"
+#include "ui/window/firstpaint.h"
+#include "ui/settings/languageswitch.h"
+#include "ui/window/screenfit.h"
+#include "ui/app/singleinstance.h"
 #include "midi/outputchoice.h"
 
 #include <QApplication>

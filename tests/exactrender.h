@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UMidi.h"
+#include "core/play/UMidi.h"
 
 #include <cstddef>
 #include <cstdint>

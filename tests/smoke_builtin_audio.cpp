@@ -4,7 +4,7 @@
 // the synthesizer's audio stream runs only while it is used.
 #include "audioanalysis.h"
 #include "exactrender.h"
-#include "core/UMidi.h"
+#include "core/play/UMidi.h"
 #include "midi/midiout.h"
 #include "midi/outputchoice.h"
 #include "midi/synthengine.h"

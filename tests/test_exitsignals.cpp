@@ -1,4 +1,4 @@
-#include "ui/exitsignals.h"
+#include "ui/app/exitsignals.h"
 
 #include <QtTest>
 

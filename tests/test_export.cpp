@@ -1,8 +1,8 @@
 // The exports read back from their files: a Standard MIDI File by a reader
 // of its own here, a WAV file by its header and by the notes heard in it.
 #include "audioanalysis.h"
-#include "core/scoreexport.h"
-#include "core/scoretext.h"
+#include "core/importexport/scoreexport.h"
+#include "core/score/scoretext.h"
 #include "midi/wavrender.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 // The score area's context menu and its exports, in the window and on an
 // area of their own: the menu's items, the file dialog, a render that keeps
 // the window responsive and can be cancelled, a failure shown.
-#include "ui/UMain.h"
-#include "ui/exportmenu.h"
-#include "ui/floatscrollbar.h"
+#include "ui/window/UMain.h"
+#include "ui/importexport/exportmenu.h"
+#include "ui/window/floatscrollbar.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

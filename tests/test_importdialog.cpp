@@ -2,11 +2,11 @@
 // lines put in as one undo step with the tempo and instrument; the menu's
 // items, a dropped file and pasted MML.
 #include "smfbytes.h"
-#include "ui/UMain.h"
-#include "ui/exportmenu.h"
-#include "ui/floatscrollbar.h"
-#include "ui/importdialog.h"
-#include "ui/scoreimporter.h"
+#include "ui/window/UMain.h"
+#include "ui/importexport/exportmenu.h"
+#include "ui/window/floatscrollbar.h"
+#include "ui/importexport/importdialog.h"
+#include "ui/importexport/scoreimporter.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

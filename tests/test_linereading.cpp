@@ -1,8 +1,8 @@
 #include "core/language.h"
-#include "core/linereading.h"
-#include "core/samplescore.h"
-#include "core/scorefix.h"
-#include "core/scoretext.h"
+#include "core/score/linereading.h"
+#include "core/files/samplescore.h"
+#include "core/score/scorefix.h"
+#include "core/score/scoretext.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // Standard MIDI Files made into one voice on the score's grid: fixtures
 // written byte by byte, the refusals with their byte offsets, and the round
 // trip through the program's own export.
-#include "core/midifile.h"
-#include "core/midifileread.h"
-#include "core/runwords.h"
-#include "core/scoreimport.h"
+#include "core/importexport/midifile.h"
+#include "core/importexport/midifileread.h"
+#include "core/play/runwords.h"
+#include "core/importexport/scoreimport.h"
 #include "smfbytes.h"
 
 #include <QtTest>

@@ -1,14 +1,14 @@
 // A MIDI keyboard into step entry through a JACK server on its dummy driver,
 // started here under a name of its own; the keyboard is a JACK client of
 // this test that sends notes from a port of its own.
-#include "core/UMidi.h"
+#include "core/play/UMidi.h"
 #include "midi/midiport.h"
 #include "midi/quietlibraries.h"
 #include "midi/recordout.h"
 #include "stderrcapture.h"
-#include "ui/midikeyboard.h"
-#include "ui/notesounder.h"
-#include "ui/stepentry.h"
+#include "ui/entry/midikeyboard.h"
+#include "ui/entry/notesounder.h"
+#include "ui/entry/stepentry.h"
 
 #include <QtTest>
 

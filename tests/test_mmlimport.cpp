@@ -1,5 +1,5 @@
 // MML text in both dialects made into score lines, with what was skipped.
-#include "core/mmlread.h"
+#include "core/importexport/mmlread.h"
 
 #include <QtTest>
 

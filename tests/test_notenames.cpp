@@ -1,6 +1,6 @@
 #include "core/language.h"
-#include "core/linereading.h"
-#include "core/notenames.h"
+#include "core/score/linereading.h"
+#include "core/score/notenames.h"
 
 #include <QtTest>
 

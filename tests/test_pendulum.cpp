@@ -1,8 +1,8 @@
-#include "core/UMidi.h"
+#include "core/play/UMidi.h"
 #include "midi/recordout.h"
-#include "ui/UMain.h"
-#include "ui/pendulum.h"
-#include "ui/shapes.h"
+#include "ui/window/UMain.h"
+#include "ui/window/pendulum.h"
+#include "ui/window/shapes.h"
 
 #include <QtTest>
 

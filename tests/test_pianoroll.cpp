@@ -1,8 +1,8 @@
-#include "core/noteedit.h"
-#include "core/UMidi.h"
-#include "ui/pianoroll.h"
-#include "ui/rollfollow.h"
-#include "ui/rollgeometry.h"
+#include "core/score/noteedit.h"
+#include "core/play/UMidi.h"
+#include "ui/roll/pianoroll.h"
+#include "ui/roll/rollfollow.h"
+#include "ui/roll/rollgeometry.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "core/UMidi.h"
-#include "core/samplescore.h"
-#include "core/scoretext.h"
+#include "core/play/UMidi.h"
+#include "core/files/samplescore.h"
+#include "core/score/scoretext.h"
 #include "midi/recordout.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "core/recoveryfile.h"
+#include "core/files/recoveryfile.h"
 
 #include <QtTest>
 

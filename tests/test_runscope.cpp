@@ -1,5 +1,5 @@
-#include "core/runscope.h"
-#include "core/scoretext.h"
+#include "core/play/runscope.h"
+#include "core/score/scoretext.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The score area on its own: formats, gutter, tooltips, the sounding line.
-#include "core/linereading.h"
-#include "ui/fixactions.h"
-#include "ui/notecolumn.h"
-#include "ui/scoreeditor.h"
-#include "ui/scorehighlighter.h"
+#include "core/score/linereading.h"
+#include "ui/editor/fixactions.h"
+#include "ui/editor/notecolumn.h"
+#include "ui/editor/scoreeditor.h"
+#include "ui/editor/scorehighlighter.h"
 
 #include <QtTest>
 

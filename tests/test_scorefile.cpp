@@ -1,4 +1,4 @@
-#include "core/scorefile.h"
+#include "core/files/scorefile.h"
 
 #include <QtTest>
 

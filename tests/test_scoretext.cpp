@@ -1,5 +1,5 @@
-#include "core/samplescore.h"
-#include "core/scoretext.h"
+#include "core/files/samplescore.h"
+#include "core/score/scoretext.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "ui/singleinstance.h"
+#include "ui/app/singleinstance.h"
 #include "stderrcapture.h"
 
 #include <QtTest>

@@ -4,10 +4,10 @@
 // for the test suite; tests/stress-sanitizers.sh runs the full counts under
 // AddressSanitizer and ThreadSanitizer (VELMORA_STRESS_CYCLES,
 // VELMORA_STRESS_CLOSES).
-#include "core/UMidi.h"
+#include "core/play/UMidi.h"
 #include "midi/recordout.h"
-#include "ui/UMain.h"
-#include "ui/floatscrollbar.h"
+#include "ui/window/UMain.h"
+#include "ui/window/floatscrollbar.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

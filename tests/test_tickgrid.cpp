@@ -1,5 +1,5 @@
 // The tick grid against the exact time k x 60 / (12 x tempo) seconds.
-#include "core/tickgrid.h"
+#include "core/play/tickgrid.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "core/UMidi.h"
+#include "core/play/UMidi.h"
 #include "midi/recordout.h"
-#include "ui/UMain.h"
-#include "ui/floatscrollbar.h"
+#include "ui/window/UMain.h"
+#include "ui/window/floatscrollbar.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

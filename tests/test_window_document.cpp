@@ -1,6 +1,6 @@
 #include "core/language.h"
-#include "ui/UMain.h"
-#include "ui/exportmenu.h"
+#include "ui/window/UMain.h"
+#include "ui/importexport/exportmenu.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

@@ -1,11 +1,11 @@
 #include "core/language.h"
 #include "midi/recordout.h"
-#include "ui/UMain.h"
-#include "ui/exportmenu.h"
-#include "ui/fixactions.h"
-#include "ui/notecolumn.h"
-#include "ui/scoreeditor.h"
-#include "ui/stepentry.h"
+#include "ui/window/UMain.h"
+#include "ui/importexport/exportmenu.h"
+#include "ui/editor/fixactions.h"
+#include "ui/editor/notecolumn.h"
+#include "ui/editor/scoreeditor.h"
+#include "ui/entry/stepentry.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

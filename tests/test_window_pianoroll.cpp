@@ -1,7 +1,7 @@
 #include "midi/recordout.h"
-#include "ui/UMain.h"
-#include "ui/floatscrollbar.h"
-#include "ui/pianoroll.h"
+#include "ui/window/UMain.h"
+#include "ui/window/floatscrollbar.h"
+#include "ui/roll/pianoroll.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "core/recoveryfile.h"
-#include "ui/UMain.h"
+#include "core/files/recoveryfile.h"
+#include "ui/window/UMain.h"
 #include "stderrcapture.h"
 
 #include <QMessageBox>

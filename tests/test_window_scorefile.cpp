@@ -1,5 +1,5 @@
-#include "ui/UMain.h"
-#include "ui/exportmenu.h"
+#include "ui/window/UMain.h"
+#include "ui/importexport/exportmenu.h"
 
 #include <QClipboard>
 #include <QMenu>

@@ -1,8 +1,8 @@
 // The sounding line in the real window, with the recording output: the line
 // of each entry in turn while a run plays, none once it has ended.
 #include "midi/recordout.h"
-#include "ui/UMain.h"
-#include "ui/scoreeditor.h"
+#include "ui/window/UMain.h"
+#include "ui/editor/scoreeditor.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

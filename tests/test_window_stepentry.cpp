@@ -1,8 +1,8 @@
-#include "core/UMidi.h"
+#include "core/play/UMidi.h"
 #include "midi/recordout.h"
-#include "ui/UMain.h"
-#include "ui/exportmenu.h"
-#include "ui/stepentry.h"
+#include "ui/window/UMain.h"
+#include "ui/importexport/exportmenu.h"
+#include "ui/entry/stepentry.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

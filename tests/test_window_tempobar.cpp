@@ -1,4 +1,4 @@
-#include "ui/floatscrollbar.h"
+#include "ui/window/floatscrollbar.h"
 
 #include <QtTest>
 

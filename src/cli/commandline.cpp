@@ -4,7 +4,7 @@
 #include "cli/fix.h"
 #include "cli/lint.h"
 #include "core/language.h"
-#include "core/scorefile.h"
+#include "core/files/scorefile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "cli/export.h"
 
 #include "cli/scoreinput.h"
-#include "core/scoreexport.h"
-#include "core/scoretext.h"
+#include "core/importexport/scoreexport.h"
+#include "core/score/scoretext.h"
 
 #include <QCommandLineParser>
 #include <QFile>

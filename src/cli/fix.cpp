@@ -1,8 +1,8 @@
 #include "cli/fix.h"
 
 #include "cli/scoreinput.h"
-#include "core/filebytes.h"
-#include "core/scorefix.h"
+#include "core/files/filebytes.h"
+#include "core/score/scorefix.h"
 
 #include <QCommandLineParser>
 

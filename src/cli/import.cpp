@@ -1,8 +1,8 @@
 #include "cli/import.h"
 
-#include "core/filebytes.h"
-#include "core/mmlread.h"
-#include "core/scoreimport.h"
+#include "core/files/filebytes.h"
+#include "core/importexport/mmlread.h"
+#include "core/importexport/scoreimport.h"
 
 #include <QCommandLineParser>
 #include <QFile>

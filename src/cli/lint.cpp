@@ -1,8 +1,8 @@
 #include "cli/lint.h"
 
 #include "cli/scoreinput.h"
-#include "core/linereading.h"
-#include "core/scoretext.h"
+#include "core/score/linereading.h"
+#include "core/score/scoretext.h"
 
 #include <cstdio>
 #include <numeric>

@@ -1,7 +1,7 @@
 #include "cli/scoreinput.h"
 
-#include "core/filebytes.h"
-#include "core/samplescore.h"
+#include "core/files/filebytes.h"
+#include "core/files/samplescore.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scorefile.h"
+#include "core/files/scorefile.h"
 
 #include <QByteArray>
 #include <QString>

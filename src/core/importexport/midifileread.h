@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/importexport/onevoice.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+/// A Set Tempo event of a Standard MIDI File.
+struct MidiTempo {
+    std::int64_t tick;
+    std::uint32_t microsPerQuarter;
+};
+
+/// The notes one channel plays in one track of a file.
+struct MidiSource {
+    int track = 0;   ///< from 0, in file order
+    int channel = 0; ///< from 0; 9 is General MIDI's percussion
+    QString name;    ///< the track's name, empty when it has none
+    int program = -1; ///< the first Program Change for it, -1 when there is none
+    std::vector<SourceNote> notes; ///< in file ticks, in onset order
+    std::int64_t end = 0;          ///< the track's end, in file ticks
+    int lowest = 0;
+    int highest = 0;
+    int overlaps = 0; ///< onsets while another of its notes still sounds
+};
+
+/// What the notes of a Standard MIDI File are, or why it cannot be read.
+struct MidiFileContent {
+    int format = 0;
+    int division = 0; ///< file ticks a quarter note
+    std::vector<MidiTempo> tempos; ///< of every track, in time order
+    /// Every (track, channel) that holds notes, in file order.
+    std::vector<MidiSource> sources;
+    QString error; ///< "byte N: reason" when the file cannot be read
+};
+
+/// Reads a format 0 or 1 Standard MIDI File with a division in ticks a
+/// quarter note. A Note On with velocity 0 ends a note; a pitch started
+/// twice is ended first-in, first-out; a note left sounding ends with its
+/// track. Meta and SysEx events but the tempo and the track's name are
+/// skipped. Nothing is read past a chunk or the data.
+MidiFileContent readMidiFile(const QByteArray &bytes);

@@ -1,0 +1,562 @@
+#include "core/importexport/mmlread.h"
+
+#include "core/files/scorefile.h"
+#include "core/score/scoretext.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
+
+namespace {
+
+// Time in units that hold every length from a whole note to a 128th, with
+// triplets, quintuplets, septuplets and their dots, exactly.
+constexpr std::int64_t kUnitsPerQuarter = 322560;
+constexpr std::int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
+// Ticks of `%` lengths a quarter note (the Japanese tools' resolution).
+constexpr std::int64_t kPercentPerQuarter = 96;
+// Loops stop expanding once this many commands have run.
+constexpr std::int64_t kMostSteps = 1'000'000;
+
+constexpr std::array<int, 7> kSemitones{9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
+
+struct Word {
+    QStringView text;
+    int semitone;
+};
+
+// The ドレミ words, two-character ones first.
+const std::array<Word, 7> kSolfege{{{u"ファ", 5}, {u"ド", 0}, {u"レ", 2}, {u"ミ", 4}, {u"ソ", 7}, {u"ラ", 9}, {u"シ", 11}}};
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+class MmlReader
+{
+public:
+    MmlReader(const QString &text, MmlDialect dialect, VoicePick pick)
+        : text_(text)
+        , japanese_(dialect == MmlDialect::Japanese)
+        , pick_(pick)
+        , octave_(japanese_ ? 5 : 4)
+    {
+        lineStarts_.push_back(0);
+        std::vector<qsizetype> open;
+        closing_.assign(std::size_t(text.size()), -1);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\n') {
+                lineStarts_.push_back(i + 1);
+            } else if (text[i] == u'[') {
+                open.push_back(i);
+            } else if (text[i] == u']' && !open.empty()) {
+                closing_[std::size_t(open.back())] = i;
+                open.pop_back();
+            }
+        }
+    }
+
+    ImportedScore read()
+    {
+        run(0, text_.size(), false);
+        ImportReport &report = imported_.report;
+        if (firstTempo_)
+            imported_.tempo = tempoFor(*firstTempo_, report);
+        OneVoice voice = oneVoice(std::move(notes_), kUnitsPerQuarter, time_, pick_);
+        imported_.score = std::move(voice.score);
+        report.voice = voice.losses;
+        report.largestShiftMs = voice.losses.largestShiftQuarters * 60000.0 / imported_.tempo;
+        std::sort(report.skipped.begin(), report.skipped.end(), [](const SkippedText &a, const SkippedText &b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        return std::move(imported_);
+    }
+
+private:
+    enum class Stop { End, LoopBreak, Finished };
+
+    // Runs [p, end); a loop body's last pass stops at its break.
+    Stop run(qsizetype p, qsizetype end, bool lastPass)
+    {
+        while (p < end) {
+            if (!spend())
+                return Stop::Finished;
+            const QChar c = text_[p];
+            if (c.isSpace() || c == u'|') {
+                ++p;
+            } else if (QStringView(text_).mid(p, 2) == u"//") {
+                p = lineEnd(p);
+            } else if (QStringView(text_).mid(p, 2) == u"/*") {
+                const qsizetype close = text_.indexOf(QLatin1String("*/"), p + 2);
+                p = close < 0 ? end : close + 2;
+            } else if (c == u'#' && atLineStart(p)) {
+                skip(p, lineEnd(p));
+                p = lineEnd(p);
+            } else if (c == u'[') {
+                const Stop stop = loop(p, end);
+                if (stop == Stop::Finished)
+                    return stop;
+            } else if ((c == u'/' || c == u':') && loopDepth_ > 0) {
+                ++p;
+                if (lastPass)
+                    return Stop::LoopBreak;
+            } else if (furtherTrack(p)) {
+                // A separator with nothing after it leaves nothing out.
+                if (!QStringView(text_).mid(p + 1, end - p - 1).trimmed().isEmpty())
+                    skip(p, end);
+                return Stop::Finished;
+            } else {
+                p = command(p, end);
+            }
+        }
+        return Stop::End;
+    }
+
+    // One more command run; false, and the report told, once the loops
+    // have run to the cap.
+    bool spend()
+    {
+        if (++steps_ <= kMostSteps)
+            return true;
+        imported_.report.loopsCapped = true;
+        return false;
+    }
+
+    // `[` at p: the body as often as the count after its `]` says (2 when none).
+    Stop loop(qsizetype &p, qsizetype end)
+    {
+        const qsizetype open = p;
+        const qsizetype close = closing_[std::size_t(open)];
+        if (close < 0 || close >= end) {
+            skip(open, open + 1);
+            ++p;
+            return Stop::End;
+        }
+        p = close + 1;
+        const std::optional<std::int64_t> count = number(p, end);
+        const std::int64_t passes = count.value_or(2);
+        ++loopDepth_;
+        Stop stop = Stop::End;
+        // Each pass costs a step, so that even an empty body ends.
+        for (std::int64_t pass = 0; pass < passes && stop != Stop::Finished; ++pass)
+            stop = spend() ? run(open + 1, close, pass + 1 == passes) : Stop::Finished;
+        --loopDepth_;
+        return stop == Stop::Finished ? stop : Stop::End;
+    }
+
+    bool furtherTrack(qsizetype p) const
+    {
+        if (japanese_) {
+            const QStringView rest = QStringView(text_).mid(p);
+            return (rest.startsWith(u"Track") || rest.startsWith(u"TR")) && (trackWordSeen_ || time_ > 0);
+        }
+        return text_[p] == u';' || text_[p] == u',';
+    }
+
+    // One command at p; returns where the next one starts.
+    qsizetype command(qsizetype p, qsizetype end)
+    {
+        const QChar c = text_[p];
+        if (japanese_) {
+            for (const Word &word : kSolfege) {
+                if (QStringView(text_).mid(p).startsWith(word.text))
+                    return note(p, p + word.text.size(), word.semitone, end);
+            }
+            if (c.isUpper() && isAsciiLetter(c))
+                return japaneseWord(p, end);
+        }
+        const QChar lower = c.toLower();
+        if (lower >= u'a' && lower <= u'g' && (japanese_ ? c.isLower() : true))
+            return note(p, p + 1, kSemitones[lower.unicode() - u'a'], end);
+        if (lower == u'r' && (japanese_ ? c.isLower() : true))
+            return rest(p, end);
+        if (lower == u'n')
+            return noteNumber(p, end);
+        if (lower == u'l') {
+            qsizetype q = p + 1;
+            if (const auto units = length(q, end))
+                defaultLength_ = *units;
+            else
+                skip(p, q);
+            return q;
+        }
+        if (lower == u'o') {
+            qsizetype q = p + 1;
+            const auto value = number(q, end);
+            if (value && *value <= 10)
+                octave_ = int(*value);
+            else
+                skip(p, q);
+            return q;
+        }
+        if (c == u'<' || c == u'>') {
+            octave_ += (c == u'>') != japanese_ ? 1 : -1;
+            return p + 1;
+        }
+        if (c == u'&') {
+            tieNext_ = true;
+            return p + 1;
+        }
+        if (c == u'^')
+            return extend(p, end);
+        if (c == u'@' && !(p + 1 < end && isAsciiLetter(text_[p + 1])))
+            return program(p, end);
+        if (c == u'\'')
+            return chord(p, end);
+        if (!japanese_ && lower == u't') {
+            qsizetype q = p + 1;
+            if (QStringView(text_).mid(p, 5).compare(u"tempo", Qt::CaseInsensitive) == 0)
+                q = p + 5;
+            return tempo(p, q, end);
+        }
+        if (!japanese_ && QStringView(text_).mid(p, 4) == u"MML@")
+            return p + 4;
+        return skipCommand(p, end);
+    }
+
+    // The Japanese tools' words: Tempo, BPM, T, Track/TR; others are skipped.
+    qsizetype japaneseWord(qsizetype p, qsizetype end)
+    {
+        const QStringView rest = QStringView(text_).mid(p, end - p);
+        for (const QStringView word : {QStringView(u"Tempo"), QStringView(u"BPM")}) {
+            if (rest.startsWith(word))
+                return tempo(p, p + word.size(), end);
+        }
+        if (rest.startsWith(u"Track") || rest.startsWith(u"TR")) {
+            trackWordSeen_ = true;
+            qsizetype q = p + (rest.startsWith(u"Track") ? 5 : 2);
+            argument(q, end);
+            return q;
+        }
+        if (rest.startsWith(u"T") && (rest.size() == 1 || !isAsciiLetter(rest[1])))
+            return tempo(p, p + 1, end);
+        return skipCommand(p, end);
+    }
+
+    qsizetype tempo(qsizetype p, qsizetype q, qsizetype end)
+    {
+        const std::optional<std::int64_t> value = argument(q, end);
+        if (!value || *value <= 0) {
+            skip(p, q);
+            return q;
+        }
+        if (!firstTempo_)
+            firstTempo_ = double(*value);
+        else if (double(*value) != lastTempo_ && reportOnce(p))
+            ++imported_.report.tempoChangesAfterFirst;
+        lastTempo_ = double(*value);
+        return q;
+    }
+
+    qsizetype program(qsizetype p, qsizetype end)
+    {
+        qsizetype q = p + 1;
+        const std::optional<std::int64_t> value = number(q, end);
+        const std::int64_t first = japanese_ ? 1 : 0;
+        if (!value || *value < first || *value > first + 127 || imported_.program) {
+            skip(p, q);
+            return q;
+        }
+        imported_.program = std::uint8_t(*value - first);
+        return q;
+    }
+
+    qsizetype note(qsizetype p, qsizetype q, int semitone, qsizetype end)
+    {
+        int pitch = (japanese_ ? octave_ : octave_ + 1) * 12 + semitone;
+        while (q < end) {
+            const QChar c = text_[q];
+            if (c == u'+' || c == u'#' || c == u'♯')
+                ++pitch;
+            else if (c == u'-' || c == u'♭')
+                --pitch;
+            else
+                break;
+            ++q;
+        }
+        if (const auto units = lengthOrDefault(p, q, end))
+            place(p, q, pitch, *units);
+        return q;
+    }
+
+    // n60 or n60,8: a note by its number.
+    qsizetype noteNumber(qsizetype p, qsizetype end)
+    {
+        qsizetype q = p + 1;
+        const std::optional<std::int64_t> pitch = number(q, end);
+        if (!pitch) {
+            skip(p, q);
+            return q;
+        }
+        std::optional<std::int64_t> units = defaultLength_;
+        if (q < end && text_[q] == u',') {
+            ++q;
+            units = lengthOrDefault(p, q, end);
+        }
+        if (units)
+            place(p, q, int(std::min<std::int64_t>(*pitch, 1000)), *units);
+        return q;
+    }
+
+    void place(qsizetype p, qsizetype q, int pitch, std::int64_t units)
+    {
+        const bool tied = std::exchange(tieNext_, false) && !notes_.empty() && notes_.back().pitch == pitch
+                          && notes_.back().end == time_ && !inChord_;
+        if (pitch < 1 || pitch > 127) {
+            skip(p, q);
+        } else if (tied) {
+            notes_.back().end += units;
+        } else {
+            notes_.push_back({time_, time_ + units, std::uint8_t(pitch)});
+        }
+        time_ += units;
+    }
+
+    qsizetype rest(qsizetype p, qsizetype end)
+    {
+        qsizetype q = p + 1;
+        tieNext_ = false;
+        if (const auto units = lengthOrDefault(p, q, end))
+            time_ += *units;
+        return q;
+    }
+
+    // ^ and a length lengthen what came before, a note or a rest.
+    qsizetype extend(qsizetype p, qsizetype end)
+    {
+        qsizetype q = p + 1;
+        const std::optional<std::int64_t> units = length(q, end);
+        if (!units) {
+            skip(p, q);
+            return q;
+        }
+        if (!notes_.empty() && notes_.back().end == time_)
+            notes_.back().end += *units;
+        time_ += *units;
+        return q;
+    }
+
+    // 'ceg'4: the notes start together; a length after the quote is theirs.
+    qsizetype chord(qsizetype p, qsizetype end)
+    {
+        const qsizetype close = text_.indexOf(u'\'', p + 1);
+        if (close < 0 || close >= end) {
+            skip(p, p + 1);
+            return p + 1;
+        }
+        const std::int64_t start = time_;
+        const std::size_t first = notes_.size();
+        std::int64_t longest = 0;
+        inChord_ = true;
+        qsizetype q = p + 1;
+        while (q < close) {
+            time_ = start;
+            q = text_[q].isSpace() ? q + 1 : command(q, close);
+            longest = std::max(longest, time_ - start);
+        }
+        inChord_ = false;
+        q = close + 1;
+        if (const auto units = length(q, end)) {
+            for (std::size_t i = first; i < notes_.size(); ++i)
+                notes_[i].end = start + *units;
+            longest = *units;
+        }
+        time_ = start + longest;
+        return q;
+    }
+
+    // A length and its dots at q, else the default; one off the grid is
+    // noted. None, and the command skipped, when the length is not one.
+    std::optional<std::int64_t> lengthOrDefault(qsizetype p, qsizetype &q, qsizetype end)
+    {
+        const qsizetype at = q;
+        std::optional<std::int64_t> units = length(q, end);
+        if (!units && q != at) {
+            skip(p, q);
+            return std::nullopt;
+        }
+        if (!units)
+            units = defaultLength_;
+        if (*units * kTicksPerBeat % kUnitsPerQuarter != 0 && reportOnce(p))
+            ++imported_.report.lengthsRounded;
+        return units;
+    }
+
+    // 4, 8., %48 (Japanese), each dot adding half of the last part.
+    std::optional<std::int64_t> length(qsizetype &q, qsizetype end)
+    {
+        std::int64_t units = 0;
+        if (japanese_ && q < end && text_[q] == u'%') {
+            ++q;
+            const auto ticks = number(q, end);
+            if (!ticks || *ticks == 0 || *ticks > 100000)
+                return std::nullopt;
+            units = *ticks * (kUnitsPerQuarter / kPercentPerQuarter);
+        } else {
+            const auto divisor = number(q, end);
+            if (!divisor && !(q < end && text_[q] == u'.'))
+                return std::nullopt;
+            if (divisor && (*divisor == 0 || *divisor > kUnitsPerWhole))
+                return std::nullopt;
+            // A bare dot lengthens the default length.
+            units = divisor ? kUnitsPerWhole / *divisor : defaultLength_;
+        }
+        std::int64_t part = units;
+        while (q < end && text_[q] == u'.') {
+            part /= 2;
+            units += part;
+            ++q;
+        }
+        return units;
+    }
+
+    // Digits at q, none when there are none; large values are capped.
+    std::optional<std::int64_t> number(qsizetype &q, qsizetype end) const
+    {
+        if (q >= end || !isDigit(text_[q]))
+            return std::nullopt;
+        std::int64_t value = 0;
+        for (; q < end && isDigit(text_[q]); ++q)
+            value = std::min<std::int64_t>(value * 10 + (text_[q].unicode() - u'0'), 1'000'000'000);
+        return value;
+    }
+
+    // 120, =120 or (120).
+    std::optional<std::int64_t> argument(qsizetype &q, qsizetype end) const
+    {
+        while (q < end && text_[q] == u' ')
+            ++q;
+        if (q < end && text_[q] == u'=') {
+            ++q;
+            while (q < end && text_[q] == u' ')
+                ++q;
+            return number(q, end);
+        }
+        if (q < end && text_[q] == u'(') {
+            const qsizetype close = text_.indexOf(u')', q);
+            if (close < 0 || close >= end)
+                return std::nullopt;
+            qsizetype inside = q + 1;
+            const auto value = number(inside, close);
+            q = close + 1;
+            return inside == close ? value : std::nullopt;
+        }
+        return number(q, end);
+    }
+
+    // A command this reader does not play: its letters and its argument.
+    qsizetype skipCommand(qsizetype p, qsizetype end)
+    {
+        qsizetype q = p + 1;
+        // A Japanese tool's word (Volume), or @ with its letters (@v).
+        if ((japanese_ && text_[p].isUpper()) || text_[p] == u'@') {
+            while (q < end && isAsciiLetter(text_[q]))
+                ++q;
+        }
+        if (q < end && (text_[q] == u'(' || text_[q] == u'=')) {
+            argument(q, end);
+        } else {
+            while (q < end && (isDigit(text_[q]) || text_[q] == u',' || text_[q] == u'.' || text_[q] == u'-'
+                               || text_[q] == u'+'))
+                ++q;
+        }
+        skip(p, q);
+        return q;
+    }
+
+    void skip(qsizetype p, qsizetype q)
+    {
+        if (!reportOnce(p))
+            return;
+        const qsizetype lineStart = *(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), p) - 1);
+        const int line = int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), p) - lineStarts_.begin());
+        QString text = text_.mid(p, std::min<qsizetype>(q - p, 40)).trimmed();
+        if (q - p > 40)
+            text += QChar(0x2026);
+        imported_.report.skipped.push_back({line, int(p - lineStart) + 1, text});
+    }
+
+    // A loop's later passes say nothing new about the same place.
+    bool reportOnce(qsizetype p)
+    {
+        return reported_.insert(p).second;
+    }
+
+    bool atLineStart(qsizetype p) const
+    {
+        while (p > 0 && (text_[p - 1] == u' ' || text_[p - 1] == u'\t'))
+            --p;
+        return p == 0 || text_[p - 1] == u'\n';
+    }
+
+    qsizetype lineEnd(qsizetype p) const
+    {
+        const qsizetype newline = text_.indexOf(u'\n', p);
+        return newline < 0 ? text_.size() : newline;
+    }
+
+    const QString &text_;
+    const bool japanese_;
+    const VoicePick pick_;
+    int octave_;
+    std::int64_t defaultLength_ = kUnitsPerQuarter;
+    std::int64_t time_ = 0;
+    std::vector<SourceNote> notes_;
+    std::optional<double> firstTempo_;
+    double lastTempo_ = 0;
+    bool tieNext_ = false;
+    bool inChord_ = false;
+    bool trackWordSeen_ = false;
+    int loopDepth_ = 0;
+    std::int64_t steps_ = 0;
+    std::vector<qsizetype> lineStarts_;
+    std::vector<qsizetype> closing_; // at each `[`, its `]`, found once for every pass
+    std::set<qsizetype> reported_;
+    ImportedScore imported_;
+};
+
+} // namespace
+
+MmlDialect guessMmlDialect(const QString &text)
+{
+    static const QRegularExpression japanese(
+        QStringLiteral("ド|レ|ミ|ファ|ソ|ラ|シ|\\b(Tempo|BPM|Track|TR|Time|Volume|Key|Sub|Str|Int|Print)\\b|%\\d"));
+    return text.contains(japanese) ? MmlDialect::Japanese : MmlDialect::Common;
+}
+
+bool looksLikeMml(const QString &text)
+{
+    static const QRegularExpression command(QStringLiteral("[olt]\\d|Tempo|BPM"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression notes(QStringLiteral("([a-gr][+#-]?\\d*\\.?){3,}|(ド|レ|ミ|ファ|ソ|ラ|シ){3,}"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!text.contains(command) || !text.contains(notes))
+        return false;
+    TaOnp score;
+    parseScore(text.split(QLatin1Char('\n')), score);
+    return score.empty();
+}
+
+std::optional<QString> mmlTextOf(const QByteArray &bytes, QString &error)
+{
+    const DecodedScore decoded = decodeScore(bytes);
+    if (!decoded.error.isEmpty()) {
+        error = decoded.error;
+        return std::nullopt;
+    }
+    return decoded.lines.join(QLatin1Char('\n'));
+}
+
+ImportedScore importMml(const QString &text, MmlDialect dialect, VoicePick pick)
+{
+    return MmlReader(text, dialect, pick).read();
+}

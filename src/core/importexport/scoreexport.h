@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/play/UMidi.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+/// A score with the tempo and instrument a run plays it at.
+struct ScoreRun {
+    TaOnp score;
+    std::int32_t tempo = 120;
+    std::uint8_t program = 66;
+};
+
+struct ExportResult {
+    enum class Status { Written, Cancelled, Failed };
+    Status status = Status::Written;
+    QString error; ///< says what failed, with the path
+};
+
+/// Writes the run as a Standard MIDI File. The file is replaced only once it
+/// is complete: on failure an earlier file stays as it was.
+ExportResult exportMidiFile(const QString &path, const ScoreRun &request);
+
+/// Told the fraction done now and then; false cancels the export.
+using ExportProgress = std::function<bool(double done)>;
+
+/// Renders the run through the built-in synthesizer into a WAV file, replaced
+/// only once it is complete, as exportMidiFile().
+ExportResult exportWavFile(const QString &path, const ScoreRun &request, const ExportProgress &progress);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/importexport/midifileread.h"
+#include "core/importexport/onevoice.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+/// General MIDI's percussion channel, counted from 0.
+constexpr int kPercussionChannel = 9;
+
+/// A piece of MML text the import skipped, where it stands.
+struct SkippedText {
+    int line;   ///< from 1
+    int column; ///< from 1, in characters
+    QString text;
+};
+
+/// What importing a melody changed or left out, besides the score itself.
+struct ImportReport {
+    VoiceLosses voice;
+    double largestShiftMs = 0; ///< the voice's largest shift at the tempo set
+    std::optional<double> sourceTempo; ///< the first tempo, when the source has one
+    bool tempoClamped = false;         ///< the first tempo lies outside 60 to 300
+    int tempoChangesAfterFirst = 0;
+    int otherSources = 0; ///< (track, channel) pairs left out (MIDI)
+    int otherNotes = 0;   ///< their notes
+    int lengthsRounded = 0; ///< MML lengths off the grid
+    bool loopsCapped = false;
+    std::vector<SkippedText> skipped; ///< MML commands left out
+
+    /// Whether the score differs from the source in anything it played.
+    bool lostSomething() const;
+};
+
+/// A melody made into score lines, with the tempo and instrument it asks for.
+struct ImportedScore {
+    TaOnp score;
+    std::int32_t tempo = 120;
+    std::optional<std::uint8_t> program;
+    ImportReport report;
+};
+
+/// The tempo bar's range.
+constexpr std::int32_t kLowestTempo = 60;
+constexpr std::int32_t kHighestTempo = 300;
+
+/// The tempo set for a source's `beatsPerMinute`: rounded and clamped to
+/// the tempo bar's range; notes in `report` when clamped.
+std::int32_t tempoFor(double beatsPerMinute, ImportReport &report);
+
+/// Beats a minute of a Set Tempo event.
+double beatsPerMinute(std::uint32_t microsPerQuarter);
+
+/// Whether `a` is likelier the melody than `b`: more notes less overlaps,
+/// or as many and a higher average pitch.
+bool likelierMelody(const MidiSource &a, const MidiSource &b);
+
+/// The source most likely the melody (see likelierMelody()). Channel 10
+/// (percussion) is never proposed.
+/// None when no other source holds notes.
+std::optional<std::size_t> likeliestMelody(const std::vector<MidiSource> &sources);
+
+/// The score of one source of `file`, with the file's first tempo and the
+/// source's first Program Change.
+ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick);
+
+/// What a file to import holds.
+enum class ImportKind { Midi, Mml };
+
+/// MIDI when `name` ends in .mid or .midi or the bytes start as a Standard
+/// MIDI File does; MML text otherwise.
+ImportKind importKindOf(const QString &name, const QByteArray &bytes);
+
+/// "pitch,length" lines of a score.
+QStringList scoreLines(const TaOnp &score);

@@ -1,0 +1,160 @@
+#include "core/play/UMidi.h"
+
+#include <QCoreApplication>
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr std::uint8_t kProgramChange = 12;
+constexpr std::uint8_t kNoteOn = 9;
+constexpr std::uint8_t kChannel = 0;
+constexpr std::uint8_t kVelocity = 127;
+constexpr double kSwingAngle = 25.0;
+constexpr std::uint8_t kPercussionChannel = 9;
+constexpr std::uint8_t kClickKit = 0; // General MIDI's standard kit
+constexpr std::uint8_t kClickKey = 37;
+constexpr std::uint8_t kClickVelocity = 100;
+constexpr int kCountInBeats = 4;
+
+// Best effort: without the privilege the run keeps normal scheduling.
+void requestRealtimeScheduling()
+{
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 10;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+} // namespace
+
+std::uint32_t MakeShortMsg(std::uint8_t cmd, std::uint8_t ch, std::uint8_t d1, std::uint8_t d2)
+{
+    return std::uint32_t(cmd) * 16 + ch + std::uint32_t(d1) * 256 + std::uint32_t(d2) * 65536;
+}
+
+std::uint32_t programChangeWord(std::uint8_t program)
+{
+    return MakeShortMsg(kProgramChange, kChannel, program, 0);
+}
+
+std::uint32_t noteStartWord(std::uint8_t pitch)
+{
+    return MakeShortMsg(kNoteOn, kChannel, pitch, kVelocity);
+}
+
+std::uint32_t noteStopWord(std::uint8_t pitch)
+{
+    return MakeShortMsg(kNoteOn, kChannel, pitch, 0);
+}
+
+TThMidi::TThMidi(std::uint8_t sou, std::int32_t tempo)
+{
+    fNeiro = sou;
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    fTmp.store(tempo, std::memory_order_relaxed);
+    MidiOut = openDefaultMidiOutput();
+    MidiOut->shortMsg(programChangeWord(fNeiro));
+}
+
+TThMidi::~TThMidi() = default;
+
+void TThMidi::pfNeiro(std::uint8_t v)
+{
+    if (v > 127)
+        v = 66;
+    fNeiro = v;
+    MidiOut->shortMsg(programChangeWord(v));
+}
+
+void TThMidi::run()
+{
+    requestRealtimeScheduling();
+    // Chosen before the wait, so that the kit is ready for the first click.
+    if (options.click || options.countIn)
+        MidiOut->shortMsg(MakeShortMsg(kProgramChange, kPercussionChannel, kClickKit, 0));
+    MidiOut->waitReady([this] { return Terminated(); });
+    try {
+        Execute();
+    } catch (...) {
+        // An error ends the run like the end of the score.
+    }
+    if (OnTerminate)
+        synchronize([this] { OnTerminate(this); });
+    MidiOut->reset();
+    MidiOut.reset();
+}
+
+struct TThMidi::Timeline {
+    TickGrid grid;
+    std::int64_t tick = 0; // ticks since the start of the run, count-in included
+};
+
+void TThMidi::Execute()
+{
+    ftm = 0;
+    // Ticks end at absolute deadlines, so time spent sending and in beat
+    // requests does not add up over a score.
+    Timeline timeline{TickGrid(std::chrono::steady_clock::now(), tmp())};
+    if (options.countIn && !onp.empty())
+        playTicks(timeline, kCountInBeats * kTicksPerBeat, true);
+    // A loop without a single tick would send words as fast as it can.
+    const bool loop = options.loop
+        && std::any_of(onp.begin(), onp.end(), [](const TOnp &entry) { return entry.n > 0; });
+    bool wrapped = false;
+    while (ftm < std::int32_t(onp.size()) && !Terminated()) {
+        // Each word goes with its tick's deadline, so that an output on its
+        // own clock plays it on the grid even when this thread woke late.
+        const auto due = timeline.grid.timeOf(timeline.tick);
+        // After a wrap the last entry of the pass precedes the first.
+        if (ftm == 0 && wrapped)
+            MidiOut->shortMsgAt(noteStopWord(onp.back().g), due);
+        sendEntryWords(onp, std::size_t(ftm), [this, due](std::uint32_t word) { MidiOut->shortMsgAt(word, due); });
+        fPlaying.store(ftm, std::memory_order_relaxed);
+        const TOnp entry = onp[ftm];
+        playTicks(timeline, entry.n, options.click);
+        ++ftm;
+        if (loop && ftm == std::int32_t(onp.size())) {
+            ftm = 0;
+            wrapped = true;
+        }
+    }
+}
+
+void TThMidi::playTicks(Timeline &timeline, int ticks, bool click)
+{
+    TickGrid &grid = timeline.grid;
+    for (int count = 0; !Terminated() && count < ticks; ++count) {
+        const auto due = grid.timeOf(timeline.tick);
+        const auto beatTick = timeline.tick % kTicksPerBeat;
+        if (click && beatTick == 0)
+            MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, kClickVelocity), due);
+        else if (click && beatTick == 1)
+            MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, 0), due);
+        grid.changeTempo(timeline.tick, tmp());
+        ++timeline.tick;
+        if (timeline.tick % kTicksPerBeat == 0 && OnSwing) {
+            const double angle = timeline.tick % (2 * kTicksPerBeat) == 0 ? kSwingAngle : -kSwingAngle;
+            const auto beat = std::chrono::duration<double>(TickGrid::durationOf(kTicksPerBeat, grid.tempo()));
+            const float seconds = float(beat.count());
+            synchronize([this, angle, seconds] { OnSwing(angle, seconds); });
+        }
+        // More than a tick behind (the main thread was blocked): go on
+        // from now rather than rush the missed ticks out in a burst.
+        const auto now = std::chrono::steady_clock::now();
+        if (grid.timeOf(timeline.tick) < now)
+            grid.moveTo(timeline.tick, now);
+        std::this_thread::sleep_until(grid.timeOf(timeline.tick));
+    }
+}
+
+// Waits until the main thread has run `call`. Should the application object
+// go away first, Qt discards the call and releases the wait.
+void TThMidi::synchronize(const std::function<void()> &call)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), call, Qt::BlockingQueuedConnection);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/play/runoptions.h"
+#include "core/play/tickgrid.h"
+#include "midi/midiout.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+/// One note of a score: pitch `g` as a MIDI note number (0 is a rest) and
+/// length `n` in ticks, twelve ticks to a quarter note.
+struct TOnp {
+    std::uint8_t g;
+    std::uint8_t n;
+};
+
+/// A score: its notes in playing order.
+using TaOnp = std::vector<TOnp>;
+
+/// Packs a short message: cmd * 16 + ch, then d1, then d2 in the next bytes.
+std::uint32_t MakeShortMsg(std::uint8_t cmd, std::uint8_t ch, std::uint8_t d1, std::uint8_t d2);
+
+/// The words a run sends, all on channel 0.
+std::uint32_t programChangeWord(std::uint8_t program);
+std::uint32_t noteStartWord(std::uint8_t pitch);
+/// A Note On with velocity 0.
+std::uint32_t noteStopWord(std::uint8_t pitch);
+
+/// Hands `send` the words that begin entry `index` of `score`, in order: the
+/// Note stop of the entry before (a rest's too), then its own Note start
+/// unless it is a rest.
+template<typename Send>
+void sendEntryWords(const TaOnp &score, std::size_t index, Send &&send)
+{
+    if (index > 0)
+        send(noteStopWord(score[index - 1].g));
+    if (score[index].g != 0)
+        send(noteStartWord(score[index].g));
+}
+
+/// Plays one score on its own thread, then frees itself.
+///
+/// Order of use, all on the main thread: construct (opens the default output
+/// and sends the instrument) -> fill `onp` -> set `OnTerminate` (and
+/// `OnSwing`) -> Start() -> any number of setTmp(), pfNeiro(), Terminate()
+/// -> `OnTerminate` runs on the main thread once the run has ended -> the
+/// player resets and closes the output on its own thread and is deleted.
+/// Never touch a player after its `OnTerminate` has run.
+class TThMidi : public QThread
+{
+    Q_OBJECT
+public:
+    TThMidi(std::uint8_t sou, std::int32_t tempo);
+    ~TThMidi() override;
+
+    std::uint8_t neiro() const { return fNeiro; }
+    /// Values above 127 become 66; sends the Program Change at once.
+    void pfNeiro(std::uint8_t v);
+
+    std::int32_t tmp() const { return fTmp.load(std::memory_order_relaxed); }
+    /// Takes effect at the next tick: the ticks from there on follow it.
+    void setTmp(std::int32_t tempo) { fTmp.store(tempo, std::memory_order_relaxed); }
+
+    void Start() { start(); }
+    /// Asks the run to end before its next tick or note; returns at once.
+    void Terminate() { terminated_.store(true); }
+    bool Terminated() const { return terminated_.load(); }
+    /// The index in `onp` of the entry now sounding, -1 before the first.
+    /// Safe to read from any thread while the player runs.
+    std::int32_t playing() const { return fPlaying.load(std::memory_order_relaxed); }
+
+    /// Runs on the main thread once the run has ended, before the output closes.
+    std::function<void(TThMidi *sender)> OnTerminate;
+    /// A beat: swing the pendulum to `angle` degrees over `seconds`. Runs on
+    /// the main thread; the player waits until it has returned.
+    std::function<void(double angle, float seconds)> OnSwing;
+
+private:
+    std::uint8_t fNeiro = 0;
+    std::atomic<std::int32_t> fTmp{0};
+    std::int32_t ftm = 0;
+    std::atomic<std::int32_t> fPlaying{-1};
+    std::unique_ptr<MidiOutput> MidiOut;
+
+public:
+    /// Filled by the window before Start(); only read by the player after.
+    TaOnp onp;
+    /// Loop, click and count-in; set before Start() like `onp`.
+    RunOptions options;
+
+protected:
+    void run() override;
+
+private:
+    struct Timeline;
+
+    void Execute();
+    /// Sleeps `ticks` ticks on the grid, asking for the beats and, with
+    /// `click`, sounding them.
+    void playTicks(Timeline &timeline, int ticks, bool click);
+    void synchronize(const std::function<void()> &call);
+
+    std::atomic<bool> terminated_{false};
+};

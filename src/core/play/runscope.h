@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/play/UMidi.h"
+
+#include <QStringList>
+
+#include <optional>
+
+/// The lines `first` to `last` of the score text, both included.
+struct LineSpan {
+    qsizetype first = 0;
+    qsizetype last = 0;
+};
+
+/// The part of a score a run plays, and whether it repeats.
+struct RunScope {
+    TaOnp entries;
+    std::vector<qsizetype> entryLines; ///< the line of each of `entries`
+    bool loop = false;
+};
+
+/// What a run started from the caret plays: when `selection` covers a note
+/// line, the entries of the selected lines in a loop; otherwise every entry
+/// from the first one on `caretLine` or after it, once.
+RunScope runScopeAt(const QStringList &lines, qsizetype caretLine, std::optional<LineSpan> selection);

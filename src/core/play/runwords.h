@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/play/UMidi.h"
+
+#include <cstdint>
+#include <vector>
+
+/// A word of a run and the tick, counted from the start, where it is sent.
+struct TickedWord {
+    std::int64_t tick;
+    std::uint32_t word;
+};
+
+/// What a run of a score sends, as the exports write it down.
+struct RunWords {
+    /// In sending order: the Program Change, each entry's words, and a Note
+    /// stop for the last pitch at `endTick`; without the words the output
+    /// drops (pitches 128 to 255).
+    std::vector<TickedWord> words;
+    /// One length after the start of the last entry.
+    std::int64_t endTick = 0;
+};
+
+RunWords wordsOfRun(const TaOnp &score, std::uint8_t program);

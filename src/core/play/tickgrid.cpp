@@ -1,0 +1,41 @@
+#include "core/play/tickgrid.h"
+
+std::int64_t ticksToUnits(std::int64_t ticks, std::int32_t tempo, std::int64_t perSecond)
+{
+    // units = ticks x unitsPerTick / tempo with unitsPerTick = 60 x perSecond / 12;
+    // split at whole multiples of the tempo, so the product stays in range
+    // for any tick of a run.
+    const std::int64_t unitsPerTick = perSecond * 60 / kTicksPerBeat;
+    const std::int64_t whole = ticks / tempo;
+    const std::int64_t rest = ticks % tempo;
+    return whole * unitsPerTick + (rest * unitsPerTick + tempo / 2) / tempo;
+}
+
+std::chrono::nanoseconds TickGrid::durationOf(std::int64_t ticks, std::int32_t tempo)
+{
+    return std::chrono::nanoseconds(ticksToUnits(ticks, tempo, std::nano::den));
+}
+
+TickGrid::TickGrid(Clock::time_point start, std::int32_t tempo)
+    : anchorTime_(start), tempo_(tempo)
+{
+}
+
+TickGrid::Clock::time_point TickGrid::timeOf(std::int64_t tick) const
+{
+    return anchorTime_ + durationOf(tick - anchorTick_, tempo_);
+}
+
+void TickGrid::changeTempo(std::int64_t tick, std::int32_t tempo)
+{
+    if (tempo == tempo_)
+        return;
+    moveTo(tick, timeOf(tick));
+    tempo_ = tempo;
+}
+
+void TickGrid::moveTo(std::int64_t tick, Clock::time_point time)
+{
+    anchorTick_ = tick;
+    anchorTime_ = time;
+}

@@ -1,0 +1,32 @@
+#include "ui/document/recoverydialog.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+struct RecoveryDialog
+{
+    Q_DECLARE_TR_FUNCTIONS(RecoveryDialog)
+};
+
+} // namespace
+
+bool askToRestore(QWidget *parent, const QString &path)
+{
+    QMessageBox box(QMessageBox::Question, parent->windowTitle(),
+                    path.isEmpty()
+                        ? RecoveryDialog::tr("正常に終了しなかった前回の実行の楽譜が見つかりました。復元しますか？")
+                        : RecoveryDialog::tr("正常に終了しなかった前回の実行の「%1」の楽譜が見つかりました。復元しますか？")
+                              .arg(path),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(RecoveryDialog::tr("復元すると、その楽譜が今の楽譜に代わって表示されます。"
+                                              "破棄すると、見つかった楽譜は削除されます。"));
+    QPushButton *restore = box.addButton(RecoveryDialog::tr("復元する(&R)"), QMessageBox::AcceptRole);
+    const QPushButton *discard = box.addButton(RecoveryDialog::tr("破棄する(&D)"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    return box.clickedButton() != discard;
+}

@@ -1,0 +1,73 @@
+#include "ui/importexport/importdrop.h"
+
+#include "ui/importexport/scoreimporter.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace {
+
+bool isImported(const QString &path)
+{
+    for (const char *suffix : {".mid", ".midi", ".mml"}) {
+        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// The first local file of the drop, or none.
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+} // namespace
+
+ImportDrop::ImportDrop(QWidget *window, QPlainTextEdit *area, ScoreImporter *importer, ScoreOpener openScore)
+    : QObject(window)
+    , importer_(importer)
+    , openScore_(std::move(openScore))
+{
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+    // The area takes drops itself (text), on its viewport.
+    area->viewport()->installEventFilter(this);
+}
+
+bool ImportDrop::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (droppedFile(drag->mimeData()).isEmpty())
+            break;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QString path = droppedFile(drop->mimeData());
+        if (path.isEmpty())
+            break;
+        drop->acceptProposedAction();
+        if (isImported(path))
+            importer_->openFile(path);
+        else
+            openScore_(path);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

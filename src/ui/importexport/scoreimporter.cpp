@@ -1,0 +1,166 @@
+#include "ui/importexport/scoreimporter.h"
+
+#include "core/files/filebytes.h"
+#include "core/importexport/mmlread.h"
+#include "ui/importexport/importdialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+
+ScoreImporter::ScoreImporter(QPlainTextEdit *area, SettingsSink settings)
+    : QObject(area)
+    , area_(area)
+    , settings_(std::move(settings))
+    , folder_(QStandardPaths::writableLocation(QStandardPaths::MusicLocation))
+{
+    area_->installEventFilter(this);
+}
+
+void ScoreImporter::addMenuItems(QMenu *menu)
+{
+    // The standard menu's paste item calls the area's paste() directly.
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &ScoreImporter::paste);
+        }
+    }
+    menu->addSeparator();
+    menu->addAction(tr("MIDIファイルを読み込む…"), this, [this] {
+        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"));
+    });
+    menu->addAction(tr("MMLを読み込む…"), this, [this] {
+        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
+    });
+}
+
+void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
+{
+    QFileDialog dialog(area_->window(), title, folder_, filter + QStringLiteral(";;") + tr("すべてのファイル (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    folder_ = QFileInfo(path).absolutePath();
+    openFile(path);
+}
+
+ImportDialog *ScoreImporter::openFile(const QString &path)
+{
+    QString reason;
+    const std::optional<QByteArray> bytes = readRegularFile(path, reason);
+    if (!bytes) {
+        tell(path, reason);
+        return nullptr;
+    }
+    return openBytes(path, *bytes);
+}
+
+ImportDialog *ScoreImporter::openBytes(const QString &name, const QByteArray &bytes)
+{
+    if (importKindOf(name, bytes) == ImportKind::Mml) {
+        QString reason;
+        const std::optional<QString> text = mmlTextOf(bytes, reason);
+        if (!text) {
+            tell(name, reason);
+            return nullptr;
+        }
+        return openMml(name, *text);
+    }
+    MidiFileContent file = readMidiFile(bytes);
+    if (!file.error.isEmpty()) {
+        tell(name, file.error);
+        return nullptr;
+    }
+    return show(new ImportDialog(name, std::move(file), area_->window()));
+}
+
+ImportDialog *ScoreImporter::openMml(const QString &name, const QString &text)
+{
+    return show(new ImportDialog(name, text, area_->window()));
+}
+
+ImportDialog *ScoreImporter::show(ImportDialog *dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { take(*dialog); });
+    dialog->open();
+    return dialog;
+}
+
+void ScoreImporter::take(const ImportDialog &dialog)
+{
+    const ImportedScore &imported = dialog.imported();
+    QStringList lines = scoreLines(imported.score);
+    QTextCursor cursor = area_->textCursor();
+    cursor.beginEditBlock();
+    if (dialog.placement() == ImportDialog::Placement::Replace) {
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(lines.join(QLatin1Char('\n')));
+    } else {
+        // Whole lines, before the caret's line, so that no line is split.
+        cursor.clearSelection();
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.insertText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+    cursor.endEditBlock();
+    area_->setTextCursor(cursor);
+    settings_(imported.report.sourceTempo ? std::optional<std::int32_t>(imported.tempo) : std::nullopt,
+              imported.program);
+}
+
+void ScoreImporter::paste()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (!looksLikeMml(text)) {
+        area_->paste();
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, area_->window()->windowTitle(),
+                    tr("貼り付けるテキストはMMLのようです。楽譜の行として読み込みますか？"),
+                    QMessageBox::NoButton, area_->window());
+    QPushButton *import = box.addButton(tr("MMLとして読み込む"), QMessageBox::AcceptRole);
+    box.addButton(tr("そのまま貼り付ける"), QMessageBox::RejectRole);
+    box.setDefaultButton(import);
+    box.exec();
+    if (box.clickedButton() == import)
+        openMml(QStringLiteral("MML"), text);
+    else
+        area_->paste();
+}
+
+bool ScoreImporter::eventFilter(QObject *watched, QEvent *event)
+{
+    // The area would paste on the key itself; the override keeps a window
+    // shortcut from taking the key first.
+    if (watched == area_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) && !area_->isReadOnly()) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            paste();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScoreImporter::tell(const QString &what, const QString &why)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, area_->window()->windowTitle(),
+                                tr("%1 を読み込めませんでした。").arg(QFileInfo(what).fileName()),
+                                QMessageBox::Ok, area_->window());
+    box->setInformativeText(why);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

@@ -1,0 +1,462 @@
+#include "ui/roll/pianoroll.h"
+
+#include "core/play/UMidi.h"
+#include "core/score/noteedit.h"
+#include "core/score/notenames.h"
+#include "midi/midiout.h"
+#include "ui/run/caretscope.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPollMs = 15;
+constexpr qint64 kLatencyRefreshMs = 500;
+constexpr int kRowPadding = 2;       // rows shown beyond the lowest and highest note
+constexpr int kEmptyTop = 72;        // rows an empty score shows
+constexpr int kEmptyBottom = 48;
+constexpr int kTicksPerBar = 4 * kTicksPerBeat;
+constexpr double kEdgeGrip = 4;      // pixels inside a bar's right edge that take its length
+// Less than the platform's drag distance: a tick is only a few pixels wide.
+constexpr double kDragThreshold = 3;
+
+const QColor kBackground(0xff, 0xff, 0xff);
+const QColor kBlackKeyRow(0xf0, 0xf2, 0xf6);
+const QColor kKeyStrip(0xf3, 0xf5, 0xf8);
+const QColor kKeyLabel(0x6b, 0x75, 0x84);
+const QColor kBeatLine(0xe6, 0xe9, 0xee);
+const QColor kBarLine(0xb8, 0xc0, 0xcc);
+const QColor kNote(0x4a, 0x7b, 0xc8);
+const QColor kNoteReadDifferently(0xe0, 0x7a, 0x00);
+const QColor kSoundingNote(0xff, 0xc8, 0x2e);
+const QColor kCaretOutline(0x1d, 0x2b, 0x3c);
+const QColor kLoopBand(0x4a, 0x7b, 0xc8, 0x24);
+const QColor kPlayLine(0xd2, 0x3c, 0x3c);
+const QColor kDragPreview(0x1d, 0x2b, 0x3c, 0x60);
+
+bool isBlackKey(int pitch)
+{
+    switch (pitch % 12) {
+    case 1: case 3: case 6: case 8: case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PianoRoll::PianoRoll(QPlainTextEdit *text, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , text_(text)
+{
+    setAccessibleName(tr("ピアノロール"));
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    horizontalScrollBar()->setSingleStep(kTicksPerBeat);
+    verticalScrollBar()->setSingleStep(1);
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, &PianoRoll::userScrolled);
+
+    connect(text_->document(), &QTextDocument::contentsChange, this, &PianoRoll::linesChanged);
+    connect(text_, &QPlainTextEdit::cursorPositionChanged, this, &PianoRoll::caretMoved);
+    connect(text_, &QPlainTextEdit::selectionChanged, viewport(), qOverload<>(&QWidget::update));
+
+    pollTimer_.setInterval(kPollMs);
+    pollTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&pollTimer_, &QTimer::timeout, this, &PianoRoll::poll);
+}
+
+void PianoRoll::follow(const TThMidi *player, const std::vector<qsizetype> &entryLines, bool loop)
+{
+    player_ = player;
+    entryLines_ = entryLines;
+    runLoop_ = loop && !entryLines.empty() ? std::optional(LineSpan{entryLines.front(), entryLines.back()})
+                                           : std::nullopt;
+    // The player only reads its entries once started, so reading them here is safe.
+    std::vector<int> lengths;
+    lengths.reserve(player->onp.size());
+    for (const TOnp &entry : player->onp)
+        lengths.push_back(entry.n);
+    clock_.start(std::move(lengths), loop);
+    latencyAge_.invalidate();
+    following_ = true;
+    pollTimer_.start();
+}
+
+void PianoRoll::stopFollowing()
+{
+    pollTimer_.stop();
+    player_ = nullptr;
+    runLoop_.reset();
+    soundingLine_ = -1;
+    playTick_.reset();
+    viewport()->update();
+}
+
+void PianoRoll::linesChanged(int position, int, int added)
+{
+    if (!synced_)
+        return;
+    const QTextDocument *document = text_->document();
+    const QTextBlock firstBlock = document->findBlock(position);
+    QTextBlock lastBlock = document->findBlock(position + added);
+    // A change that reaches the end counts the document's final separator.
+    if (!lastBlock.isValid())
+        lastBlock = document->lastBlock();
+    const qsizetype first = firstBlock.blockNumber();
+    const qsizetype last = lastBlock.blockNumber();
+    // The lines the change replaced: those it now spans, less the ones it added.
+    const qsizetype replaced = (last - first + 1) - (document->blockCount() - timeline_.lineCount());
+    QStringList lines;
+    for (QTextBlock block = firstBlock; block.isValid() && block.blockNumber() <= last; block = block.next())
+        lines.append(block.text().remove(QChar::Null));
+    timeline_.replace(first, replaced, lines);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PianoRoll::readAllLines()
+{
+    QStringList lines;
+    for (QTextBlock block = text_->document()->begin(); block.isValid(); block = block.next())
+        lines.append(block.text().remove(QChar::Null));
+    timeline_.replace(0, timeline_.lineCount(), lines);
+    synced_ = true;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PianoRoll::updateScrollBars()
+{
+    const auto range = timeline_.soundingRange();
+    const int top = range ? std::min(127, range->second + kRowPadding) : kEmptyTop;
+    const int bottom = range ? std::max(0, range->first - kRowPadding) : kEmptyBottom;
+    // Keep the rows in view where they were when the range grows or shrinks above them.
+    const int shownTop = rangeTop_ - verticalScrollBar()->value();
+    rangeTop_ = top;
+    view_.size = viewport()->size();
+    const int rows = top - bottom + 1;
+    QScrollBar *vertical = verticalScrollBar();
+    vertical->setRange(0, std::max(0, rows - view_.visibleRows()));
+    vertical->setPageStep(std::max(1, view_.visibleRows()));
+    vertical->setValue(top - shownTop);
+
+    QScrollBar *horizontal = horizontalScrollBar();
+    const int visible = std::max(1, int(view_.visibleTicks()));
+    horizontal->setPageStep(visible);
+    // Room after the last note for a drag to lengthen it.
+    horizontal->setRange(0, int(std::max<std::int64_t>(0, timeline_.totalTicks() + kTicksPerBar - visible)));
+    updateView();
+}
+
+void PianoRoll::updateView()
+{
+    view_.size = viewport()->size();
+    view_.firstTick = horizontalScrollBar()->value();
+    view_.topPitch = rangeTop_ - verticalScrollBar()->value();
+}
+
+void PianoRoll::scrollContentsBy(int, int)
+{
+    updateView();
+    viewport()->update();
+}
+
+void PianoRoll::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void PianoRoll::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    // The window restored from its icon: nothing was missed.
+    if (event->spontaneous())
+        return;
+    names_ = NoteNameSettings::read();
+    readAllLines();
+    // Shown again (F6 twice) the view follows the run once more.
+    following_ = true;
+    caretMoved();
+}
+
+void PianoRoll::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(tr("ピアノロール"));
+        // A naming never chosen follows the language.
+        names_ = NoteNameSettings::read();
+        viewport()->update();
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
+void PianoRoll::hideEvent(QHideEvent *event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    // Hidden, the roll costs the text nothing; a minimised window keeps it.
+    if (!event->spontaneous())
+        synced_ = false;
+}
+
+void PianoRoll::userScrolled()
+{
+    following_ = false;
+}
+
+void PianoRoll::caretMoved()
+{
+    if (!synced_)
+        return;
+    viewport()->update();
+    if (player_ && following_)
+        return;
+    // The caret's note, or on a line without one the next note: where a run from the caret starts.
+    for (qsizetype line = text_->textCursor().blockNumber(); line < timeline_.lineCount(); ++line) {
+        if (timeline_.line(line).sounds()) {
+            keepInSight(double(timeline_.startTick(line)), timeline_.line(line).entry.g);
+            return;
+        }
+    }
+}
+
+void PianoRoll::keepInSight(double tick, std::optional<int> pitch)
+{
+    if (const auto start = pageStart(tick, view_.firstTick, view_.visibleTicks()))
+        horizontalScrollBar()->setValue(int(std::lround(*start)));
+    if (pitch && (*pitch > view_.topPitch || *pitch <= view_.topPitch - view_.visibleRows()))
+        verticalScrollBar()->setValue(rangeTop_ - *pitch - view_.visibleRows() / 2);
+}
+
+void PianoRoll::poll()
+{
+    if (!player_ || !synced_)
+        return;
+    if (!latencyAge_.isValid() || latencyAge_.elapsed() >= kLatencyRefreshMs) {
+        latency_ = defaultMidiLatency();
+        latencyAge_.start();
+    }
+    const auto now = PlayClock::Clock::now();
+    clock_.observe(player_->playing(), now, player_->tmp());
+    const auto heard = clock_.heard(now, std::chrono::duration_cast<PlayClock::Clock::duration>(latency_));
+    if (!heard || heard->entry >= entryLines_.size())
+        return;
+    const qsizetype line = entryLines_[heard->entry];
+    // Lines typed or deleted during the run may have moved or taken the line.
+    if (line >= timeline_.lineCount())
+        return;
+    const ScoreTimeline::Line &read = timeline_.line(line);
+    const double length = read.makesEntry ? read.entry.n : 0;
+    soundingLine_ = line;
+    playTick_ = double(timeline_.startTick(line)) + std::min(heard->ticksIn, length);
+    if (following_)
+        keepInSight(*playTick_, read.sounds() ? std::optional<int>(read.entry.g) : std::nullopt);
+    viewport()->update();
+}
+
+std::optional<LineSpan> PianoRoll::loopedLines() const
+{
+    if (player_)
+        return runLoop_;
+    return selectedLines(*text_);
+}
+
+void PianoRoll::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), kBackground);
+    drawGrid(painter);
+    drawBand(painter);
+    drawNotes(painter);
+    drawDrag(painter);
+    if (playTick_) {
+        const double x = view_.xOfTick(*playTick_);
+        if (x >= view_.notesLeft) {
+            painter.setPen(QPen(kPlayLine, 2));
+            painter.drawLine(QPointF(x, 0), QPointF(x, view_.size.height()));
+        }
+    }
+    drawKeys(painter);
+}
+
+void PianoRoll::drawGrid(QPainter &painter) const
+{
+    const int rows = view_.visibleRows() + 1;
+    for (int row = 0; row <= rows; ++row) {
+        const int pitch = view_.topPitch - row;
+        if (pitch >= 0 && pitch <= 127 && isBlackKey(pitch))
+            painter.fillRect(QRectF(view_.notesLeft, view_.yOfPitch(pitch), view_.size.width(), view_.rowHeight),
+                             kBlackKeyRow);
+    }
+    const double lastTick = view_.firstTick + view_.visibleTicks();
+    for (int tick = int(std::ceil(view_.firstTick / kTicksPerBeat)) * kTicksPerBeat; tick <= lastTick;
+         tick += kTicksPerBeat) {
+        painter.setPen(tick % kTicksPerBar == 0 ? kBarLine : kBeatLine);
+        const double x = view_.xOfTick(tick);
+        painter.drawLine(QPointF(x, 0), QPointF(x, view_.size.height()));
+    }
+}
+
+void PianoRoll::drawBand(QPainter &painter) const
+{
+    const auto lines = loopedLines();
+    if (!lines || lines->last >= timeline_.lineCount())
+        return;
+    const double from = view_.xOfTick(double(timeline_.startTick(lines->first)));
+    const double to = view_.xOfTick(double(timeline_.startTick(lines->last + 1)));
+    if (to > from)
+        painter.fillRect(QRectF(from, 0, to - from, view_.size.height()), kLoopBand);
+}
+
+void PianoRoll::drawNotes(QPainter &painter) const
+{
+    const qsizetype caretLine = text_->textCursor().blockNumber();
+    for (const RollBar &bar : rollBars(timeline_, view_)) {
+        if (drag_ && drag_->moved && bar.line == drag_->line)
+            continue;
+        QColor fill = bar.readDifferently ? kNoteReadDifferently : kNote;
+        if (bar.line == soundingLine_)
+            fill = kSoundingNote;
+        painter.fillRect(bar.rect.adjusted(0, 1, -1, -1), fill);
+        if (bar.line == caretLine) {
+            painter.setPen(QPen(kCaretOutline, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(bar.rect.adjusted(1, 1, -1, -1));
+        }
+    }
+}
+
+void PianoRoll::drawDrag(QPainter &painter) const
+{
+    if (!drag_ || !drag_->moved)
+        return;
+    const double left = view_.xOfTick(double(timeline_.startTick(drag_->line)));
+    const QRectF rect(left, view_.yOfPitch(drag_->pitch), drag_->length * view_.tickWidth, view_.rowHeight);
+    painter.fillRect(rect.adjusted(0, 1, -1, -1), kDragPreview);
+    painter.setPen(kCaretOutline);
+    const QString label = QStringLiteral("%1 %2").arg(pitchName(drag_->pitch, names_.naming, names_.middleC),
+                                                      lengthName(drag_->length));
+    painter.drawText(rect.bottomLeft() + QPointF(0, painter.fontMetrics().ascent() + 1), label);
+}
+
+void PianoRoll::drawKeys(QPainter &painter) const
+{
+    painter.fillRect(QRectF(0, 0, view_.notesLeft, view_.size.height()), kKeyStrip);
+    QFont font = painter.font();
+    font.setPixelSize(int(view_.rowHeight) - 2);
+    painter.setFont(font);
+    const int rows = view_.visibleRows() + 1;
+    for (int row = 0; row <= rows; ++row) {
+        const int pitch = view_.topPitch - row;
+        if (pitch < 0 || pitch > 127)
+            continue;
+        const QRectF rect(0, view_.yOfPitch(pitch), view_.notesLeft - 3, view_.rowHeight);
+        if (isBlackKey(pitch))
+            painter.fillRect(rect, kBlackKeyRow.darker(110));
+        painter.setPen(kKeyLabel);
+        painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, pitchName(pitch, names_.naming, names_.middleC));
+    }
+    painter.setPen(kBarLine);
+    painter.drawLine(QPointF(view_.notesLeft - 1, 0), QPointF(view_.notesLeft - 1, view_.size.height()));
+}
+
+void PianoRoll::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    const auto line = lineAt(timeline_, view_, event->position());
+    if (!line)
+        return;
+    const TOnp entry = timeline_.line(*line).entry;
+    const QRectF rect = *barOfLine(timeline_, view_, *line);
+    const auto kind = event->position().x() >= rect.right() - kEdgeGrip ? Drag::Kind::Length : Drag::Kind::Pitch;
+    drag_ = Drag{kind, *line, entry, event->position(), false, entry.g, entry.n};
+}
+
+void PianoRoll::mouseMoveEvent(QMouseEvent *event)
+{
+    if (drag_) {
+        updateDrag(event->position(), event->modifiers());
+        return;
+    }
+    const auto line = lineAt(timeline_, view_, event->position());
+    if (!line) {
+        viewport()->unsetCursor();
+        return;
+    }
+    const QRectF rect = *barOfLine(timeline_, view_, *line);
+    viewport()->setCursor(event->position().x() >= rect.right() - kEdgeGrip ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+}
+
+void PianoRoll::updateDrag(const QPointF &pos, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF moved = pos - drag_->origin;
+    if (!drag_->moved && moved.manhattanLength() < kDragThreshold)
+        return;
+    drag_->moved = true;
+    if (drag_->kind == Drag::Kind::Pitch) {
+        drag_->pitch = std::clamp(drag_->entry.g - int(std::lround(moved.y() / view_.rowHeight)), 1, 127);
+    } else {
+        const int grid = modifiers & Qt::ShiftModifier ? 1 : kGrid;
+        const double ticks = drag_->entry.n + moved.x() / view_.tickWidth;
+        const int steps = int(std::lround(ticks / grid));
+        drag_->length = std::clamp(steps * grid, grid, 255 / grid * grid);
+    }
+    viewport()->update();
+}
+
+void PianoRoll::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !drag_)
+        return QAbstractScrollArea::mouseReleaseEvent(event);
+    updateDrag(event->position(), event->modifiers());
+    if (drag_->moved) {
+        finishDrag();
+    } else {
+        QTextCursor caret(text_->document()->findBlockByNumber(int(drag_->line)));
+        text_->setTextCursor(caret);
+        text_->ensureCursorVisible();
+    }
+    drag_.reset();
+    viewport()->update();
+}
+
+void PianoRoll::finishDrag()
+{
+    const TOnp entry = drag_->entry;
+    if (drag_->pitch == entry.g && drag_->length == entry.n)
+        return;
+    const QTextBlock block = text_->document()->findBlockByNumber(int(drag_->line));
+    const QString line = block.text();
+    const auto edited = drag_->kind == Drag::Kind::Pitch ? withPitch(line, drag_->pitch)
+                                                         : withLength(line, drag_->length);
+    if (!edited)
+        return;
+    // One edit of only the characters that differ: one undo step, and a caret
+    // elsewhere on the line stays where it was.
+    const qsizetype shorter = std::min(line.size(), edited->size());
+    qsizetype head = 0;
+    while (head < shorter && line[head] == edited->at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && line[line.size() - 1 - tail] == edited->at(edited->size() - 1 - tail))
+        ++tail;
+    QTextCursor cursor(block);
+    cursor.beginEditBlock();
+    cursor.setPosition(block.position() + int(head));
+    cursor.setPosition(block.position() + int(line.size() - tail), QTextCursor::KeepAnchor);
+    cursor.insertText(edited->mid(head, edited->size() - head - tail));
+    cursor.endEditBlock();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/play/runscope.h"
+#include "core/score/scoretimeline.h"
+#include "ui/settings/notenamesettings.h"
+#include "ui/roll/rollfollow.h"
+#include "ui/roll/rollgeometry.h"
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <optional>
+#include <vector>
+
+class QPlainTextEdit;
+class TThMidi;
+
+/// The score as a piano roll: a bar for each note at its pitch, laid out in
+/// time as a run from the top plays it, drawn from the same line reading as
+/// the text and kept up to date as the user types. Clicking a note puts the
+/// text's caret on its line; the caret's note is outlined. Dragging a note
+/// up or down changes its pitch, dragging its right edge its length; each
+/// gesture is one edit of the text. While a run plays, its note is
+/// highlighted and a play line moves with what is heard, a page at a time,
+/// until the user scrolls by hand.
+class PianoRoll : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit PianoRoll(QPlainTextEdit *text, QWidget *parent = nullptr);
+
+    /// Follows `player`, started with its entries from `entryLines` of the
+    /// text; `loop` when they repeat.
+    void follow(const TThMidi *player, const std::vector<qsizetype> &entryLines, bool loop);
+    /// Stops following; call it before the player goes.
+    void stopFollowing();
+    /// Whether the view still moves with the run (the user has not scrolled).
+    bool isFollowing() const { return following_; }
+    /// The line whose note the run sounds, -1 when none.
+    qsizetype soundingLine() const { return soundingLine_; }
+    /// Where the play line stands, in ticks of the text's timeline.
+    std::optional<double> playTick() const { return playTick_; }
+
+    /// The ticks a length drag moves in: 3, or 1 with Shift held.
+    static constexpr int kGrid = 3;
+
+    const ScoreTimeline &timeline() const { return timeline_; }
+    const RollView &view() const { return view_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct Drag {
+        enum class Kind { Pitch, Length };
+        Kind kind;
+        qsizetype line;
+        TOnp entry;
+        QPointF origin;
+        bool moved = false;
+        int pitch;
+        int length;
+    };
+
+    void linesChanged(int position, int removed, int added);
+    void readAllLines();
+    void updateScrollBars();
+    void updateView();
+    void caretMoved();
+    void poll();
+    /// Turns to the page that shows `tick` and, if given, the row of `pitch`.
+    void keepInSight(double tick, std::optional<int> pitch);
+    void userScrolled();
+    /// The looped run's lines, else the lines a run from the selection would loop.
+    std::optional<LineSpan> loopedLines() const;
+    void drawKeys(QPainter &painter) const;
+    void drawGrid(QPainter &painter) const;
+    void drawBand(QPainter &painter) const;
+    void drawNotes(QPainter &painter) const;
+    void drawDrag(QPainter &painter) const;
+    void updateDrag(const QPointF &pos, Qt::KeyboardModifiers modifiers);
+    void finishDrag();
+
+    QPlainTextEdit *text_;
+    ScoreTimeline timeline_;
+    bool synced_ = false; // the timeline follows the text while shown
+    RollView view_;
+    int rangeTop_ = 84;   // the highest row the vertical bar reaches
+    NoteNameSettings names_;
+
+    const TThMidi *player_ = nullptr;
+    std::vector<qsizetype> entryLines_;
+    std::optional<LineSpan> runLoop_;
+    PlayClock clock_;
+    QTimer pollTimer_;
+    QElapsedTimer latencyAge_;
+    std::chrono::nanoseconds latency_{0};
+    bool following_ = true;
+    qsizetype soundingLine_ = -1;
+    std::optional<double> playTick_;
+
+    std::optional<Drag> drag_;
+};

@@ -1,0 +1,44 @@
+#include "ui/run/soundingline.h"
+
+#include "core/play/UMidi.h"
+#include "ui/editor/scoreeditor.h"
+
+namespace {
+
+// About a frame: often enough for the shortest notes at common tempos.
+constexpr int kPollMs = 15;
+
+} // namespace
+
+SoundingLineFollower::SoundingLineFollower(QObject *parent)
+    : QObject(parent)
+{
+    timer_.setInterval(kPollMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &SoundingLineFollower::poll);
+}
+
+void SoundingLineFollower::follow(const TThMidi *player, ScoreEditor *editor, std::vector<qsizetype> entryLines)
+{
+    player_ = player;
+    editor_ = editor;
+    entryLines_ = std::move(entryLines);
+    timer_.start();
+}
+
+void SoundingLineFollower::stop()
+{
+    timer_.stop();
+    player_ = nullptr;
+    if (editor_)
+        editor_->clearSoundingLine();
+}
+
+void SoundingLineFollower::poll()
+{
+    if (!player_ || !editor_)
+        return;
+    const std::int32_t entry = player_->playing();
+    if (entry >= 0 && std::size_t(entry) < entryLines_.size())
+        editor_->setSoundingLine(int(entryLines_[std::size_t(entry)]));
+}

@@ -1,0 +1,385 @@
+#include "ui/window/UMain.h"
+
+#include "core/play/UMidi.h"
+#include "core/files/samplescore.h"
+#include "core/score/scoretext.h"
+#include "ui/run/caretscope.h"
+#include "ui/window/enterclicks.h"
+#include "ui/importexport/exportmenu.h"
+#include "ui/importexport/importdrop.h"
+#include "ui/window/instrumentnames.h"
+#include "ui/settings/languageswitch.h"
+#include "ui/editor/linebreakkeys.h"
+#include "ui/entry/midikeyboard.h"
+#include "ui/entry/notesounder.h"
+#include "ui/roll/pianoroll.h"
+#include "ui/roll/pianorollpanel.h"
+#include "ui/run/playkeys.h"
+#include "ui/run/practicemenu.h"
+#include "ui/document/recoverydialog.h"
+#include "ui/document/scoredocument.h"
+#include "ui/importexport/scoreimporter.h"
+#include "ui/window/shapes.h"
+#include "ui/entry/stepentry.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+constexpr int kDefaultInstrument = 66;
+constexpr std::int32_t kFallbackTempo = 100;
+
+QString themeStyleSheet()
+{
+    QFile file(QStringLiteral(":/theme.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , recovery(RecoveryFile::defaultPath(), [this] { return document->recoveryText(); })
+{
+    // Before any text is set, so that the first ones are in its language;
+    // the change it announced would only set them again, and could reset a
+    // button a dialog opened meanwhile has named itself.
+    language = new LanguageSwitch(this);
+    QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
+    setupUi(this);
+    const MetronomeShapes metronome = addMetronomeShapes(Panel7);
+    connect(&pendulum, &Pendulum::angleChanged, metronome.rod, &Shape::setRotation);
+    practiceMenu = new PracticeMenu(Panel7, this);
+    setStyleSheet(themeStyleSheet());
+    Memo1->setPlainText(sampleScoreLines().join(QLatin1Char('\n')));
+    new LineBreakKeys(Memo1);
+    // The first key typed goes into the score, not to the instrument list.
+    Memo1->setFocus();
+
+    connect(B_Play, &QPushButton::clicked, this, guarded(&TForm1::B_PlayClick));
+    new EnterClicks(B_Play);
+    connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
+    connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
+    auto *exportMenu = new ExportMenu(Memo1, [this] { return runRequest(); });
+    document = new ScoreDocument(this, Memo1, [this] { return saveScore(); });
+    connect(exportMenu, &ExportMenu::aboutToAddExports, document, &ScoreDocument::addMenuItems);
+    connect(document, &ScoreDocument::pathChanged, exportMenu, &ExportMenu::setDocumentPath);
+    auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
+    connect(exportMenu, &ExportMenu::menuCreated, importer, &ScoreImporter::addMenuItems);
+    new ImportDrop(this, Memo1, importer, [this](const QString &file) { openScore(file); });
+    auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
+    auto *sounder = new NoteSounder([this] { return th != nullptr; },
+                                    [this] { return std::uint8_t(cb_sou->currentIndex()); }, this);
+    connect(step, &StepEntry::keyPlayed, sounder, &NoteSounder::playShort);
+    auto *keyboard = new MidiKeyboard(step, sounder, this);
+    keyboard->openAtStart();
+    connect(exportMenu, &ExportMenu::menuCreated, this, [step, keyboard](QMenu *items) {
+        items->addSeparator();
+        items->addAction(step->toggleAction());
+        keyboard->addMenu(items);
+    });
+    pianoRoll = new PianoRollPanel(Memo1, Panel3Layout, this);
+    connect(exportMenu, &ExportMenu::menuCreated, this, [toggle = pianoRoll->toggle()](QMenu *items) {
+        items->addSeparator();
+        items->addAction(toggle);
+    });
+    connect(exportMenu, &ExportMenu::menuCreated, this, [this](QMenu *items) {
+        items->addSeparator();
+        language->addMenu(items);
+    });
+    const auto *keys = new PlayKeys(this);
+    connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
+    connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
+    connect(keys, &PlayKeys::stop, this, &TForm1::stopPlaying);
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::FormCreate()
+{
+    fillInstrumentList();
+    loadScore();
+    offerRecovery();
+    connect(Memo1, &QPlainTextEdit::textChanged, &recovery, &RecoveryFile::changed);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi(this);
+        nameInstruments();
+        for (int i = 0; i < cb_sou->count(); ++i)
+            cb_sou->setItemText(i, sou.at(std::size_t(i)));
+        document->retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm1::FormDestroy()
+{
+    stopPlayerAndWait();
+}
+
+void TForm1::SwingPendulum(double angle, float duration)
+{
+    pendulum.swing(angle, duration);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    stopPlayerAndWait();
+    if (document->isNamed()) {
+        if (!document->mayLeave()) {
+            event->ignore();
+            return;
+        }
+        recovery.discard();
+        QWidget::closeEvent(event);
+        return;
+    }
+    // Saved here rather than in FormDestroy: the window still shows the text
+    // while the save may fail, and the exit code can still reach the event loop.
+    if (saveScore())
+        recovery.discard();
+    else
+        QCoreApplication::exit(1);
+    QWidget::closeEvent(event);
+}
+
+void TForm1::keepScoreChangesOnDisk()
+{
+    document->keepChangesOnDisk();
+}
+
+void TForm1::openScore(const QString &path)
+{
+    document->open(path);
+}
+
+void TForm1::B_PlayClick()
+{
+    startOrStop(RunStart::Top);
+}
+
+void TForm1::playFromCaret()
+{
+    startOrStop(RunStart::Caret);
+}
+
+void TForm1::stopPlaying()
+{
+    if (th)
+        th->Terminate();
+}
+
+void TForm1::startOrStop(RunStart from)
+{
+    if (th) {
+        th->Terminate();
+        return;
+    }
+    // The previous player's reset silences every channel: the new run's
+    // first note must not come before it.
+    waitForLastPlayer();
+    // The area is read once: the entries to play and the line of each.
+    const QStringList lines = linesOf(*Memo1);
+    RunScope scope = from == RunStart::Caret ? runScopeAtCaret(*Memo1, lines) : runScopeAt(lines, 0, std::nullopt);
+    ScoreRun run = runOf(std::move(scope.entries));
+    // Owned here until it starts, so an error on the way leaves no player behind.
+    auto player = std::make_unique<TThMidi>(run.program, run.tempo);
+    player->OnTerminate = [this](TThMidi *sender) { onterm(sender); };
+    player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
+    player->onp = std::move(run.score);
+    player->options = practiceMenu->options();
+    player->options.loop = scope.loop;
+    th = player.release();
+    lastPlayer = th;
+    th->Start();
+    pianoRoll->roll()->follow(th, scope.entryLines, scope.loop);
+    soundingLine.follow(th, Memo1, std::move(scope.entryLines));
+}
+
+ScoreRun TForm1::runRequest() const
+{
+    TaOnp score;
+    parseScore(linesOf(*Memo1), score);
+    return runOf(std::move(score));
+}
+
+ScoreRun TForm1::runOf(TaOnp score) const
+{
+    return {std::move(score), toIntDef(lb_tempo->text(), kFallbackTempo), std::uint8_t(cb_sou->currentIndex())};
+}
+
+void TForm1::takeSettings(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program)
+{
+    if (tempo)
+        sb_tempo->setValue(*tempo);
+    if (program)
+        cb_sou->setCurrentIndex(*program);
+}
+
+void TForm1::sb_tempoChange()
+{
+    // The label shows the integer part, so a start plays at the tempo shown.
+    const auto tempo = std::int32_t(sb_tempo->value());
+    lb_tempo->setText(QString::number(tempo));
+    if (th)
+        th->setTmp(tempo);
+}
+
+void TForm1::cb_souChange()
+{
+    if (th)
+        th->pfNeiro(std::uint8_t(cb_sou->currentIndex()));
+    else if (cb_sou->currentIndex() >= 0)
+        prepareDefaultMidiProgram(std::uint8_t(cb_sou->currentIndex()));
+}
+
+void TForm1::onterm(TThMidi *)
+{
+    soundingLine.stop();
+    pianoRoll->roll()->stopFollowing();
+    th = nullptr;
+}
+
+void TForm1::loadScore()
+{
+    ScoreFile &file = document->file();
+    if (!file.exists())
+        return;
+    QStringList lines;
+    QString error;
+    if (!file.load(lines, error))
+        throw std::runtime_error(error.toStdString());
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->moveCursor(QTextCursor::Start);
+    document->markSaved();
+}
+
+void TForm1::offerRecovery()
+{
+    QString error;
+    const std::optional<QString> kept = recovery.read(error);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    if (!kept)
+        return;
+    const auto [named, text] = ScoreDocument::splitKept(*kept);
+    if (!named.isEmpty()) {
+        if (ScoreDocument::fileText(named) != text && askToRestore(this, named)) {
+            // A file that cannot be read keeps its text in the recovery file.
+            document->restore(named, text);
+            return;
+        }
+    } else if (text != textOf(*Memo1) && askToRestore(this)) {
+        Memo1->setPlainText(text);
+        Memo1->moveCursor(QTextCursor::Start);
+        return;
+    }
+    recovery.discard();
+}
+
+bool TForm1::saveScore()
+{
+    QString error;
+    while (!document->file().save(linesOf(*Memo1), error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        // A restore is promised only when the recovery file holds this very text.
+        QString recoveryError;
+        const bool kept = recovery.flush(recoveryError);
+        if (!kept) {
+            std::fprintf(stderr, "%s\n", recoveryError.toLocal8Bit().constData());
+            error += QLatin1Char('\n') + recoveryError;
+        }
+        QMessageBox box(QMessageBox::Critical, windowTitle(), error, QMessageBox::Retry, this);
+        box.button(QMessageBox::Retry)->setText(tr("再試行(&R)"));
+        box.setInformativeText(
+            kept ? tr("原因を取り除いてから再試行するか、保存せずに終了してください。"
+                      "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。")
+                 : tr("復元用のファイルにも書き込めませんでした。保存せずに終了すると、"
+                      "最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。"));
+        const QPushButton *quit = box.addButton(tr("保存せずに終了(&Q)"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(QMessageBox::Retry);
+        box.exec();
+        if (box.clickedButton() == quit)
+            return false;
+    }
+    return true;
+}
+
+void TForm1::nameInstruments()
+{
+    for (std::size_t i = 0; i < sou.size(); ++i)
+        sou[i] = instrumentName(int(i));
+}
+
+void TForm1::fillInstrumentList()
+{
+    nameInstruments();
+    {
+        // Adding to an empty list selects its first entry; the selection
+        // should change once, from none to the default.
+        const QSignalBlocker blocker(cb_sou);
+        for (const QString &name : sou)
+            cb_sou->addItem(name);
+        cb_sou->setCurrentIndex(-1);
+    }
+    cb_sou->setCurrentIndex(kDefaultInstrument);
+}
+
+void TForm1::stopPlayerAndWait()
+{
+    if (th)
+        th->Terminate();
+    waitForLastPlayer();
+}
+
+void TForm1::waitForLastPlayer()
+{
+    // Even after onterm the player still resets and closes its output.
+    const QPointer<TThMidi> player = lastPlayer;
+    if (!player || player->isFinished())
+        return;
+    QEventLoop loop;
+    connect(player, &QThread::finished, &loop, &QEventLoop::quit);
+    // It deletes itself once finished: a second way out, should the finish
+    // have come between the check above and these connections.
+    connect(player, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // The player may be waiting for the main thread (a beat, its OnTerminate),
+    // so serve it rather than block; user input waits until the run has ended.
+    if (player && !player->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::function<void()> TForm1::guarded(void (TForm1::*handler)())
+{
+    return [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (const std::exception &error) {
+            QMessageBox::critical(this, windowTitle(), QString::fromUtf8(error.what()));
+        }
+    };
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ui_UMain.h"
+#include "core/importexport/scoreexport.h"
+#include "core/files/recoveryfile.h"
+#include "ui/window/pendulum.h"
+#include "ui/run/soundingline.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class LanguageSwitch;
+class PianoRollPanel;
+class PracticeMenu;
+class ScoreDocument;
+class TThMidi;
+
+/// The main window: score area, instrument list, tempo bar, play/stop and
+/// the metronome panel. Controls carry their names from resources/UMain.ui.
+class TForm1 : public QWidget, private Ui::TForm1
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    /// Runs once from the constructor: fills the instrument list, loads the
+    /// score file, then offers a recovered text. Throws std::runtime_error
+    /// naming the file and the reason when the file is there but cannot be read.
+    void FormCreate();
+    /// Runs once from the destructor: ends any run and waits for its
+    /// output to close, so nothing reaches a destroyed window.
+    void FormDestroy();
+
+    /// A beat of the running player: swing the pendulum to `angle` degrees
+    /// over `duration` seconds. Returns as soon as the swing has started.
+    void SwingPendulum(double angle, float duration);
+
+    /// Another copy may be running: the score file is not saved over a
+    /// change on disk, and the text stays in the recovery file instead.
+    void keepScoreChangesOnDisk();
+    /// Opens a score file named on the command line or by a later start,
+    /// asking first when the current one has unsaved edits.
+    void openScore(const QString &path);
+
+    /// The running player, or null when nothing plays. Valid only until
+    /// control returns to the event loop.
+    const TThMidi *player() const { return th; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void B_PlayClick();
+    void playFromCaret();
+    void stopPlaying();
+    void sb_tempoChange();
+    void cb_souChange();
+    void onterm(TThMidi *Sender);
+
+    enum class RunStart { Top, Caret };
+    void startOrStop(RunStart from);
+
+    /// What a run started now would play: the score, the tempo shown and
+    /// the instrument chosen.
+    ScoreRun runRequest() const;
+    /// `score` at the tempo shown and with the instrument chosen.
+    ScoreRun runOf(TaOnp score) const;
+    /// The tempo and instrument an imported melody asks for.
+    void takeSettings(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program);
+    void fillInstrumentList();
+    /// The instrument list's names in the current language.
+    void nameInstruments();
+    void loadScore();
+    /// Offers the text a run that did not end normally kept, if it differs.
+    void offerRecovery();
+    /// Saves the score, offering to try again; false when the user quits
+    /// without saving. Quitting is offered after the recovery file has been
+    /// written, or with the warning that the changes are lost.
+    bool saveScore();
+    /// Stops the player and serves the main thread until its run has ended.
+    void stopPlayerAndWait();
+    /// Serves the main thread until the last player has closed its output.
+    void waitForLastPlayer();
+    /// Wraps a handler so that an error it raises is shown, not propagated.
+    std::function<void()> guarded(void (TForm1::*handler)());
+
+    std::array<QString, 128> sou;
+    TThMidi *th = nullptr;
+    QPointer<TThMidi> lastPlayer; // until it has closed its output
+    RecoveryFile recovery;
+    Pendulum pendulum;
+    PracticeMenu *practiceMenu = nullptr;
+    PianoRollPanel *pianoRoll = nullptr;
+    ScoreDocument *document = nullptr;
+    LanguageSwitch *language = nullptr;
+    SoundingLineFollower soundingLine;
+};
+
+/// The application's main window while it exists.
+extern TForm1 *Form1;
