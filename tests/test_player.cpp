@@ -14,6 +14,8 @@
 
 Q_DECLARE_METATYPE(TaOnp)
 Q_DECLARE_METATYPE(std::vector<std::uint32_t>)
+using Marks = QList<QPair<int, int>>; // entry, key
+Q_DECLARE_METATYPE(Marks)
 
 namespace {
 
@@ -194,6 +196,14 @@ private slots:
     void errorEndsRun();
     void stopWhileOutputLoads();
     void startStopRapidly();
+    void speed_data();
+    void speed();
+    void nextPassAtTheSeam();
+    void nextPassWithoutTicksIsRefused();
+    void waitForEachNote_data();
+    void waitForEachNote();
+    void atTheTempo_data();
+    void atTheTempo();
 };
 
 void TestPlayer::shortMessages_data()
@@ -675,6 +685,250 @@ void TestPlayer::startStopRapidly()
                              kTimeoutMs);
     QVERIFY(swings > 0);
     QVERIFY(!record->words().empty());
+}
+
+void TestPlayer::speed_data()
+{
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<int>("speed");
+
+    QTest::newRow("50 %") << 600 << 50;
+    QTest::newRow("150 %") << 400 << 150;
+    QTest::newRow("55 % of 130: no whole tempo") << 1300 << 55;
+}
+
+// Words, clicks and swings at tempo x speed on the exact grid; the tempo
+// itself stays as the window gave it.
+void TestPlayer::speed()
+{
+    QFETCH(int, tempo);
+    QFETCH(int, speed);
+
+    const TaOnp score{{60, 3}, {62, 9}, {0, 12}, {64, 12}};
+    const std::vector<std::pair<std::uint32_t, int>> ticked{
+        {0x007F3C90, 0},  {kClick, 0},  {kClickStop, 1},  {0x00003C90, 3},  {0x007F3E90, 3},
+        {0x00003E90, 12}, {kClick, 12}, {kClickStop, 13}, {0x00000090, 24}, {0x007F4090, 24},
+        {kClick, 24},     {kClickStop, 25}};
+    const auto record = recordDefaultOutput();
+    auto *player = new TThMidi(kProgram, tempo);
+    QPointer<TThMidi> alive(player);
+    player->onp = score;
+    player->options = runOptions(false, true, false);
+    player->setSpeed(speed);
+    QList<Swing> swings;
+    player->OnSwing = [&swings](double angle, float seconds) { swings << Swing(angle, seconds); };
+    int tempoAtEnd = 0;
+    player->OnTerminate = [&tempoAtEnd](TThMidi *who) { tempoAtEnd = who->tmp(); };
+    player->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
+
+    QCOMPARE(tempoAtEnd, tempo);
+    std::vector<MidiRecord::Event> words;
+    for (const MidiRecord::Event &e : record->events())
+        if (e.kind == Kind::Word && e.word != kProgram66 && e.word != kClickKit)
+            words.push_back(e);
+    QCOMPARE(words.size(), ticked.size());
+    const auto start = words.front().due;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto [word, tick] = ticked[i];
+        QCOMPARE(hex({words[i].word}), hex({word}));
+        const auto onGrid = start + TickGrid::durationOf(tick, tempo, speed);
+        // A loaded machine more than a tick behind moves the grid on: the
+        // words before that are the test.
+        if (words[i].due != onGrid) {
+            QVERIFY(words[i].due > onGrid && tick > 0);
+            break;
+        }
+    }
+    const float beat = float(std::chrono::duration<double>(TickGrid::durationOf(12, tempo, speed)).count());
+    QCOMPARE(swings, (QList<Swing>{{-25.0, beat}, {25.0, beat}, {-25.0, beat}}));
+}
+
+// Entries given for the next pass take over where the pass ends: the last
+// note of the old pass stops and the first of the new one starts on the
+// same tick of the grid, with no tick lost or added.
+void TestPlayer::nextPassAtTheSeam()
+{
+    const int tempo = 1300;
+    const auto record = recordDefaultOutput();
+    auto *player = new TThMidi(kProgram, tempo);
+    QPointer<TThMidi> alive(player);
+    player->onp = {{60, 2}, {62, 2}};
+    player->options = runOptions(true, false, false);
+    std::int32_t taken = -1;
+    player->OnTerminate = [&taken](TThMidi *who) { taken = who->passesTaken(); };
+    player->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(record->words().size() >= 4, kTimeoutMs);
+    QVERIFY(player->setNextPass({{64, 1}, {0, 2}, {65, 3}}));
+    const auto stopsOf65 = [&record] {
+        const std::vector<std::uint32_t> words = record->words();
+        return std::count(words.begin(), words.end(), 0x00004190u);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stopsOf65() >= 2, kTimeoutMs);
+    player->Terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
+    QCOMPARE(taken, 1);
+
+    std::vector<MidiRecord::Event> words;
+    for (const MidiRecord::Event &e : record->events())
+        if (e.kind == Kind::Word && e.word != kProgram66)
+            words.push_back(e);
+    const auto seam = std::find_if(words.begin(), words.end(), [](const auto &e) { return e.word == 0x007F4090; });
+    QVERIFY(seam != words.end() && seam - words.begin() >= 4);
+    const auto passes = std::count_if(words.begin(), seam, [](const auto &e) { return e.word == 0x007F3C90; });
+    // Each old pass: 60 on, 60 off, 62 on, 62 off; the new one follows.
+    QCOMPARE(seam - words.begin(), passes * 4);
+    QCOMPARE(hex({seam[-1].word}), hex({0x00003E90}));
+    QCOMPARE(hex({seam[1].word, seam[2].word, seam[3].word, seam[4].word, seam[5].word, seam[6].word}),
+             hex({0x00004090, 0x00000090, 0x007F4190, 0x00004190, 0x007F4090, 0x00004090}));
+    const auto start = words.front().due;
+    const std::int64_t seamTick = passes * 4;
+    // From the old pass's last Note stop on.
+    const std::vector<std::int64_t> ticks{seamTick,     seamTick,     seamTick + 1, seamTick + 3,
+                                          seamTick + 3, seamTick + 6, seamTick + 6, seamTick + 7};
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const auto &e = seam[std::ptrdiff_t(i) - 1];
+        if (e.due != start + TickGrid::durationOf(ticks[i], tempo)) {
+            // Only a machine that fell more than a tick behind moves the grid.
+            QVERIFY(e.due > start + TickGrid::durationOf(ticks[i], tempo));
+            QSKIP("the grid moved on: the machine fell behind");
+        }
+    }
+}
+
+void TestPlayer::nextPassWithoutTicksIsRefused()
+{
+    recordDefaultOutput();
+    auto *player = new TThMidi(kProgram, 1500);
+    QPointer<TThMidi> alive(player);
+    player->onp = {{60, 1}};
+    player->options = runOptions(true, false, false);
+    QVERIFY(!player->setNextPass({{60, 0}, {62, 0}}));
+    QVERIFY(!player->setNextPass({}));
+    player->Start();
+    QTest::qWait(20);
+    player->Terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
+}
+
+void TestPlayer::waitForEachNote_data()
+{
+    QTest::addColumn<TaOnp>("score");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("awaited"); // the entry awaited after the keys; -1: the run has ended
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<int>("rightFirstTime");
+    QTest::addColumn<Marks>("wrong");
+
+    const TaOnp score{{60, 12}, {0, 3}, {62, 12}, {64, 1}};
+    QTest::newRow("right, wrong, right") << score << QList<int>{60, 61, 62} << 3 << 2 << 1
+                                         << Marks{{2, 61}};
+    QTest::newRow("all right: the run ends") << score << QList<int>{60, 62, 64} << -1 << 3 << 3
+                                             << Marks{};
+    QTest::newRow("wrong twice, then right") << score << QList<int>{59, 61, 60, 62, 64} << -1 << 3 << 2
+                                             << Marks{{0, 59}, {0, 61}};
+    QTest::newRow("nothing played: the first note waits") << score << QList<int>{} << 0 << 0 << 0
+                                                          << Marks{};
+    QTest::newRow("rests only pass by themselves") << TaOnp{{0, 2}, {0, 3}} << QList<int>{} << -1 << 0 << 0
+                                                   << Marks{};
+}
+
+// A play-along that waits: the keys sound as struck, the melody does not,
+// a rest passes at the tempo, and the run stands at the note awaited.
+void TestPlayer::waitForEachNote()
+{
+    QFETCH(TaOnp, score);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, awaited);
+    QFETCH(int, notes);
+    QFETCH(int, rightFirstTime);
+    QFETCH(Marks, wrong);
+
+    const auto record = recordDefaultOutput();
+    auto *player = new TThMidi(kProgram, 1500);
+    QPointer<TThMidi> alive(player);
+    player->onp = score;
+    player->options.playAlong = PlayAlong::Wait;
+    TThMidi::PlayAlongReport report;
+    player->OnTerminate = [&report](TThMidi *who) { report = who->report(); };
+    player->Start();
+    std::vector<std::uint32_t> struck;
+    for (const int key : keys) {
+        player->keyDown(std::uint8_t(key));
+        struck.push_back(MakeShortMsg(9, 0, std::uint8_t(key), 127));
+    }
+    if (awaited >= 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(player->playing(), awaited, kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(player->report().tally.notes, notes, kTimeoutMs);
+        QTest::qWait(50);
+        QVERIFY(!alive.isNull());
+        QCOMPARE(player->playing(), awaited);
+        player->Terminate();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
+
+    QCOMPARE(report.tally.notes, notes);
+    QCOMPARE(report.tally.rightFirstTime, rightFirstTime);
+    Marks marks;
+    for (const WrongKey &key : report.tally.wrongKeys)
+        marks << qMakePair(int(key.entry), int(key.pitch));
+    QCOMPARE(marks, wrong);
+    std::vector<std::uint32_t> expected{kProgram66};
+    expected.insert(expected.end(), struck.begin(), struck.end());
+    QCOMPARE(hex(record->words()), hex(expected));
+}
+
+void TestPlayer::atTheTempo_data()
+{
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<std::vector<std::uint32_t>>("words");
+
+    QTest::newRow("melody silent") << false
+                                   << std::vector<std::uint32_t>{kProgram66, kClickKit, kClick, kClickStop, kClick,
+                                                                 kClickStop};
+    QTest::newRow("melody quiet") << true
+                                  << std::vector<std::uint32_t>{kProgram66, kClickKit, 0x00283C90, kClick,
+                                                                kClickStop, 0x00003C90, 0x00283E90, kClick,
+                                                                kClickStop};
+}
+
+// A play-along at the tempo: the click plays, the melody is silent or soft,
+// and a key struck as its note begins counts as on time; a note not played
+// is missed.
+void TestPlayer::atTheTempo()
+{
+    QFETCH(bool, quiet);
+    QFETCH(std::vector<std::uint32_t>, words);
+
+    const auto record = recordDefaultOutput();
+    auto *player = new TThMidi(kProgram, 120);
+    QPointer<TThMidi> alive(player);
+    player->onp = {{60, 12}, {62, 12}};
+    player->options.playAlong = PlayAlong::Tempo;
+    player->options.quietMelody = quiet;
+    TThMidi::PlayAlongReport report;
+    player->OnTerminate = [&report](TThMidi *who) { report = who->report(); };
+    player->Start();
+    QElapsedTimer clock;
+    clock.start();
+    while (player->playing() < 0 && clock.elapsed() < kTimeoutMs)
+        QTest::qWait(1);
+    player->keyDown(60);
+    player->keyUp(60);
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
+
+    std::vector<std::uint32_t> sent = record->words();
+    sent.erase(std::remove_if(sent.begin(), sent.end(),
+                              [](std::uint32_t w) { return w == 0x007F3C90u || w == 0x00003C90u; }),
+               sent.end());
+    words.erase(std::remove(words.begin(), words.end(), 0x00003C90u), words.end());
+    QCOMPARE(hex(sent), hex(words));
+    QVERIFY(report.timing.has_value());
+    QCOMPARE(report.timing->notes.size(), std::size_t(2));
+    QCOMPARE(report.timing->notes[0].entry, 0);
+    QCOMPARE(report.timing->notes[0].timing, Timing::OnTime);
+    QCOMPARE(report.timing->notes[1].timing, Timing::Missed);
+    QCOMPARE(report.timing->strayKeys, 0);
 }
 
 QTEST_GUILESS_MAIN(TestPlayer)

@@ -34,6 +34,10 @@ private slots:
     void units();
     void tempoChangeKeepsTheTickItTakesEffectAt();
     void moveGoesOnFromThere();
+    void speed_data();
+    void speed();
+    void fullSpeedIsTheTempoAlone();
+    void speedChangeKeepsTheTickItTakesEffectAt();
 };
 
 void TestTickGrid::exactOverTenThousandTicks_data()
@@ -135,6 +139,58 @@ void TestTickGrid::moveGoesOnFromThere()
     QCOMPARE(grid.timeOf(40), late);
     QCOMPARE(grid.timeOf(41), late + nanoseconds(38'461'538));
     QCOMPARE(grid.timeOf(40 + 10'000), late + nanoseconds(384'615'384'615));
+}
+
+void TestTickGrid::speed_data()
+{
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<qint64>("ticks");
+    QTest::addColumn<qint64>("ns");
+
+    QTest::newRow("120 at 50 %: a beat a second") << 120 << 50 << qint64(12) << qint64(1'000'000'000);
+    QTest::newRow("120 at 150 %") << 120 << 150 << qint64(12) << qint64(333'333'333);
+    QTest::newRow("130 at 55 %") << 130 << 55 << qint64(12) << qint64(839'160'839);
+    QTest::newRow("300 at 150 % over 10,000 ticks") << 300 << 150 << qint64(10'000) << qint64(111'111'111'111);
+    QTest::newRow("60 at 50 % over 10,000 ticks") << 60 << 50 << qint64(10'000) << qint64(1'666'666'666'667);
+}
+
+// The grid at a speed is the grid of tempo x speed / 100, exact even where
+// that tempo is not a whole number.
+void TestTickGrid::speed()
+{
+    QFETCH(int, tempo);
+    QFETCH(int, speed);
+    QFETCH(qint64, ticks);
+    QFETCH(qint64, ns);
+
+    QCOMPARE(TickGrid::durationOf(ticks, tempo, speed).count(), ns);
+    const TickGrid grid(kStart, tempo, speed);
+    QCOMPARE(grid.tempo(), tempo);
+    QCOMPARE(grid.timeOf(ticks), kStart + nanoseconds(ns));
+}
+
+// At 100 % every tick falls where the tempo alone puts it, to the nanosecond.
+void TestTickGrid::fullSpeedIsTheTempoAlone()
+{
+    for (int tempo = 60; tempo <= 300; ++tempo) {
+        for (const qint64 ticks : {1, 5, 12, 13, 1'001, 123'457}) {
+            const qint64 alone = ticksToUnits(ticks, tempo, std::nano::den);
+            if (TickGrid::durationOf(ticks, tempo).count() != alone)
+                QFAIL(qPrintable(QStringLiteral("tempo %1, %2 ticks").arg(tempo).arg(ticks)));
+        }
+    }
+}
+
+void TestTickGrid::speedChangeKeepsTheTickItTakesEffectAt()
+{
+    TickGrid grid(kStart, 120);
+    grid.changeTempo(12, 120, 50);
+    QCOMPARE(grid.speed(), 50);
+    QCOMPARE(grid.timeOf(12), kStart + std::chrono::milliseconds(500));
+    QCOMPARE(grid.timeOf(24), kStart + std::chrono::milliseconds(1500));
+    grid.changeTempo(24, 120, 100);
+    QCOMPARE(grid.timeOf(36), kStart + std::chrono::milliseconds(2000));
 }
 
 QTEST_GUILESS_MAIN(TestTickGrid)

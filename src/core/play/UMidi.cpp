@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,14 @@ constexpr std::uint8_t kClickKit = 0; // General MIDI's standard kit
 constexpr std::uint8_t kClickKey = 37;
 constexpr std::uint8_t kClickVelocity = 100;
 constexpr int kCountInBeats = 4;
+constexpr std::uint8_t kQuietVelocity = 40;
+// How often a play-along waiting for a key looks whether it was stopped.
+constexpr std::chrono::milliseconds kKeyPoll{20};
+
+bool hasTicks(const TaOnp &score)
+{
+    return std::any_of(score.begin(), score.end(), [](const TOnp &entry) { return entry.n > 0; });
+}
 
 // Best effort: without the privilege the run keeps normal scheduling.
 void requestRealtimeScheduling()
@@ -71,11 +80,48 @@ void TThMidi::pfNeiro(std::uint8_t v)
     MidiOut->shortMsg(programChangeWord(v));
 }
 
+bool TThMidi::setNextPass(TaOnp entries)
+{
+    // A pass without a single tick would send words as fast as it can.
+    if (!hasTicks(entries))
+        return false;
+    const std::lock_guard lock(shared_);
+    nextPass_ = std::move(entries);
+    return true;
+}
+
+std::optional<TaOnp> TThMidi::takeNextPass()
+{
+    const std::lock_guard lock(shared_);
+    return std::exchange(nextPass_, std::nullopt);
+}
+
+void TThMidi::keyDown(std::uint8_t pitch)
+{
+    if (pitch == 0 || pitch > 127)
+        return;
+    MidiOut->shortMsg(noteStartWord(pitch));
+    keys_.press(pitch);
+}
+
+void TThMidi::keyUp(std::uint8_t pitch)
+{
+    if (pitch == 0 || pitch > 127)
+        return;
+    MidiOut->shortMsg(noteStopWord(pitch));
+}
+
+TThMidi::PlayAlongReport TThMidi::report() const
+{
+    const std::lock_guard lock(shared_);
+    return report_;
+}
+
 void TThMidi::run()
 {
     requestRealtimeScheduling();
     // Chosen before the wait, so that the kit is ready for the first click.
-    if (options.click || options.countIn)
+    if (options.click || options.countIn || options.playAlong == PlayAlong::Tempo)
         MidiOut->shortMsg(MakeShortMsg(kProgramChange, kPercussionChannel, kClickKit, 0));
     MidiOut->waitReady([this] { return Terminated(); });
     try {
@@ -99,30 +145,84 @@ void TThMidi::Execute()
     ftm = 0;
     // Ticks end at absolute deadlines, so time spent sending and in beat
     // requests does not add up over a score.
-    Timeline timeline{TickGrid(std::chrono::steady_clock::now(), tmp())};
+    Timeline timeline{TickGrid(std::chrono::steady_clock::now(), tmp(), speed())};
+    const bool click = options.click || options.playAlong == PlayAlong::Tempo;
     if (options.countIn && !onp.empty())
         playTicks(timeline, kCountInBeats * kTicksPerBeat, true);
     // A loop without a single tick would send words as fast as it can.
-    const bool loop = options.loop
-        && std::any_of(onp.begin(), onp.end(), [](const TOnp &entry) { return entry.n > 0; });
-    bool wrapped = false;
+    const bool loop = options.loop && options.playAlong == PlayAlong::Off && hasTicks(onp);
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<TimedNote> timed;
+    // After a wrap the last entry of the pass before precedes the first.
+    std::optional<std::uint8_t> endOfPass;
     while (ftm < std::int32_t(onp.size()) && !Terminated()) {
+        const TOnp entry = onp[ftm];
+        if (options.playAlong == PlayAlong::Wait) {
+            fPlaying.store(ftm, std::memory_order_relaxed);
+            if (entry.g != 0) {
+                if (!awaitKey(entry.g))
+                    break;
+            } else {
+                // A rest runs at the tempo from when the note before was played.
+                timeline.grid.moveTo(timeline.tick, std::chrono::steady_clock::now());
+                playTicks(timeline, entry.n, click);
+            }
+            ++ftm;
+            continue;
+        }
         // Each word goes with its tick's deadline, so that an output on its
         // own clock plays it on the grid even when this thread woke late.
         const auto due = timeline.grid.timeOf(timeline.tick);
-        // After a wrap the last entry of the pass precedes the first.
-        if (ftm == 0 && wrapped)
-            MidiOut->shortMsgAt(noteStopWord(onp.back().g), due);
-        sendEntryWords(onp, std::size_t(ftm), [this, due](std::uint32_t word) { MidiOut->shortMsgAt(word, due); });
+        sendEntry(due, std::exchange(endOfPass, std::nullopt));
+        if (options.playAlong == PlayAlong::Tempo && entry.g != 0)
+            timed.push_back({ftm, entry.g, due});
         fPlaying.store(ftm, std::memory_order_relaxed);
-        const TOnp entry = onp[ftm];
-        playTicks(timeline, entry.n, options.click);
+        playTicks(timeline, entry.n, click);
         ++ftm;
         if (loop && ftm == std::int32_t(onp.size())) {
             ftm = 0;
-            wrapped = true;
+            endOfPass = onp.back().g;
+            if (std::optional<TaOnp> next = takeNextPass()) {
+                onp = std::move(*next);
+                fPassesTaken.fetch_add(1, std::memory_order_relaxed);
+            }
         }
     }
+    const std::lock_guard lock(shared_);
+    report_.taken = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    if (options.playAlong == PlayAlong::Tempo)
+        report_.timing = judgeTiming(timed, keys_.takeAll(), options.onTimeWindow, timeline.grid.span(kTicksPerBeat));
+}
+
+void TThMidi::sendEntry(std::chrono::steady_clock::time_point due, std::optional<std::uint8_t> stopFirst)
+{
+    const auto send = [this, due](std::uint32_t word) { MidiOut->shortMsgAt(word, due); };
+    if (stopFirst)
+        send(noteStopWord(*stopFirst));
+    if (options.playAlong != PlayAlong::Tempo) {
+        sendEntryWords(onp, std::size_t(ftm), send);
+        return;
+    }
+    // At the tempo the keys are the user's: the melody is silent, or soft.
+    if (!options.quietMelody)
+        return;
+    if (ftm > 0)
+        send(noteStopWord(onp[ftm - 1].g));
+    if (onp[ftm].g != 0)
+        send(MakeShortMsg(kNoteOn, kChannel, onp[ftm].g, kQuietVelocity));
+}
+
+bool TThMidi::awaitKey(std::uint8_t pitch)
+{
+    while (!Terminated()) {
+        const std::optional<PlayedKey> key = keys_.next(std::chrono::steady_clock::now() + kKeyPoll);
+        if (!key)
+            continue;
+        const std::lock_guard lock(shared_);
+        if (judgeKey(report_.tally, ftm, pitch, key->pitch))
+            return true;
+    }
+    return false;
 }
 
 void TThMidi::playTicks(Timeline &timeline, int ticks, bool click)
@@ -135,11 +235,11 @@ void TThMidi::playTicks(Timeline &timeline, int ticks, bool click)
             MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, kClickVelocity), due);
         else if (click && beatTick == 1)
             MidiOut->shortMsgAt(MakeShortMsg(kNoteOn, kPercussionChannel, kClickKey, 0), due);
-        grid.changeTempo(timeline.tick, tmp());
+        grid.changeTempo(timeline.tick, tmp(), speed());
         ++timeline.tick;
         if (timeline.tick % kTicksPerBeat == 0 && OnSwing) {
             const double angle = timeline.tick % (2 * kTicksPerBeat) == 0 ? kSwingAngle : -kSwingAngle;
-            const auto beat = std::chrono::duration<double>(TickGrid::durationOf(kTicksPerBeat, grid.tempo()));
+            const auto beat = std::chrono::duration<double>(grid.span(kTicksPerBeat));
             const float seconds = float(beat.count());
             synchronize([this, angle, seconds] { OnSwing(angle, seconds); });
         }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 /// One note of a score: pitch `g` as a MIDI note number (0 is a rest) and
@@ -66,6 +68,31 @@ public:
     /// Takes effect at the next tick: the ticks from there on follow it.
     void setTmp(std::int32_t tempo) { fTmp.store(tempo, std::memory_order_relaxed); }
 
+    /// Percent of the tempo the run plays at, 50 to 150; like the tempo it
+    /// takes effect at the next tick and leaves `tmp` as it is.
+    std::int32_t speed() const { return fSpeed.load(std::memory_order_relaxed); }
+    void setSpeed(std::int32_t percent) { fSpeed.store(percent, std::memory_order_relaxed); }
+
+    /// The entries a loop plays from its next pass on, taken as that pass
+    /// begins; false, and nothing taken, when they have no tick to play.
+    bool setNextPass(TaOnp entries);
+    /// How many passes given by setNextPass() have begun.
+    std::int32_t passesTaken() const { return fPassesTaken.load(std::memory_order_relaxed); }
+
+    /// A key the user struck in a play-along: sounds at once and goes to
+    /// the run to be judged. Any thread.
+    void keyDown(std::uint8_t pitch);
+    void keyUp(std::uint8_t pitch);
+
+    /// Where a play-along stands: the notes and wrong keys so far, and once
+    /// the run has ended its time and, at the tempo, each note's timing.
+    struct PlayAlongReport {
+        WaitTally tally;
+        std::optional<TempoResult> timing;
+        std::chrono::milliseconds taken{0};
+    };
+    PlayAlongReport report() const;
+
     void Start() { start(); }
     /// Asks the run to end before its next tick or note; returns at once.
     void Terminate() { terminated_.store(true); }
@@ -85,6 +112,8 @@ private:
     std::atomic<std::int32_t> fTmp{0};
     std::int32_t ftm = 0;
     std::atomic<std::int32_t> fPlaying{-1};
+    std::atomic<std::int32_t> fSpeed{kNormalSpeed};
+    std::atomic<std::int32_t> fPassesTaken{0};
     std::unique_ptr<MidiOutput> MidiOut;
 
 public:
@@ -100,10 +129,20 @@ private:
     struct Timeline;
 
     void Execute();
+    /// Sends the words that begin entry `ftm`, as a play-along lets them be heard.
+    void sendEntry(std::chrono::steady_clock::time_point due, std::optional<std::uint8_t> stopFirst);
+    /// Waits for the key of entry `ftm`; false when the run was stopped first.
+    bool awaitKey(std::uint8_t pitch);
     /// Sleeps `ticks` ticks on the grid, asking for the beats and, with
     /// `click`, sounding them.
     void playTicks(Timeline &timeline, int ticks, bool click);
     void synchronize(const std::function<void()> &call);
+    /// The pass set by setNextPass(), if one waits.
+    std::optional<TaOnp> takeNextPass();
 
     std::atomic<bool> terminated_{false};
+    KeyInput keys_;
+    mutable std::mutex shared_; // guards nextPass_ and report_
+    std::optional<TaOnp> nextPass_;
+    PlayAlongReport report_;
 };

@@ -11,27 +11,30 @@ std::int64_t ticksToUnits(std::int64_t ticks, std::int32_t tempo, std::int64_t p
     return whole * unitsPerTick + (rest * unitsPerTick + tempo / 2) / tempo;
 }
 
-std::chrono::nanoseconds TickGrid::durationOf(std::int64_t ticks, std::int32_t tempo)
+std::chrono::nanoseconds TickGrid::durationOf(std::int64_t ticks, std::int32_t tempo, std::int32_t speed)
 {
-    return std::chrono::nanoseconds(ticksToUnits(ticks, tempo, std::nano::den));
+    // Hundredths of a beat a minute against hundredths of a nanosecond: the
+    // same ratio, and at 100 % the same rounding, as the tempo alone.
+    return std::chrono::nanoseconds(ticksToUnits(ticks, tempo * speed, std::int64_t(std::nano::den) * kNormalSpeed));
 }
 
-TickGrid::TickGrid(Clock::time_point start, std::int32_t tempo)
-    : anchorTime_(start), tempo_(tempo)
+TickGrid::TickGrid(Clock::time_point start, std::int32_t tempo, std::int32_t speed)
+    : anchorTime_(start), tempo_(tempo), speed_(speed)
 {
 }
 
 TickGrid::Clock::time_point TickGrid::timeOf(std::int64_t tick) const
 {
-    return anchorTime_ + durationOf(tick - anchorTick_, tempo_);
+    return anchorTime_ + span(tick - anchorTick_);
 }
 
-void TickGrid::changeTempo(std::int64_t tick, std::int32_t tempo)
+void TickGrid::changeTempo(std::int64_t tick, std::int32_t tempo, std::int32_t speed)
 {
-    if (tempo == tempo_)
+    if (tempo == tempo_ && speed == speed_)
         return;
     moveTo(tick, timeOf(tick));
     tempo_ = tempo;
+    speed_ = speed;
 }
 
 void TickGrid::moveTo(std::int64_t tick, Clock::time_point time)

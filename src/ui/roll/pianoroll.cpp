@@ -249,7 +249,7 @@ void PianoRoll::poll()
         latencyAge_.start();
     }
     const auto now = PlayClock::Clock::now();
-    clock_.observe(player_->playing(), now, player_->tmp());
+    clock_.observe(player_->playing(), now, player_->tmp(), player_->speed());
     const auto heard = clock_.heard(now, std::chrono::duration_cast<PlayClock::Clock::duration>(latency_));
     if (!heard || heard->entry >= entryLines_.size())
         return;

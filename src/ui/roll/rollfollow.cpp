@@ -29,11 +29,11 @@ void PlayClock::start(std::vector<int> lengths, bool loop)
 double PlayClock::estimate(Clock::time_point at) const
 {
     const double seconds = std::chrono::duration<double>(at - anchorTime_).count();
-    const std::chrono::duration<double> tick = TickGrid::durationOf(1, std::max(1, tempo_));
+    const std::chrono::duration<double> tick = TickGrid::durationOf(1, std::max(1, tempo_), speed_);
     return anchorTick_ + seconds / tick.count();
 }
 
-void PlayClock::observe(std::int32_t entry, Clock::time_point now, std::int32_t tempo)
+void PlayClock::observe(std::int32_t entry, Clock::time_point now, std::int32_t tempo, std::int32_t speed)
 {
     if (entry < 0 || std::size_t(entry) + 1 >= starts_.size())
         return;
@@ -44,6 +44,7 @@ void PlayClock::observe(std::int32_t entry, Clock::time_point now, std::int32_t 
     anchorTick_ = started_ ? std::clamp(estimate(now), begin, end_) : begin;
     anchorTime_ = now;
     tempo_ = tempo;
+    speed_ = speed;
     lastEntry_ = entry;
     started_ = true;
 }

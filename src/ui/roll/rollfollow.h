@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/play/tickgrid.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -23,7 +25,7 @@ public:
     /// A run of entries of these lengths in ticks; `loop` when it repeats.
     void start(std::vector<int> lengths, bool loop);
     /// The player sounds `entry` (-1 before its first) at `now`, at `tempo`.
-    void observe(std::int32_t entry, Clock::time_point now, std::int32_t tempo);
+    void observe(std::int32_t entry, Clock::time_point now, std::int32_t tempo, std::int32_t speed = kNormalSpeed);
     /// What is heard at `now` from an output that sounds `latency` after a
     /// word is sent; nothing before the first entry.
     std::optional<PlayPosition> heard(Clock::time_point now, Clock::duration latency) const;
@@ -40,6 +42,7 @@ private:
     Clock::time_point anchorTime_;
     double end_ = 0;        // the end of the entry published last
     std::int32_t tempo_ = 120;
+    std::int32_t speed_ = kNormalSpeed;
 };
 
 /// The tick a view showing `visibleTicks` from `firstTick` should start at
