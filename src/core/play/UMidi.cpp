@@ -96,12 +96,12 @@ std::optional<TaOnp> TThMidi::takeNextPass()
     return std::exchange(nextPass_, std::nullopt);
 }
 
-void TThMidi::keyDown(std::uint8_t pitch)
+void TThMidi::keyDown(std::uint8_t pitch, std::chrono::steady_clock::time_point struck)
 {
     if (pitch == 0 || pitch > 127)
         return;
     MidiOut->shortMsg(noteStartWord(pitch));
-    keys_.press(pitch);
+    keys_.press({pitch, struck});
 }
 
 void TThMidi::keyUp(std::uint8_t pitch)

@@ -81,7 +81,7 @@ public:
 
     /// A key the user struck in a play-along: sounds at once and goes to
     /// the run to be judged. Any thread.
-    void keyDown(std::uint8_t pitch);
+    void keyDown(std::uint8_t pitch, std::chrono::steady_clock::time_point struck = std::chrono::steady_clock::now());
     void keyUp(std::uint8_t pitch);
 
     /// Where a play-along stands: the notes and wrong keys so far, and once

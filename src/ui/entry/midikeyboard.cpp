@@ -117,8 +117,15 @@ void MidiKeyboard::received(const std::vector<unsigned char> &message, Clock::ti
         pedal(message[2]);
 }
 
+void MidiKeyboard::setPlayAlong(std::function<bool(int, bool, Clock::time_point)> take)
+{
+    playAlong_ = std::move(take);
+}
+
 void MidiKeyboard::keyDown(int pitch, int velocity, Clock::time_point arrived)
 {
+    if (playAlong_ && playAlong_(pitch, true, arrived))
+        return;
     held_.insert(pitch);
     sounder_->noteOn(pitch, velocity);
     if (!step_->isOn())
@@ -141,6 +148,8 @@ void MidiKeyboard::keyDown(int pitch, int velocity, Clock::time_point arrived)
 
 void MidiKeyboard::keyUp(int pitch)
 {
+    if (playAlong_ && playAlong_(pitch, false, Clock::now()))
+        return;
     held_.erase(pitch);
     sounder_->noteOff(pitch);
 }

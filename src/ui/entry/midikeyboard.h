@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,6 +40,10 @@ public:
     /// Whether a port is being read.
     bool isOpen() const { return input_ != nullptr; }
 
+    /// While `take` returns true for the keys it is given (down or up, and
+    /// when struck), they go there rather than to step entry and the sounder.
+    void setPlayAlong(std::function<bool(int pitch, bool down, std::chrono::steady_clock::time_point struck)> take);
+
     /// Adds 「MIDI入力」 to `menu`: none and every port there is now.
     void addMenu(QMenu *menu);
 
@@ -56,6 +61,7 @@ private:
 
     StepEntry *step_;
     NoteSounder *sounder_;
+    std::function<bool(int, bool, Clock::time_point)> playAlong_;
     QSettings settings_;
     std::unique_ptr<PortInput> input_;
     QTimer chordTimer_;

@@ -330,6 +330,17 @@ void StepEntry::moveCaretByLine(int step)
     area_->setTextCursor(cursor);
 }
 
+std::optional<int> StepEntry::playedPitch(int key)
+{
+    if (key == Qt::Key_Z || key == Qt::Key_X) {
+        shiftOctave(key == Qt::Key_Z ? -1 : 1);
+        return std::nullopt;
+    }
+    if (const int semitones = valueOfKey(kPianoKeys, key); semitones >= 0)
+        return octaveC_ + semitones;
+    return std::nullopt;
+}
+
 void StepEntry::shiftOctave(int step)
 {
     const int c = octaveC_ + 12 * step;

@@ -5,6 +5,7 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -40,6 +41,11 @@ public:
     void lengthenLast();
     /// Removes the last line entered.
     void removeLast();
+    /// The piano's pitch for `key` in the current octave; Z and X move the
+    /// octave and give none, as any other key does. Works in the mode or not,
+    /// for playing along.
+    std::optional<int> playedPitch(int key);
+
     /// Shows `message` in the status line until the next key.
     void say(const QString &message);
 

@@ -40,6 +40,11 @@ const QColor kCaretOutline(0x1d, 0x2b, 0x3c);
 const QColor kLoopBand(0x4a, 0x7b, 0xc8, 0x24);
 const QColor kPlayLine(0xd2, 0x3c, 0x3c);
 const QColor kDragPreview(0x1d, 0x2b, 0x3c, 0x60);
+const QColor kWrongKey(0xd2, 0x3c, 0x3c);
+const QColor kOnTime(0x2e, 0x7d, 0x32);
+const QColor kEarly(0x1e, 0x88, 0xe5);
+const QColor kLate(0xe0, 0x7a, 0x00);
+const QColor kMissed(0x8a, 0x93, 0xa0);
 
 bool isBlackKey(int pitch)
 {
@@ -81,6 +86,7 @@ void PianoRoll::follow(const TThMidi *player, const std::vector<qsizetype> &entr
 {
     player_ = player;
     entryLines_ = entryLines;
+    passesTaken_ = 0;
     runLoop_ = loop && !entryLines.empty() ? std::optional(LineSpan{entryLines.front(), entryLines.back()})
                                            : std::nullopt;
     // The player only reads its entries once started, so reading them here is safe.
@@ -92,6 +98,17 @@ void PianoRoll::follow(const TThMidi *player, const std::vector<qsizetype> &entr
     latencyAge_.invalidate();
     following_ = true;
     pollTimer_.start();
+}
+
+void PianoRoll::nextPass(const std::vector<qsizetype> &entryLines)
+{
+    nextLines_ = entryLines;
+}
+
+void PianoRoll::setPlayMarks(std::vector<PlayMark> marks)
+{
+    marks_ = std::move(marks);
+    viewport()->update();
 }
 
 void PianoRoll::stopFollowing()
@@ -248,6 +265,14 @@ void PianoRoll::poll()
         latency_ = defaultMidiLatency();
         latencyAge_.start();
     }
+    if (const std::int32_t taken = player_->passesTaken(); taken != passesTaken_ && synced_) {
+        passesTaken_ = taken;
+        entryLines_ = nextLines_;
+        std::vector<int> lengths;
+        for (const qsizetype line : entryLines_)
+            lengths.push_back(line < timeline_.lineCount() ? timeline_.line(line).entry.n : 0);
+        clock_.start(std::move(lengths), true);
+    }
     const auto now = PlayClock::Clock::now();
     clock_.observe(player_->playing(), now, player_->tmp(), player_->speed());
     const auto heard = clock_.heard(now, std::chrono::duration_cast<PlayClock::Clock::duration>(latency_));
@@ -281,6 +306,7 @@ void PianoRoll::paintEvent(QPaintEvent *)
     drawBand(painter);
     drawNotes(painter);
     drawDrag(painter);
+    drawMarks(painter);
     if (playTick_) {
         const double x = view_.xOfTick(*playTick_);
         if (x >= view_.notesLeft) {
@@ -289,6 +315,36 @@ void PianoRoll::paintEvent(QPaintEvent *)
         }
     }
     drawKeys(painter);
+}
+
+void PianoRoll::drawMarks(QPainter &painter) const
+{
+    using Kind = PlayMark::Kind;
+    for (const PlayMark &mark : marks_) {
+        if (mark.line >= timeline_.lineCount())
+            continue;
+        const double x = view_.xOfTick(double(timeline_.startTick(mark.line)));
+        if (mark.kind == Kind::WrongKey) {
+            // A cross where the wrong key's note would have begun.
+            const QRectF box(x, view_.yOfPitch(mark.value), view_.rowHeight, view_.rowHeight);
+            painter.setPen(QPen(kWrongKey, 2));
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            painter.drawLine(box.topRight(), box.bottomLeft());
+            continue;
+        }
+        const ScoreTimeline::Line &read = timeline_.line(mark.line);
+        if (!read.sounds())
+            continue;
+        const QColor colour = mark.kind == Kind::OnTime ? kOnTime
+            : mark.kind == Kind::Early                  ? kEarly
+            : mark.kind == Kind::Late                   ? kLate
+                                                        : kMissed;
+        const QString text = mark.kind == Kind::Missed ? QStringLiteral("—")
+                                                       : QStringLiteral("%1%2").arg(mark.value > 0 ? "+" : "").arg(mark.value);
+        painter.setPen(colour);
+        const QRectF above(x, view_.yOfPitch(read.entry.g) - view_.rowHeight - 2, 80, view_.rowHeight + 2);
+        painter.drawText(above, Qt::AlignLeft | Qt::AlignBottom, text);
+    }
 }
 
 void PianoRoll::drawGrid(QPainter &painter) const

@@ -33,8 +33,22 @@ public:
     /// Follows `player`, started with its entries from `entryLines` of the
     /// text; `loop` when they repeat.
     void follow(const TThMidi *player, const std::vector<qsizetype> &entryLines, bool loop);
+    /// The lines of the entries the player takes for its next pass.
+    void nextPass(const std::vector<qsizetype> &entryLines);
     /// Stops following; call it before the player goes.
     void stopFollowing();
+
+    /// What a play-along marks on a line: a wrong key struck while its
+    /// note was awaited, or how its note was played at the tempo.
+    struct PlayMark {
+        enum class Kind { WrongKey, OnTime, Early, Late, Missed };
+        qsizetype line;
+        Kind kind;
+        int value; ///< the key's pitch, or the note's offset in ms
+    };
+    /// Shows `marks` until the next ones; none takes them away.
+    void setPlayMarks(std::vector<PlayMark> marks);
+    const std::vector<PlayMark> &playMarks() const { return marks_; }
     /// Whether the view still moves with the run (the user has not scrolled).
     bool isFollowing() const { return following_; }
     /// The line whose note the run sounds, -1 when none.
@@ -87,6 +101,7 @@ private:
     void drawBand(QPainter &painter) const;
     void drawNotes(QPainter &painter) const;
     void drawDrag(QPainter &painter) const;
+    void drawMarks(QPainter &painter) const;
     void updateDrag(const QPointF &pos, Qt::KeyboardModifiers modifiers);
     void finishDrag();
 
@@ -99,7 +114,10 @@ private:
 
     const TThMidi *player_ = nullptr;
     std::vector<qsizetype> entryLines_;
+    std::vector<qsizetype> nextLines_;
+    std::int32_t passesTaken_ = 0;
     std::optional<LineSpan> runLoop_;
+    std::vector<PlayMark> marks_;
     PlayClock clock_;
     QTimer pollTimer_;
     QElapsedTimer latencyAge_;

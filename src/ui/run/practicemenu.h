@@ -1,31 +1,64 @@
 #pragma once
 
 #include "core/play/runoptions.h"
+#include "core/play/tickgrid.h"
 
 #include <QObject>
 #include <QSettings>
 
 class QAction;
+class QActionGroup;
+class QMenu;
 class QWidget;
 
-/// The metronome panel's context menu: "クリック音" and "カウントイン",
-/// remembered in $XDG_CONFIG_HOME/velmora/velmora.conf.
+/// The metronome panel's context menu: "クリック音" and "カウントイン", the
+/// speed, and the play-along with its choices. The switches are remembered
+/// in $XDG_CONFIG_HOME/velmora/velmora.conf; the speed lasts the session.
 class PracticeMenu : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kSlowest = 50;
+    static constexpr int kFastest = 150;
+    static constexpr int kSpeedStep = 5;
+
     /// Adds the menu to `panel`; its items belong to `parent`, so that the
-    /// panel's children stay its drawing.
+    /// panel's children stay its drawing. The keys work in the whole window.
     PracticeMenu(QWidget *panel, QObject *parent);
 
-    /// Click and count-in as checked; no loop.
+    /// Click, count-in and the play-along's choices as set; a plain run.
     RunOptions options() const;
+    /// The play-along chosen: waiting for each note, or at the tempo.
+    PlayAlong playAlongMode() const;
+
+    /// Percent of the tempo runs play at.
+    int speed() const { return speed_; }
+    /// Snaps to the steps between the slowest and the fastest.
+    void setSpeed(int percent);
+
+    /// 「合わせて弾く」 (Ctrl+F5): starts or stops a play-along.
+    QAction *playAlongAction() const { return playAlong_; }
+
+signals:
+    void speedChanged(int percent);
+    void playAlongAsked();
 
 private:
     QAction *addOption(QWidget *panel, const QString &key);
+    QMenu *addSpeedMenu(QWidget *panel);
+    void askOnTimeWindow(QWidget *panel);
     void nameOptions();
 
     QSettings settings_;
     QAction *click_;
     QAction *countIn_;
+    int speed_ = kNormalSpeed;
+    QMenu *speedMenu_;
+    QActionGroup *speeds_;
+    QAction *slower_;
+    QAction *faster_;
+    QAction *playAlong_;
+    QAction *atTempo_;
+    QAction *quiet_;
+    QAction *window_;
 };

@@ -23,7 +23,13 @@ void SoundingLineFollower::follow(const TThMidi *player, ScoreEditor *editor, st
     player_ = player;
     editor_ = editor;
     entryLines_ = std::move(entryLines);
+    passesTaken_ = 0;
     timer_.start();
+}
+
+void SoundingLineFollower::nextPass(std::vector<qsizetype> entryLines)
+{
+    nextLines_ = std::move(entryLines);
 }
 
 void SoundingLineFollower::stop()
@@ -39,6 +45,10 @@ void SoundingLineFollower::poll()
     if (!player_ || !editor_)
         return;
     const std::int32_t entry = player_->playing();
+    if (const std::int32_t taken = player_->passesTaken(); taken != passesTaken_) {
+        passesTaken_ = taken;
+        entryLines_ = nextLines_;
+    }
     if (entry >= 0 && std::size_t(entry) < entryLines_.size())
         editor_->setSoundingLine(int(entryLines_[std::size_t(entry)]));
 }

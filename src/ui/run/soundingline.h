@@ -21,6 +21,8 @@ public:
     /// Follows `player` in `editor`; `entryLines` holds the line of each
     /// entry of the player's score (see entryLines()).
     void follow(const TThMidi *player, ScoreEditor *editor, std::vector<qsizetype> entryLines);
+    /// The lines of the entries the player takes for its next pass.
+    void nextPass(std::vector<qsizetype> entryLines);
     /// Stops following and takes the highlight away. Call it before the
     /// player goes.
     void stop();
@@ -32,4 +34,6 @@ private:
     const TThMidi *player_ = nullptr;
     QPointer<ScoreEditor> editor_;
     std::vector<qsizetype> entryLines_;
+    std::vector<qsizetype> nextLines_;
+    std::int32_t passesTaken_ = 0;
 };

@@ -14,8 +14,12 @@
 #include "ui/entry/notesounder.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/roll/pianorollpanel.h"
+#include "ui/entry/playalongkeys.h"
+#include "ui/entry/playalongview.h"
+#include "ui/run/loopedits.h"
 #include "ui/run/playkeys.h"
 #include "ui/run/practicemenu.h"
+#include "ui/run/runstatus.h"
 #include "ui/document/recoverydialog.h"
 #include "ui/document/scoredocument.h"
 #include "ui/importexport/scoreimporter.h"
@@ -31,6 +35,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -88,6 +93,17 @@ TForm1::TForm1(QWidget *parent)
                                     [this] { return std::uint8_t(cb_sou->currentIndex()); }, this);
     connect(step, &StepEntry::keyPlayed, sounder, &NoteSounder::playShort);
     auto *keyboard = new MidiKeyboard(step, sounder, this);
+    keyboard->setPlayAlong([this](int pitch, bool down, auto struck) {
+        TThMidi *player = playingAlong();
+        if (!player)
+            return false;
+        if (down)
+            player->keyDown(std::uint8_t(pitch), struck);
+        else
+            player->keyUp(std::uint8_t(pitch));
+        return true;
+    });
+    new PlayAlongKeys(this, step, [this] { return playingAlong(); });
     keyboard->openAtStart();
     connect(exportMenu, &ExportMenu::menuCreated, this, [step, keyboard](QMenu *items) {
         items->addSeparator();
@@ -95,6 +111,19 @@ TForm1::TForm1(QWidget *parent)
         keyboard->addMenu(items);
     });
     pianoRoll = new PianoRollPanel(Memo1, Panel3Layout, this);
+    runStatus = new RunStatus(Memo1);
+    connect(practiceMenu, &PracticeMenu::speedChanged, this, [this](int percent) {
+        runStatus->setSpeed(percent);
+        if (th)
+            th->setSpeed(percent);
+    });
+    connect(practiceMenu, &PracticeMenu::playAlongAsked, this, guarded(&TForm1::playAlong));
+    loopEdits = new LoopEdits(Memo1, this);
+    connect(loopEdits, &LoopEdits::passQueued, this, [this](const std::vector<qsizetype> &lines) {
+        soundingLine.nextPass(lines);
+        pianoRoll->roll()->nextPass(lines);
+    });
+    playAlongView = new PlayAlongView(pianoRoll->roll(), runStatus, this);
     connect(exportMenu, &ExportMenu::menuCreated, this, [toggle = pianoRoll->toggle()](QMenu *items) {
         items->addSeparator();
         items->addAction(toggle);
@@ -187,13 +216,23 @@ void TForm1::playFromCaret()
     startOrStop(RunStart::Caret);
 }
 
+void TForm1::playAlong()
+{
+    startOrStop(RunStart::Caret, practiceMenu->playAlongMode());
+}
+
+TThMidi *TForm1::playingAlong() const
+{
+    return runMode != PlayAlong::Off ? th : nullptr;
+}
+
 void TForm1::stopPlaying()
 {
     if (th)
         th->Terminate();
 }
 
-void TForm1::startOrStop(RunStart from)
+void TForm1::startOrStop(RunStart from, PlayAlong mode)
 {
     if (th) {
         th->Terminate();
@@ -205,6 +244,11 @@ void TForm1::startOrStop(RunStart from)
     // The area is read once: the entries to play and the line of each.
     const QStringList lines = linesOf(*Memo1);
     RunScope scope = from == RunStart::Caret ? runScopeAtCaret(*Memo1, lines) : runScopeAt(lines, 0, std::nullopt);
+    // A play-along goes through the selected lines once.
+    const bool loop = scope.loop && mode == PlayAlong::Off;
+    const auto notes = int(std::count_if(scope.entries.begin(), scope.entries.end(),
+                                         [](const TOnp &entry) { return entry.g != 0; }));
+    const TaOnp entries = scope.entries;
     ScoreRun run = runOf(std::move(scope.entries));
     // Owned here until it starts, so an error on the way leaves no player behind.
     auto player = std::make_unique<TThMidi>(run.program, run.tempo);
@@ -212,11 +256,19 @@ void TForm1::startOrStop(RunStart from)
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
     player->onp = std::move(run.score);
     player->options = practiceMenu->options();
-    player->options.loop = scope.loop;
+    player->options.loop = loop;
+    player->options.playAlong = mode;
+    player->setSpeed(practiceMenu->speed());
     th = player.release();
     lastPlayer = th;
+    runMode = mode;
+    playAlongView->clear();
     th->Start();
-    pianoRoll->roll()->follow(th, scope.entryLines, scope.loop);
+    pianoRoll->roll()->follow(th, scope.entryLines, loop);
+    if (loop)
+        loopEdits->watch(th, {scope.entryLines.front(), scope.entryLines.back()}, entries);
+    if (mode != PlayAlong::Off)
+        playAlongView->follow(th, mode, scope.entryLines, notes);
     soundingLine.follow(th, Memo1, std::move(scope.entryLines));
 }
 
@@ -259,6 +311,9 @@ void TForm1::cb_souChange()
 
 void TForm1::onterm(TThMidi *)
 {
+    playAlongView->finish();
+    loopEdits->stop();
+    runMode = PlayAlong::Off;
     soundingLine.stop();
     pianoRoll->roll()->stopFollowing();
     th = nullptr;

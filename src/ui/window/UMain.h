@@ -4,6 +4,7 @@
 #include "core/importexport/scoreexport.h"
 #include "core/files/recoveryfile.h"
 #include "ui/window/pendulum.h"
+#include "core/play/playalong.h"
 #include "ui/run/soundingline.h"
 
 #include <QPointer>
@@ -15,6 +16,9 @@
 #include <optional>
 
 class LanguageSwitch;
+class LoopEdits;
+class PlayAlongView;
+class RunStatus;
 class PianoRollPanel;
 class PracticeMenu;
 class ScoreDocument;
@@ -59,13 +63,16 @@ protected:
 private:
     void B_PlayClick();
     void playFromCaret();
+    void playAlong();
     void stopPlaying();
     void sb_tempoChange();
     void cb_souChange();
     void onterm(TThMidi *Sender);
 
     enum class RunStart { Top, Caret };
-    void startOrStop(RunStart from);
+    void startOrStop(RunStart from, PlayAlong mode = PlayAlong::Off);
+    /// The running player when it plays along, else null.
+    TThMidi *playingAlong() const;
 
     /// What a run started now would play: the score, the tempo shown and
     /// the instrument chosen.
@@ -97,6 +104,10 @@ private:
     RecoveryFile recovery;
     Pendulum pendulum;
     PracticeMenu *practiceMenu = nullptr;
+    RunStatus *runStatus = nullptr;
+    LoopEdits *loopEdits = nullptr;
+    PlayAlongView *playAlongView = nullptr;
+    PlayAlong runMode = PlayAlong::Off;
     PianoRollPanel *pianoRoll = nullptr;
     ScoreDocument *document = nullptr;
     LanguageSwitch *language = nullptr;

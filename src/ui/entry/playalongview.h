@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/play/UMidi.h"
+#include "ui/roll/pianoroll.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+class RunStatus;
+
+/// What the window shows of a play-along: the wrong keys on the roll and
+/// the count in the status line while it runs, then the result line and,
+/// at the tempo, each note's timing on the roll.
+class PlayAlongView : public QObject
+{
+    Q_OBJECT
+public:
+    PlayAlongView(PianoRoll *roll, RunStatus *status, QObject *parent = nullptr);
+
+    /// Follows `player`, a play-along of `mode` over the entries of `entryLines`.
+    void follow(const TThMidi *player, PlayAlong mode, std::vector<qsizetype> entryLines, int notes);
+    /// The run has ended: shows its result. Call it before the player goes.
+    void finish();
+    /// Takes away the last result, as a new run starts.
+    void clear();
+
+    /// The line shown at the end of a play-along.
+    static QString summary(const TThMidi::PlayAlongReport &report, PlayAlong mode, int notes);
+
+private:
+    void poll();
+    std::vector<PianoRoll::PlayMark> marksOf(const TThMidi::PlayAlongReport &report) const;
+
+    PianoRoll *roll_;
+    RunStatus *status_;
+    QTimer timer_;
+    const TThMidi *player_ = nullptr;
+    PlayAlong mode_ = PlayAlong::Off;
+    std::vector<qsizetype> entryLines_;
+    int notes_ = 0;
+};

@@ -1,0 +1,50 @@
+#include "ui/run/loopedits.h"
+
+#include "ui/document/scoredocument.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <algorithm>
+
+LoopEdits::LoopEdits(QPlainTextEdit *area, QObject *parent)
+    : QObject(parent)
+    , area_(area)
+{
+    // Queued: the text and its blocks are whole again by then.
+    connect(area->document(), &QTextDocument::contentsChanged, this, &LoopEdits::changed, Qt::QueuedConnection);
+}
+
+void LoopEdits::watch(TThMidi *player, LineSpan span, TaOnp entries)
+{
+    const QTextDocument *document = area_->document();
+    const QTextBlock last = document->findBlockByNumber(int(span.last));
+    span_ = QTextCursor(area_->document());
+    span_.setPosition(document->findBlockByNumber(int(span.first)).position());
+    span_.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    player_ = player;
+    entries_ = std::move(entries);
+}
+
+void LoopEdits::stop()
+{
+    player_ = nullptr;
+    span_ = QTextCursor();
+}
+
+void LoopEdits::changed()
+{
+    if (!player_ || span_.isNull())
+        return;
+    const QTextDocument *document = area_->document();
+    const LineSpan span{document->findBlock(span_.selectionStart()).blockNumber(),
+                        document->findBlock(span_.selectionEnd()).blockNumber()};
+    RunScope scope = runScopeAt(linesOf(*area_), span.first, span);
+    const bool same = std::equal(scope.entries.begin(), scope.entries.end(), entries_.begin(), entries_.end(),
+                                 [](const TOnp &a, const TOnp &b) { return a.g == b.g && a.n == b.n; });
+    // A span left without a note, or without a tick to play, keeps the loop it had.
+    if (!scope.loop || same || !player_->setNextPass(scope.entries))
+        return;
+    entries_ = std::move(scope.entries);
+    emit passQueued(scope.entryLines);
+}
