@@ -1026,6 +1026,25 @@
     </message>
 </context>
 <context>
+    <name>PlayAlongView</name>
+    <message>
+        <source>テンポどおり: ちょうど %1、早い %2、遅い %3、弾かなかった %4、余分な鍵 %5</source>
+        <translation>In time: %1 on time, %2 early, %3 late, %4 not played, %5 extra keys</translation>
+    </message>
+    <message>
+        <source>合わせて弾く: %1音中 %2音が一度で正解、間違い %3回、%4秒</source>
+        <translation>Play along: %2 of %1 notes right first time, %3 wrong keys, %4 s</translation>
+    </message>
+    <message>
+        <source>合わせて弾く: %1/%2音、間違い %3回</source>
+        <translation>Play along: %1/%2 notes, %3 wrong keys</translation>
+    </message>
+    <message>
+        <source>テンポどおり: 演奏中</source>
+        <translation>In time: playing</translation>
+    </message>
+</context>
+<context>
     <name>PracticeMenu</name>
     <message>
         <source>クリック音</source>
@@ -1034,6 +1053,42 @@
     <message>
         <source>カウントイン</source>
         <translation>Count-in</translation>
+    </message>
+    <message>
+        <source>判定の幅</source>
+        <translation>On-time window</translation>
+    </message>
+    <message>
+        <source>ちょうどとみなすずれ (± ミリ秒):</source>
+        <translation>Counts as on time within (± ms):</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>遅く</source>
+        <translation>Slower</translation>
+    </message>
+    <message>
+        <source>速く</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>合わせて弾く</source>
+        <translation>Play along</translation>
+    </message>
+    <message>
+        <source>テンポどおり</source>
+        <translation>Keep the tempo</translation>
+    </message>
+    <message>
+        <source>メロディを小さく鳴らす</source>
+        <translation>Play the melody softly</translation>
+    </message>
+    <message>
+        <source>判定の幅…</source>
+        <translation>On-time window…</translation>
     </message>
 </context>
 <context>
@@ -1057,6 +1112,13 @@
     <message>
         <source>破棄する(&amp;D)</source>
         <translation>&amp;Discard</translation>
+    </message>
+</context>
+<context>
+    <name>RunStatus</name>
+    <message>
+        <source>速度 %1 %</source>
+        <translation>Speed %1 %</translation>
     </message>
 </context>
 <context>
