@@ -226,6 +226,65 @@ void reportLoop(const TaOnp &passage, int passes, int tempo)
     std::fflush(stdout);
 }
 
+// A loop given new entries in the middle of each pass, as an edit of the
+// looped lines does: the first entry of every pass, each one a new pass,
+// against the exact grid.
+void reportSeamAfterEdit(int edits, int tempo)
+{
+    const TaOnp passes[2] = {{{60, 6}, {62, 6}, {0, 6}, {64, 6}}, {{65, 6}, {67, 6}, {0, 6}, {69, 6}}};
+    const int ticks = 24;
+    std::printf("loop of %zu entries, %d ticks at %d, new entries given mid-pass %d times\n", passes[0].size(), ticks,
+                tempo, edits);
+    auto record = std::make_shared<MidiRecord>();
+    setDefaultMidiOutput(RecordOutput::opener(record));
+    QEventLoop loop;
+    auto *player = new TThMidi(66, tempo);
+    player->onp = passes[0];
+    player->options.loop = true;
+    int taken = 0;
+    // Beats alternate between mid-pass and the seam; an edit on each mid-pass beat.
+    player->OnSwing = [player, edits, &passes, swings = 0](double, float) mutable {
+        ++swings;
+        if (swings % 2 == 1 && swings / 2 < edits)
+            player->setNextPass(passes[(swings / 2 + 1) % 2]);
+        else if (swings % 2 == 0 && swings / 2 > edits)
+            player->Terminate();
+    };
+    player->OnTerminate = [&loop, &taken](TThMidi *who) {
+        taken = who->passesTaken();
+        loop.quit();
+    };
+    player->Start();
+    loop.exec();
+
+    TaOnp unrolled;
+    for (int pass = 0; pass <= edits + 1; ++pass)
+        unrolled.insert(unrolled.end(), passes[0].begin(), passes[0].end());
+    const Onsets onsets = measure(*record, unrolled, tempo);
+    int moves = 0;
+    const Onsets local = onsets.againstScheduleInForce(&moves);
+    Onsets seams;
+    Onsets localSeams;
+    for (int pass = 1; pass <= taken; ++pass) {
+        const std::size_t at = passes[0].size() * std::size_t(pass);
+        if (at < onsets.errors.size()) {
+            seams.errors.push_back(onsets.errors[at]);
+            localSeams.errors.push_back(local.errors[at]);
+        }
+    }
+    if (seams.errors.empty()) {
+        std::printf("  no seam after an edit was played\n");
+        return;
+    }
+    const Figures f = seams.figures();
+    const Figures l = localSeams.figures();
+    std::printf("  %d new passes taken; first note of each, ms off the grid: p50 %.3f, p99 %.3f, max %.3f "
+                "(target: within 1 ms)\n"
+                "  against the re-anchored schedule: p50 %.3f, p99 %.3f, max %.3f; re-anchorings: %d\n",
+                taken, f.p50, f.p99, f.max, l.p50, l.p99, l.max, moves);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -254,5 +313,6 @@ int main(int argc, char *argv[])
     report("2,000 one-tick entries", run, 300);
 
     reportLoop({{60, 3}, {62, 3}, {0, 3}, {64, 3}}, 100, 300);
+    reportSeamAfterEdit(50, 300);
     return 0;
 }
