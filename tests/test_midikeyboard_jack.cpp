@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 
 #include <jack/jack.h>
@@ -49,6 +50,7 @@ private slots:
     void outsideStepModeKeysOnlySound();
     void portThatGoesAwayIsReportedOnce();
     void portFromEnvironmentOrKept();
+    void playAlongTakesTheKeys();
 
 private:
     void send(std::vector<unsigned char> message) { keys->sendMessage(&message); }
@@ -244,6 +246,42 @@ void TestMidiKeyboardJack::portFromEnvironmentOrKept()
         QVERIFY2(text.find(message) != std::string::npos, text.c_str());
     }
     qunsetenv("VELMORA_MIDI_IN");
+}
+
+// While a play-along runs, the keyboard's keys go to the player, not into
+// the score: right, wrong, right.
+void TestMidiKeyboardJack::playAlongTakesTheKeys()
+{
+    auto *player = new TThMidi(66, 1500);
+    QPointer<TThMidi> alive(player);
+    player->onp = {{60, 12}, {0, 2}, {62, 12}};
+    player->options.playAlong = PlayAlong::Wait;
+    TThMidi::PlayAlongReport report;
+    player->OnTerminate = [&report](TThMidi *who) { report = who->report(); };
+    keyboard->setPlayAlong([&alive](int pitch, bool down, std::chrono::steady_clock::time_point struck) {
+        if (!alive)
+            return false;
+        if (down)
+            alive->keyDown(std::uint8_t(pitch), struck);
+        else
+            alive->keyUp(std::uint8_t(pitch));
+        return true;
+    });
+    player->Start();
+    for (const int pitch : {60, 61, 62}) {
+        strike(pitch);
+        release(pitch);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000);
+    keyboard->setPlayAlong(nullptr);
+
+    QCOMPARE(report.tally.notes, 2);
+    QCOMPARE(report.tally.rightFirstTime, 1);
+    QCOMPARE(report.tally.wrongKeys.size(), std::size_t(1));
+    QCOMPARE(report.tally.wrongKeys[0].entry, 2);
+    QCOMPARE(report.tally.wrongKeys[0].pitch, 61);
+    QVERIFY(heard(0x007F3D90)); // the wrong key sounded too
+    QCOMPARE(area->toPlainText(), QString());
 }
 
 QTEST_MAIN(TestMidiKeyboardJack)
