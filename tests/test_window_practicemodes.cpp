@@ -217,6 +217,7 @@ void TestWindowPracticeModes::playAlongWithTheComputerKeyboard()
     QVERIFY(status()->text().contains(QStringLiteral("0/2")));
     key(Qt::Key_A); // 60
     QTRY_COMPARE_WITH_TIMEOUT(form->player()->playing(), 2, kRunEnds);
+    QTRY_COMPARE(memo()->textCursor().blockNumber(), 2);
     key(Qt::Key_W); // 61: wrong
     QTRY_COMPARE(roll()->playMarks().size(), std::size_t(1));
     QCOMPARE(roll()->playMarks()[0].line, 2);

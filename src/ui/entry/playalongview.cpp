@@ -2,14 +2,18 @@
 
 #include "ui/run/runstatus.h"
 
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
 namespace {
 
 constexpr int kPollMs = 50;
 
 } // namespace
 
-PlayAlongView::PlayAlongView(PianoRoll *roll, RunStatus *status, QObject *parent)
+PlayAlongView::PlayAlongView(QPlainTextEdit *area, PianoRoll *roll, RunStatus *status, QObject *parent)
     : QObject(parent)
+    , area_(area)
     , roll_(roll)
     , status_(status)
 {
@@ -23,6 +27,7 @@ void PlayAlongView::follow(const TThMidi *player, PlayAlong mode, std::vector<qs
     mode_ = mode;
     entryLines_ = std::move(entryLines);
     notes_ = notes;
+    awaited_ = -1;
     roll_->setPlayMarks({});
     poll();
     timer_.start();
@@ -72,6 +77,14 @@ void PlayAlongView::poll()
         return;
     const TThMidi::PlayAlongReport report = player_->report();
     roll_->setPlayMarks(marksOf(report));
+    // The caret goes to each note as it is awaited, and is the user's in between.
+    if (const std::int32_t entry = player_->playing();
+        mode_ == PlayAlong::Wait && entry != awaited_ && entry >= 0 && std::size_t(entry) < entryLines_.size()) {
+        awaited_ = entry;
+        QTextCursor caret(area_->document()->findBlockByNumber(int(entryLines_[std::size_t(entry)])));
+        area_->setTextCursor(caret);
+        area_->ensureCursorVisible();
+    }
     if (mode_ == PlayAlong::Wait)
         status_->setPlayAlong(tr("合わせて弾く: %1/%2音、間違い %3回")
                                   .arg(report.tally.notes)

@@ -9,16 +9,17 @@
 
 #include <vector>
 
+class QPlainTextEdit;
 class RunStatus;
 
-/// What the window shows of a play-along: the wrong keys on the roll and
-/// the count in the status line while it runs, then the result line and,
-/// at the tempo, each note's timing on the roll.
+/// What the window shows of a play-along: the caret on the note awaited,
+/// the wrong keys on the roll and the count in the status line while it
+/// runs, then the result line and, at the tempo, each note's timing on the roll.
 class PlayAlongView : public QObject
 {
     Q_OBJECT
 public:
-    PlayAlongView(PianoRoll *roll, RunStatus *status, QObject *parent = nullptr);
+    PlayAlongView(QPlainTextEdit *area, PianoRoll *roll, RunStatus *status, QObject *parent = nullptr);
 
     /// Follows `player`, a play-along of `mode` over the entries of `entryLines`.
     void follow(const TThMidi *player, PlayAlong mode, std::vector<qsizetype> entryLines, int notes);
@@ -34,6 +35,7 @@ private:
     void poll();
     std::vector<PianoRoll::PlayMark> marksOf(const TThMidi::PlayAlongReport &report) const;
 
+    QPlainTextEdit *area_;
     PianoRoll *roll_;
     RunStatus *status_;
     QTimer timer_;
@@ -41,4 +43,5 @@ private:
     PlayAlong mode_ = PlayAlong::Off;
     std::vector<qsizetype> entryLines_;
     int notes_ = 0;
+    std::int32_t awaited_ = -1;
 };

@@ -123,7 +123,7 @@ TForm1::TForm1(QWidget *parent)
         soundingLine.nextPass(lines);
         pianoRoll->roll()->nextPass(lines);
     });
-    playAlongView = new PlayAlongView(pianoRoll->roll(), runStatus, this);
+    playAlongView = new PlayAlongView(Memo1, pianoRoll->roll(), runStatus, this);
     connect(exportMenu, &ExportMenu::menuCreated, this, [toggle = pianoRoll->toggle()](QMenu *items) {
         items->addSeparator();
         items->addAction(toggle);
