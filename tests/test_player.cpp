@@ -48,6 +48,17 @@ QStringList hex(const std::vector<std::uint32_t> &words)
     return result;
 }
 
+// The words a run sent for its entries and clicks: without the instrument
+// and the click's kit, which come before the first tick.
+std::vector<MidiRecord::Event> runWords(const MidiRecord &record)
+{
+    std::vector<MidiRecord::Event> words;
+    for (const MidiRecord::Event &e : record.events())
+        if (e.kind == Kind::Word && e.word != kProgram66 && e.word != kClickKit)
+            words.push_back(e);
+    return words;
+}
+
 std::vector<Kind> kinds(const std::vector<MidiRecord::Event> &events)
 {
     std::vector<Kind> result;
@@ -528,10 +539,7 @@ void TestPlayer::wordsCarryTheirTicks()
     Run run(score, tempo, AtFirstSwing::Nothing, runOptions(false, true, false));
     QTRY_VERIFY_WITH_TIMEOUT(run.finished(), kTimeoutMs);
 
-    std::vector<MidiRecord::Event> words;
-    for (const MidiRecord::Event &e : record->events())
-        if (e.kind == Kind::Word && e.word != kProgram66 && e.word != kClickKit)
-            words.push_back(e);
+    const std::vector<MidiRecord::Event> words = runWords(*record);
     QCOMPARE(words.size(), ticked.size());
     const auto start = words.front().due;
     bool lateAfterItsTick = false;
@@ -723,10 +731,7 @@ void TestPlayer::speed()
     QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
 
     QCOMPARE(tempoAtEnd, tempo);
-    std::vector<MidiRecord::Event> words;
-    for (const MidiRecord::Event &e : record->events())
-        if (e.kind == Kind::Word && e.word != kProgram66 && e.word != kClickKit)
-            words.push_back(e);
+    const std::vector<MidiRecord::Event> words = runWords(*record);
     QCOMPARE(words.size(), ticked.size());
     const auto start = words.front().due;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -769,10 +774,7 @@ void TestPlayer::nextPassAtTheSeam()
     QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
     QCOMPARE(taken, 1);
 
-    std::vector<MidiRecord::Event> words;
-    for (const MidiRecord::Event &e : record->events())
-        if (e.kind == Kind::Word && e.word != kProgram66)
-            words.push_back(e);
+    const std::vector<MidiRecord::Event> words = runWords(*record);
     const auto seam = std::find_if(words.begin(), words.end(), [](const auto &e) { return e.word == 0x007F4090; });
     QVERIFY(seam != words.end() && seam - words.begin() >= 4);
     const auto passes = std::count_if(words.begin(), seam, [](const auto &e) { return e.word == 0x007F3C90; });

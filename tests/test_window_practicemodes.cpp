@@ -8,7 +8,9 @@
 
 #include <QtTest>
 
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -45,12 +47,15 @@ private slots:
     void speedKeys();
     void speedPlaysSlower();
     void loopTakesEditsOfItsLines();
+    void loopBars_data();
+    void loopBars();
     void playAlongWithTheComputerKeyboard();
     void playAlongAtTheTempo();
 
 private:
     QPlainTextEdit *memo() const { return control<QPlainTextEdit>(*form, "Memo1"); }
     QLabel *status() const { return control<QLabel>(*form, "runStatus"); }
+    QAction *practiceItem(const QString &text) const;
     PianoRoll *roll() const { return form->findChild<PianoRoll *>(); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     void selectLines(int first, int last) const;
@@ -109,6 +114,14 @@ void TestWindowPracticeModes::waitForRunEnd() const
 {
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
     QTRY_COMPARE(count(Kind::Close), count(Kind::Open));
+}
+
+QAction *TestWindowPracticeModes::practiceItem(const QString &text) const
+{
+    for (QAction *action : control<QWidget>(*form, "Panel7")->actions())
+        if (action->text() == text)
+            return action;
+    qFatal("no practice item %s", qPrintable(text));
 }
 
 int TestWindowPracticeModes::count(Kind kind) const
@@ -203,6 +216,61 @@ void TestWindowPracticeModes::loopTakesEditsOfItsLines()
         QVERIFY(*word != kOn62);
 }
 
+void TestWindowPracticeModes::loopBars_data()
+{
+    QTest::addColumn<QString>("bars");
+    QTest::addColumn<int>("first"); // the lines selected; -1: refused with a message
+    QTest::addColumn<int>("last");
+
+    QTest::newRow("bar 2 of four beats") << "2" << 5 << 6;
+    QTest::newRow("bars 1-2, typed full-width") << "１－２" << 1 << 6;
+    QTest::newRow("past the end") << "4-5" << -1 << -1;
+    QTest::newRow("not bar numbers") << "two" << -1 << -1;
+}
+
+// ループ… takes bar numbers, selects their lines and loops them; what is
+// not a bar with notes is refused with a message, and nothing plays.
+void TestWindowPracticeModes::loopBars()
+{
+    QFETCH(QString, bars);
+    QFETCH(int, first);
+    QFETCH(int, last);
+
+    // Bar 1: lines 1 to 3 (a blank line between); bar 2: lines 5 and 6; bar 3: line 7.
+    memo()->setPlainText(QStringLiteral("題\n60,12\n\n62,36\n\n64,24\n65,24\n67,48"));
+    QString message;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setTextValue(bars);
+        if (first < 0) {
+            QTimer::singleShot(0, this, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                message = box->text();
+                box->accept();
+            });
+        }
+        dialog->accept();
+    });
+    practiceItem(QStringLiteral("ループ…"))->trigger();
+
+    if (first < 0) {
+        QVERIFY(!message.isEmpty());
+        QVERIFY(!form->player());
+        QVERIFY(record->words().empty());
+        return;
+    }
+    QVERIFY(form->player());
+    const QTextCursor selection = memo()->textCursor();
+    QCOMPARE(memo()->document()->findBlock(selection.selectionStart()).blockNumber(), first);
+    QCOMPARE(memo()->document()->findBlock(selection.selectionEnd()).blockNumber(), last);
+    QTRY_VERIFY_WITH_TIMEOUT(starts(record->events(), 0x007F4190).size() >= 2, kRunEnds);
+    key(Qt::Key_Escape);
+    waitForRunEnd();
+    QVERIFY(starts(record->events(), kOn67).empty());
+}
+
 // Waiting for each note: a wrong key is counted and marked at the note
 // awaited, a rest passes, and nothing is typed into the score.
 void TestWindowPracticeModes::playAlongWithTheComputerKeyboard()
@@ -241,13 +309,7 @@ void TestWindowPracticeModes::playAlongWithTheComputerKeyboard()
 // not played come out missed.
 void TestWindowPracticeModes::playAlongAtTheTempo()
 {
-    auto *panel = control<QWidget>(*form, "Panel7");
-    QAction *atTempo = nullptr;
-    for (QAction *action : panel->actions())
-        if (action->text() == QStringLiteral("テンポどおり"))
-            atTempo = action;
-    QVERIFY(atTempo);
-    atTempo->setChecked(true);
+    practiceItem(QStringLiteral("テンポどおり"))->setChecked(true);
     memo()->setPlainText(QStringLiteral("60,3\n0,2\n62,3"));
     memo()->moveCursor(QTextCursor::Start);
     key(Qt::Key_F5, Qt::ControlModifier);

@@ -34,8 +34,11 @@ PracticeMenu::PracticeMenu(QWidget *panel, QObject *parent)
     , click_(addOption(panel, QStringLiteral("practice/click")))
     , countIn_(addOption(panel, QStringLiteral("practice/countIn")))
     , speedMenu_(addSpeedMenu(panel))
+    , loopBars_(new QAction(this))
     , playAlong_(new QAction(this))
 {
+    connect(loopBars_, &QAction::triggered, this, &PracticeMenu::loopBarsAsked);
+    panel->addAction(loopBars_);
     panel->addAction(separator(this));
     playAlong_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
     playAlong_->setShortcutContext(Qt::WindowShortcut);
@@ -136,6 +139,7 @@ void PracticeMenu::nameOptions()
     speedMenu_->setTitle(tr("速度"));
     slower_->setText(tr("遅く"));
     faster_->setText(tr("速く"));
+    loopBars_->setText(tr("ループ…"));
     playAlong_->setText(tr("合わせて弾く"));
     atTempo_->setText(tr("テンポどおり"));
     quiet_->setText(tr("メロディを小さく鳴らす"));

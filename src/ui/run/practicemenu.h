@@ -38,10 +38,13 @@ public:
 
     /// 「合わせて弾く」 (Ctrl+F5): starts or stops a play-along.
     QAction *playAlongAction() const { return playAlong_; }
+    /// 「ループ…」: asks for bars to loop.
+    QAction *loopBarsAction() const { return loopBars_; }
 
 signals:
     void speedChanged(int percent);
     void playAlongAsked();
+    void loopBarsAsked();
 
 private:
     QAction *addOption(QWidget *panel, const QString &key);
@@ -57,6 +60,7 @@ private:
     QActionGroup *speeds_;
     QAction *slower_;
     QAction *faster_;
+    QAction *loopBars_;
     QAction *playAlong_;
     QAction *atTempo_;
     QAction *quiet_;

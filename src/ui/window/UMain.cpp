@@ -2,6 +2,7 @@
 
 #include "core/play/UMidi.h"
 #include "core/files/samplescore.h"
+#include "core/play/barloop.h"
 #include "core/score/scoretext.h"
 #include "ui/run/caretscope.h"
 #include "ui/window/enterclicks.h"
@@ -29,6 +30,9 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTextBlock>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -118,6 +122,7 @@ TForm1::TForm1(QWidget *parent)
             th->setSpeed(percent);
     });
     connect(practiceMenu, &PracticeMenu::playAlongAsked, this, guarded(&TForm1::playAlong));
+    connect(practiceMenu, &PracticeMenu::loopBarsAsked, this, guarded(&TForm1::loopBars));
     loopEdits = new LoopEdits(Memo1, this);
     connect(loopEdits, &LoopEdits::passQueued, this, [this](const std::vector<qsizetype> &lines) {
         soundingLine.nextPass(lines);
@@ -219,6 +224,34 @@ void TForm1::playFromCaret()
 void TForm1::playAlong()
 {
     startOrStop(RunStart::Caret, practiceMenu->playAlongMode());
+}
+
+void TForm1::loopBars()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, tr("ループ"), tr("ループする小節 (例: 5-8):"), QLineEdit::Normal,
+                                               QString(), &ok);
+    if (!ok)
+        return;
+    const auto bars = parseBarRange(text);
+    if (!bars) {
+        QMessageBox::warning(this, windowTitle(), tr("「%1」は小節の番号として読めません。例: 5-8、または 5").arg(text));
+        return;
+    }
+    ScoreTimeline timeline;
+    timeline.replace(0, 0, linesOf(*Memo1));
+    // Until the score says otherwise, bars are of four beats from the first note.
+    const std::optional<LineSpan> span = barLines(timeline, bars->first, bars->second, BarMeter{});
+    if (!span) {
+        QMessageBox::warning(this, windowTitle(), tr("%1〜%2小節には音符がありません。").arg(bars->first).arg(bars->second));
+        return;
+    }
+    const QTextBlock last = Memo1->document()->findBlockByNumber(int(span->last));
+    QTextCursor selection(Memo1->document()->findBlockByNumber(int(span->first)));
+    selection.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    Memo1->setTextCursor(selection);
+    stopPlayerAndWait();
+    startOrStop(RunStart::Caret);
 }
 
 TThMidi *TForm1::playingAlong() const

@@ -64,6 +64,8 @@ private:
     void B_PlayClick();
     void playFromCaret();
     void playAlong();
+    /// Asks for bars, selects their lines and loops them.
+    void loopBars();
     void stopPlaying();
     void sb_tempoChange();
     void cb_souChange();
