@@ -1090,6 +1090,10 @@
         <source>判定の幅…</source>
         <translation>On-time window…</translation>
     </message>
+    <message>
+        <source>ループ…</source>
+        <translation>Loop bars…</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryDialog</name>
@@ -1404,6 +1408,22 @@ eighth: 6
     <message>
         <source>保存せずに終了(&amp;Q)</source>
         <translation>&amp;Quit without saving</translation>
+    </message>
+    <message>
+        <source>ループ</source>
+        <translation>Loop bars</translation>
+    </message>
+    <message>
+        <source>ループする小節 (例: 5-8):</source>
+        <translation>Bars to loop (e.g. 5-8):</translation>
+    </message>
+    <message>
+        <source>「%1」は小節の番号として読めません。例: 5-8、または 5</source>
+        <translation>“%1” does not read as bar numbers. For example: 5-8, or 5</translation>
+    </message>
+    <message>
+        <source>%1〜%2小節には音符がありません。</source>
+        <translation>Bars %1 to %2 have no notes.</translation>
     </message>
 </context>
 <context>
