@@ -1,6 +1,7 @@
 // Prints how long the imports take: a 10,000-note MIDI file (format 1, a
 // melody over a bass, division 480, running status) and a 10,000-note MML
 // text, each read and made into one voice; the median of 21 takes.
+#include "core/importexport/melodychoice.h"
 #include "core/importexport/midifileread.h"
 #include "core/importexport/mmlread.h"
 #include "core/importexport/scoreimport.h"
@@ -98,7 +99,7 @@ int main()
     std::size_t lines = 0;
     const double midiMs = medianMs([&midi] {
         const MidiFileContent file = readMidiFile(midi);
-        return importMidiSource(file, *likeliestMelody(file.sources), VoicePick::Highest).score.size();
+        return importMidiSource(file, *chooseMelody(file.sources).source, VoicePick::Highest).score.size();
     }, lines);
     std::printf("MIDI import, %d + %d notes (%lld bytes): %.1f ms (median of %d), %zu lines; target 50 ms\n", kNotes,
                 kNotes / 4, static_cast<long long>(midi.size()), midiMs, kTakes, lines);

@@ -2,6 +2,7 @@
 
 #include "core/files/filebytes.h"
 #include "core/files/samplescore.h"
+#include "core/importexport/importsource.h"
 
 #include <QFile>
 
@@ -47,6 +48,13 @@ ScoreInput readScoreInput(const QString &file)
             return input;
         }
         input.bytes = *bytes;
+        const FileKind kind = fileKindOf(scoreFile.path(), input.bytes);
+        if (kind != FileKind::Score) {
+            input.error = QStringLiteral("%1 is %2, not a score; import its melody with --import %1")
+                              .arg(file, kind == FileKind::Midi ? QStringLiteral("a MIDI file")
+                                                                : QStringLiteral("MML text"));
+            return input;
+        }
     }
     decode(input, what);
     return input;

@@ -1,5 +1,7 @@
 #include "core/importexport/midifileread.h"
 
+#include "core/importexport/melodychoice.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -265,6 +267,8 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
     }
     std::stable_sort(content.tempos.begin(), content.tempos.end(),
                      [](const MidiTempo &a, const MidiTempo &b) { return a.tick < b.tick; });
+    if (std::optional<MidiSource> all = topVoiceOfAll(content.sources))
+        content.sources.push_back(std::move(*all));
 }
 
 } // namespace

@@ -71,7 +71,7 @@ public:
         ImportReport &report = imported_.report;
         if (firstTempo_)
             imported_.tempo = tempoFor(*firstTempo_, report);
-        OneVoice voice = oneVoice(std::move(notes_), kUnitsPerQuarter, time_, pick_);
+        OneVoice voice = oneVoice(std::move(notes_), kUnitsPerQuarter, pick_, time_);
         imported_.score = std::move(voice.score);
         report.voice = voice.losses;
         report.largestShiftMs = voice.losses.largestShiftQuarters * 60000.0 / imported_.tempo;

@@ -3,6 +3,7 @@
 #include "core/play/UMidi.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 /// A note of an imported source, in the source's own time units.
@@ -22,6 +23,7 @@ struct VoiceLosses {
     int notesTooShort = 0;     ///< shorter than a tick once on the grid
     int notesOutOfRange = 0;   ///< pitch 0, which a score cannot hold
     int longNotesSplit = 0;    ///< over 255 ticks, written as re-attacked lines
+    int gapsClosed = 0;        ///< short gaps given to the note before
     double largestShiftQuarters = 0; ///< the largest move of a time onto the grid
 };
 
@@ -35,9 +37,17 @@ struct OneVoice {
     VoiceLosses losses;
 };
 
-/// The notes as one voice on the score's grid. Where notes overlap, the
-/// picked one of those starting together wins; a note starting under a
-/// held note that is picked over it and ends within it is dropped, any
-/// other onset cuts the held note. Gaps become rests, and a rest runs on to
-/// `end` (the source's end) after the last note.
-OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, std::int64_t end, VoicePick pick);
+/// Semitones a note may lie past a held note, on the side not picked, and
+/// still cut it: a legato line moving on by a step or two. Farther off it
+/// is an accompaniment and never cuts the melody.
+constexpr int kLegatoReach = 4;
+
+/// The notes as one voice on the score's grid, as they are played. Where
+/// notes start together the picked one wins. A note starting under a held
+/// one cuts it when it is picked over it, or lies within kLegatoReach of it
+/// and ends after it; otherwise it is dropped. A gap shorter than a
+/// sixteenth and than a quarter of the note before it (an articulation,
+/// not a rest) is given to that note; other gaps become rests. The voice
+/// ends where its last note ends, or with a rest up to `end` when given.
+OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, VoicePick pick,
+                  std::optional<std::int64_t> end = std::nullopt);

@@ -1,5 +1,7 @@
 #include "ui/document/scoredocument.h"
 
+#include "core/importexport/importsource.h"
+
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -99,6 +101,10 @@ bool ScoreDocument::open(const QString &path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(absolute).isDir()) {
         tell(tr("楽譜を開けませんでした。"), tr("「%1」はフォルダーです。").arg(absolute));
+        return false;
+    }
+    if (fileKindAt(absolute) != FileKind::Score) {
+        emit importRequested(absolute);
         return false;
     }
     ScoreFile file(absolute);
