@@ -226,6 +226,9 @@ private slots:
         QTest::newRow("unreadable file") << QByteArray() << QStringList{"--lint", "missing.txt"} << QByteArray()
             << 2 << "" << "missing.txt";
         QTest::newRow("a folder") << QByteArray() << QStringList{"--lint", "."} << QByteArray() << 2 << "" << ".";
+        QTest::newRow("a MIDI file under a score's name")
+            << smf::file(0, 96, {smf::on(0, 60) + smf::off(96, 60)}) << lintFile << QByteArray() << 2 << ""
+            << "velmora: score.txt is a MIDI file, not a score; import its melody with --import score.txt";
     }
 
     void lint()
@@ -553,7 +556,7 @@ private slots:
                                                   << "72,12\n74,6\n" << "<stdin>: plays at";
         QTest::newRow("sources listed, the melody taken")
             << QStringList{"--import", "in.mid"} << band << QByteArray() << 1 << "76,12\n74,12\n"
-            << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlap (imported)";
+            << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlap (imported: named as a melody)";
         QTest::newRow("losses reported") << QStringList{"--import", "in.mid"} << band << QByteArray() << 1
                                          << "76,12\n74,12\n" << "2 notes of other tracks or channels (2 sources) left out";
         QTest::newRow("the lowest") << QStringList{"--import", "in.mid", "--lowest"} << band << QByteArray() << 1
