@@ -193,6 +193,54 @@
         <source>失われるものはありません。</source>
         <translation>Nothing is lost.</translation>
     </message>
+    <message>
+        <source>音符のあるただ一つのパート</source>
+        <translation>the only part with notes</translation>
+    </message>
+    <message>
+        <source>名前がメロディを示すパート</source>
+        <translation>a part named as the melody</translation>
+    </message>
+    <message>
+        <source>1声ずつのパートが重なるので、全パートの最上声</source>
+        <translation>one-voice parts sound together: the top voice of all</translation>
+    </message>
+    <message>
+        <source>十分な音符があり、順次進行の多い単旋律のうち最も高いパート</source>
+        <translation>the highest mostly stepwise single line with a real share of the notes</translation>
+    </message>
+    <message>
+        <source>休符にせず前の音に含めた短い切れ目: %1</source>
+        <translation>Short gaps given to the note before, not made rests: %1</translation>
+    </message>
+    <message>
+        <source>テンポと音色も変える</source>
+        <translation>Also change tempo and instrument</translation>
+    </message>
+    <message>
+        <source>触れずにおくと、置き換えるときは変え、挿入するときは変えません。</source>
+        <translation>Left alone: changed when replacing, kept when inserting.</translation>
+    </message>
+    <message>
+        <source>試聴</source>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>全パートの最上声</source>
+        <translation>Top voice of all parts</translation>
+    </message>
+    <message>
+        <source>選んだ理由: %1</source>
+        <translation>Why this one: %1</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
 </context>
 <context>
     <name>InstrumentNames</name>
