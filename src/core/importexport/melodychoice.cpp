@@ -181,8 +181,6 @@ std::optional<MidiSource> topVoiceOfAll(const std::vector<MidiSource> &sources)
         if (sounding * 2 < last - first)
             return std::nullopt;
     }
-    all.lowest = 127;
-    all.highest = 0;
     for (const std::size_t i : all.parts) {
         const MidiSource &part = sources[i];
         all.notes.insert(all.notes.end(), part.notes.begin(), part.notes.end());
@@ -190,15 +188,6 @@ std::optional<MidiSource> topVoiceOfAll(const std::vector<MidiSource> &sources)
         if (all.program < 0)
             all.program = part.program;
     }
-    std::stable_sort(all.notes.begin(), all.notes.end(),
-                     [](const SourceNote &a, const SourceNote &b) { return a.start < b.start; });
-    std::int64_t soundingUntil = 0;
-    for (const SourceNote &note : all.notes) {
-        all.lowest = std::min<int>(all.lowest, note.pitch);
-        all.highest = std::max<int>(all.highest, note.pitch);
-        if (note.start < soundingUntil)
-            ++all.overlaps;
-        soundingUntil = std::max(soundingUntil, note.end);
-    }
+    describeNotes(all);
     return all;
 }

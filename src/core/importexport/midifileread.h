@@ -41,6 +41,9 @@ struct MidiFileContent {
     QString error; ///< "byte N: reason" when the file cannot be read
 };
 
+/// Puts the notes of `source` in onset order and sets its range and overlaps.
+void describeNotes(MidiSource &source);
+
 /// Reads a format 0 or 1 Standard MIDI File with a division in ticks a
 /// quarter note. A Note On with velocity 0 ends a note; a pitch started
 /// twice is ended first-in, first-out; a note left sounding ends with its
