@@ -591,6 +591,17 @@ private slots:
                                          << QByteArray() << 2 << "" << "--track and --channel are for MIDI files";
         QTest::newRow("a second input") << QStringList{"--import", "in.mml", "other.mml"} << QByteArray("c")
                                         << QByteArray() << 2 << "" << "one input";
+        // Three voices a channel each: the soprano rests, the alto sounds.
+        const QByteArray voices = file(0, 96, {on(0, 72) + on(0, 67, 1) + on(0, 60, 2) + off(96, 72) + off(0, 67, 1)
+                                               + off(0, 60, 2) + on(0, 65, 1) + on(0, 59, 2) + off(96, 65, 1)
+                                               + off(0, 59, 2)});
+        QTest::newRow("voices a channel each: the top voice of all")
+            << QStringList{"--import", "in.mid"} << voices << QByteArray() << 1 << "72,12\n65,12\n"
+            << "in.mid: the top voice of all 3 parts: 5 notes, 59 to 72, 3 overlaps (imported: one-voice parts "
+               "sound together)";
+        QTest::newRow("a track asked for: not the top voice")
+            << QStringList{"--import", "in.mid", "--channel", "2"} << voices << QByteArray() << 1 << "67,12\n65,12\n"
+            << "channel 2: 2 notes, 65 to 67, 0 overlaps (imported)";
     }
 
     void imports()
