@@ -7,6 +7,10 @@
 namespace {
 
 constexpr std::int64_t kLongestLine = 255;
+// Semitones a note may lie past a held note, on the side not picked, and
+// still cut it: a legato line moving on by a step or two. Farther off it is
+// an accompaniment and never cuts the melody.
+constexpr int kLegatoReach = 4;
 // An articulation gap is shorter than this and than a quarter of its note.
 constexpr std::int64_t kShortestRest = kTicksPerBeat / 4;
 

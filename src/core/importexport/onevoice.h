@@ -37,15 +37,11 @@ struct OneVoice {
     VoiceLosses losses;
 };
 
-/// Semitones a note may lie past a held note, on the side not picked, and
-/// still cut it: a legato line moving on by a step or two. Farther off it
-/// is an accompaniment and never cuts the melody.
-constexpr int kLegatoReach = 4;
-
 /// The notes as one voice on the score's grid, as they are played. Where
 /// notes start together the picked one wins. A note starting under a held
-/// one cuts it when it is picked over it, or lies within kLegatoReach of it
-/// and ends after it; otherwise it is dropped. A gap shorter than a
+/// one cuts it when it is picked over it, or lies within 4 semitones of it
+/// and ends after it (a legato line moving on by a step or two); otherwise,
+/// an accompaniment, it is dropped. A gap shorter than a
 /// sixteenth and than a quarter of the note before it (an articulation,
 /// not a rest) is given to that note; other gaps become rests. The voice
 /// ends where its last note ends, or with a rest up to `end` when given.
