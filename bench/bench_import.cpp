@@ -152,7 +152,7 @@ int main()
 
     const QString mml = mmlText();
     const double mmlMs = medianMs([&mml] {
-        return importMml(mml, guessMmlDialect(mml), VoicePick::Highest).score.size();
+        return importMml(mml, guessMmlDialect(mml).dialect, VoicePick::Highest).score.size();
     }, lines);
     std::printf("MML import, %d notes (%lld characters): %.1f ms (median of %d), %zu lines; target 50 ms\n", kNotes,
                 static_cast<long long>(mml.size()), mmlMs, kTakes, lines);

@@ -568,6 +568,10 @@ private slots:
         QTest::newRow("MML file, Japanese guessed") << QStringList{"--import", "in.mml"}
                                                     << QStringLiteral("Tempo(90) @1 ドレ").toUtf8() << QByteArray()
                                                     << 0 << "60,12\n62,12\n" << "plays at --tempo 90 --instrument 0";
+        QTest::newRow("MML: what decided the dialect") << QStringList{"--import", "in.mml"}
+                                                       << QStringLiteral("Tempo(90) @1 ドレ").toUtf8() << QByteArray()
+                                                       << 0 << "60,12\n62,12\n"
+                                                       << "in.mml: read as Japanese MML (ドレミ words); choose with --dialect";
         QTest::newRow("MML dialect chosen") << QStringList{"--import", "in.mml", "--dialect", "common"}
                                             << QByteArray("o5 c") << QByteArray() << 0 << "72,12\n" << "";
         QTest::newRow("MML skips, where they stand") << QStringList{"--import", "-"} << QByteArray()

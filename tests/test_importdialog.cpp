@@ -311,6 +311,7 @@ private slots:
         auto *dialog = window_->findChild<ImportDialog *>();
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QComboBox *>()->currentIndex(), 0);
+        QCOMPARE(dialog->choiceText(), QStringLiteral("方言の決め手: オクターブの番号（メロディが鍵盤の中ほどに来る読み方）"));
         QCOMPARE(dialog->previewText(), QStringLiteral("60,6     ド4 8分\n62,6     レ4 8分\n64,6     ミ4 8分\n67,6     ソ4 8分"));
         QCOMPARE(dialog->reportText(), QStringLiteral("テンポ 100 にします。\n失われるものはありません。"));
         QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);

@@ -241,6 +241,30 @@
         <source>停止</source>
         <translation>Stop</translation>
     </message>
+    <message>
+        <source>ドレミの音名（日本のテキスト音楽だけが読む）</source>
+        <translation>ドレミ note names (only the Japanese text-music dialect reads them)</translation>
+    </message>
+    <message>
+        <source>@ の音色番号（一般的なMMLは 0 から、日本のテキスト音楽は 1 から）</source>
+        <translation>the @ instrument numbers (common MML counts from 0, Japanese text music from 1)</translation>
+    </message>
+    <message>
+        <source>オクターブの番号（メロディが鍵盤の中ほどに来る読み方）</source>
+        <translation>the octave numbers (the reading that puts the melody mid-keyboard)</translation>
+    </message>
+    <message>
+        <source>読み飛ばす部分が少ない読み方</source>
+        <translation>the reading that skips less</translation>
+    </message>
+    <message>
+        <source>どちらでも同じに読めるので一般的なMML</source>
+        <translation>both read it alike, so common MML</translation>
+    </message>
+    <message>
+        <source>方言の決め手: %1</source>
+        <translation>Dialect decided by: %1</translation>
+    </message>
 </context>
 <context>
     <name>InstrumentNames</name>

@@ -127,6 +127,23 @@ QString reasonOf(MelodyReason reason)
     return {};
 }
 
+QString clueOf(MmlClue clue)
+{
+    switch (clue) {
+    case MmlClue::Solfege:
+        return QStringLiteral("ドレミ words");
+    case MmlClue::ProgramNumber:
+        return QStringLiteral("the @ instrument numbering");
+    case MmlClue::Octaves:
+        return QStringLiteral("the octave numbering");
+    case MmlClue::ReadsMore:
+        return QStringLiteral("it skips less of the text");
+    case MmlClue::Nothing:
+        break;
+    }
+    return QStringLiteral("both dialects read it alike");
+}
+
 // The source the options name, else the melody; percussion only when its
 // channel is asked for.
 MelodyChoice chosenSource(const std::vector<MidiSource> &sources, const ImportChoice &choice)
@@ -221,7 +238,17 @@ int importMidi(const QString &name, const MidiFileContent &file, const ImportCho
 
 int importMmlText(const QString &name, const QString &text, const ImportChoice &choice)
 {
-    const MmlDialect dialect = choice.dialect.value_or(guessMmlDialect(text));
+    MmlDialect dialect;
+    if (choice.dialect) {
+        dialect = *choice.dialect;
+    } else {
+        const MmlGuess guess = guessMmlDialect(text);
+        dialect = guess.dialect;
+        print(stderr, QStringLiteral("%1: read as %2 MML (%3); choose with --dialect\n")
+                          .arg(name, dialect == MmlDialect::Japanese ? QStringLiteral("Japanese")
+                                                                     : QStringLiteral("common"),
+                               clueOf(guess.clue)));
+    }
     const ImportedScore imported = importMml(text, dialect, choice.pick);
     if (!imported.score.empty())
         print(stdout, scoreLines(imported.score).join(QLatin1Char('\n')) + QLatin1Char('\n'));

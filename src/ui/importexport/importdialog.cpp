@@ -45,6 +45,23 @@ QString reasonOf(MelodyReason reason)
     return {};
 }
 
+QString clueOf(MmlClue clue)
+{
+    switch (clue) {
+    case MmlClue::Solfege:
+        return ImportDialog::tr("ドレミの音名（日本のテキスト音楽だけが読む）");
+    case MmlClue::ProgramNumber:
+        return ImportDialog::tr("@ の音色番号（一般的なMMLは 0 から、日本のテキスト音楽は 1 から）");
+    case MmlClue::Octaves:
+        return ImportDialog::tr("オクターブの番号（メロディが鍵盤の中ほどに来る読み方）");
+    case MmlClue::ReadsMore:
+        return ImportDialog::tr("読み飛ばす部分が少ない読み方");
+    case MmlClue::Nothing:
+        break;
+    }
+    return ImportDialog::tr("どちらでも同じに読めるので一般的なMML");
+}
+
 QString previewOf(const TaOnp &score)
 {
     const NoteNameSettings names = NoteNameSettings::read();
@@ -232,7 +249,10 @@ QWidget *ImportDialog::dialectChoice()
     dialect_->addItem(tr("一般的なMML（o4c が 60、> で1オクターブ上）"), int(MmlDialect::Common));
     dialect_->addItem(tr("日本のテキスト音楽（o5c が 60、< で1オクターブ上、@1 から）"),
                       int(MmlDialect::Japanese));
-    dialect_->setCurrentIndex(guessMmlDialect(mml_) == MmlDialect::Japanese ? 1 : 0);
+    const MmlGuess guess = guessMmlDialect(mml_);
+    dialect_->setCurrentIndex(guess.dialect == MmlDialect::Japanese ? 1 : 0);
+    choice_ = new QLabel(tr("方言の決め手: %1").arg(clueOf(guess.clue)), this);
+    choice_->setWordWrap(true);
     connect(dialect_, &QComboBox::currentIndexChanged, this, &ImportDialog::refresh);
     return dialect_;
 }
