@@ -1,6 +1,7 @@
 #include "core/language.h"
 #include "ui/window/UMain.h"
 #include "ui/document/filewatch.h"
+#include "ui/document/scoredocument.h"
 #include "ui/importexport/exportmenu.h"
 
 #include <QFileDialog>
@@ -67,6 +68,8 @@ private slots:
     void exportsProposeTheDocumentsName();
     void recentFilesNewestFirstAndMissingOnesRemoved();
     void droppedFileOpensAndIsNotPasted();
+    void keptTextSplit_data();
+    void keptTextSplit();
     void namedDocumentRecoveredWithItsPath_data();
     void namedDocumentRecoveredWithItsPath();
     void questionsAndFileDialogsFollowTheLanguage();
@@ -736,6 +739,30 @@ void TestWindowDocument::droppedFileOpensAndIsNotPasted()
     QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n"));
     QVERIFY(form.close());
     QCOMPARE(bytesOf(workingPath()), working);
+}
+
+void TestWindowDocument::keptTextSplit_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text");
+    const QString nul(QChar::Null);
+    QTest::newRow("working score") << "48,12\n50,6" << QString() << "48,12\n50,6";
+    QTest::newRow("named") << nul + "/s/a.txt" + nul + "60,12\n" << "/s/a.txt" << "60,12\n";
+    QTest::newRow("a line feed in the path") << nul + "/s/my\nsong.txt" + nul + "60,12" << "/s/my\nsong.txt" << "60,12";
+    QTest::newRow("named, empty text") << nul + "/s/a.txt" + nul << "/s/a.txt" << QString();
+    // Kept by an earlier version, the path ending at the first line feed.
+    QTest::newRow("earlier form") << nul + "/s/a.txt\n60,12\n62,12" << "/s/a.txt" << "60,12\n62,12";
+}
+
+void TestWindowDocument::keptTextSplit()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    const ScoreDocument::Kept split = ScoreDocument::splitKept(kept);
+    QCOMPARE(split.path, path);
+    QCOMPARE(split.text, text);
 }
 
 void TestWindowDocument::namedDocumentRecoveredWithItsPath_data()
