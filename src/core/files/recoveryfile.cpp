@@ -167,7 +167,9 @@ QStringList RecoveryFile::leftBehind(Scope scope)
                                                      QDir::Time);
     for (const QFileInfo &file : files) {
         bool isNumber = false;
-        const qint64 pid = file.fileName().section(QLatin1Char('@'), 0, 0).mid(processFilePrefix.size()).toLongLong(&isNumber);
+        const QString pidText = file.fileName().section(QLatin1Char('@'), 0, 0).mid(processFilePrefix.size());
+        const qint64 pid = pidText.toLongLong(&isNumber);
+        // The whole name must be as this machine writes it.
         if (isNumber && pid > 0 && file.fileName() == processFileName(pid) && !processLives(pid))
             paths << file.filePath();
     }
