@@ -694,6 +694,12 @@ private slots:
         QTest::newRow("MML skips, where they stand") << QStringList{"--import", "-"} << QByteArray()
                                                      << QByteArray("l8 c\nd v10 e") << 1 << "60,6\n62,6\n64,6\n"
                                                      << "<stdin>:2:3: skipped: v10";
+        QTest::newRow("MML nested too deep") << QStringList{"--import", "-"} << QByteArray()
+                                             << "c\n" + QByteArray(60000, '[') + "c" + QByteArray(60000, ']') << 2
+                                             << "" << "<stdin>:2:33: error: loops nested more than 32 deep";
+        QTest::newRow("MML too long") << QStringList{"--import", "-"} << QByteArray()
+                                      << QByteArray("T120 [c%100000]499999") << 1 << "<lines not compared>"
+                                      << "<stdin>: cut at the most one import makes (100000 lines, 432000 ticks)";
         QTest::newRow("unreadable") << QStringList{"--import", "missing.mid"} << QByteArray() << QByteArray() << 2
                                     << "" << "Cannot read missing.mid";
         QTest::newRow("truncated MIDI") << QStringList{"--import", "in.mid"} << melody.chopped(4) << QByteArray()
@@ -731,7 +737,8 @@ private slots:
         }
         const Result result = run(args, input);
         QCOMPARE(result.exitCode, exitCode);
-        QCOMPARE(result.out, out);
+        if (out != QLatin1String("<lines not compared>"))
+            QCOMPARE(result.out, out);
         QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
         QFile::remove(dataHome.filePath(name));
     }
