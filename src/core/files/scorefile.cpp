@@ -225,9 +225,14 @@ std::vector<LineBytes> cutAtBreaks(const QByteArray &body, ScoreEncoding encodin
 std::vector<LineBytes> lineBytesOf(const QByteArray &body, ScoreEncoding encoding, const QStringList &lines)
 {
     std::vector<LineBytes> pieces = cutAtBreaks(body, encoding);
-    // A last break of another kind than the first ends the text without an empty line after it.
-    if (pieces.size() == std::size_t(lines.size()) + 1 && pieces.back().text.count('\0') == pieces.back().text.size())
+    // A last break of another kind than the first ends the text without an
+    // empty line after it; NULs after it go with the break.
+    if (pieces.size() == std::size_t(lines.size()) + 1 && pieces.size() > 1
+        && pieces.back().text.count('\0') == pieces.back().text.size()) {
+        const QByteArray rest = pieces.back().text;
         pieces.pop_back();
+        pieces.back().end += rest;
+    }
     if (pieces.size() != std::size_t(lines.size()))
         return {};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
