@@ -13,6 +13,11 @@ struct SourceNote {
     std::uint8_t pitch;
 };
 
+/// The most one import makes: far beyond a real tune (some thousands of
+/// lines, minutes long), and the score is cut there rather than built past it.
+constexpr std::size_t kMostImportLines = 100'000;
+constexpr std::int64_t kLongestImportTicks = 10 * 60 * 60 * kTicksPerBeat; ///< ten hours at 60 a minute
+
 /// Which note of those sounding together the voice keeps.
 enum class VoicePick { Highest, Lowest };
 
@@ -25,6 +30,7 @@ struct VoiceLosses {
     int longNotesSplit = 0;    ///< over 255 ticks, written as re-attacked lines
     int gapsClosed = 0;        ///< short gaps given to the note before
     double largestShiftQuarters = 0; ///< the largest move of a time onto the grid
+    bool cut = false; ///< the score stops at kMostImportLines or kLongestImportTicks
 };
 
 /// The score's tick of a source time (never negative): round(time × 12 /
@@ -44,6 +50,7 @@ struct OneVoice {
 /// an accompaniment, it is dropped. A gap shorter than a
 /// sixteenth and than a quarter of the note before it (an articulation,
 /// not a rest) is given to that note; other gaps become rests. The voice
-/// ends where its last note ends, or with a rest up to `end` when given.
+/// ends where its last note ends, or with a rest up to `end` when given,
+/// and at the latest at the first of kMostImportLines and kLongestImportTicks.
 OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, VoicePick pick,
                   std::optional<std::int64_t> end = std::nullopt);
