@@ -229,6 +229,9 @@ private slots:
         QTest::newRow("unreadable file") << QByteArray() << QStringList{"--lint", "missing.txt"} << QByteArray()
             << 2 << "" << "missing.txt";
         QTest::newRow("a folder") << QByteArray() << QStringList{"--lint", "."} << QByteArray() << 2 << "" << ".";
+        QTest::newRow("a MIDI file under a score's name")
+            << smf::file(0, 96, {smf::on(0, 60) + smf::off(96, 60)}) << lintFile << QByteArray() << 2 << ""
+            << "velmora: score.txt is a MIDI file, not a score; import its melody with --import score.txt";
     }
 
     void lint()
@@ -677,7 +680,7 @@ private slots:
                                                   << "72,12\n74,6\n" << "<stdin>: plays at";
         QTest::newRow("sources listed, the melody taken")
             << QStringList{"--import", "in.mid"} << band << QByteArray() << 1 << "76,12\n74,12\n"
-            << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlap (imported)";
+            << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlap (imported: named as a melody)";
         QTest::newRow("losses reported") << QStringList{"--import", "in.mid"} << band << QByteArray() << 1
                                          << "76,12\n74,12\n" << "2 notes of other tracks or channels (2 sources) left out";
         QTest::newRow("the lowest") << QStringList{"--import", "in.mid", "--lowest"} << band << QByteArray() << 1
@@ -689,6 +692,10 @@ private slots:
         QTest::newRow("MML file, Japanese guessed") << QStringList{"--import", "in.mml"}
                                                     << QStringLiteral("Tempo(90) @1 ドレ").toUtf8() << QByteArray()
                                                     << 0 << "60,12\n62,12\n" << "plays at --tempo 90 --instrument 0";
+        QTest::newRow("MML: what decided the dialect") << QStringList{"--import", "in.mml"}
+                                                       << QStringLiteral("Tempo(90) @1 ドレ").toUtf8() << QByteArray()
+                                                       << 0 << "60,12\n62,12\n"
+                                                       << "in.mml: read as Japanese MML (ドレミ words); choose with --dialect";
         QTest::newRow("MML dialect chosen") << QStringList{"--import", "in.mml", "--dialect", "common"}
                                             << QByteArray("o5 c") << QByteArray() << 0 << "72,12\n" << "";
         QTest::newRow("MML skips, where they stand") << QStringList{"--import", "-"} << QByteArray()
@@ -718,6 +725,17 @@ private slots:
                                          << QByteArray() << 2 << "" << "--track and --channel are for MIDI files";
         QTest::newRow("a second input") << QStringList{"--import", "in.mml", "other.mml"} << QByteArray("c")
                                         << QByteArray() << 2 << "" << "one input";
+        // Three voices a channel each: the soprano rests, the alto sounds.
+        const QByteArray voices = file(0, 96, {on(0, 72) + on(0, 67, 1) + on(0, 60, 2) + off(96, 72) + off(0, 67, 1)
+                                               + off(0, 60, 2) + on(0, 65, 1) + on(0, 59, 2) + off(96, 65, 1)
+                                               + off(0, 59, 2)});
+        QTest::newRow("voices a channel each: the top voice of all")
+            << QStringList{"--import", "in.mid"} << voices << QByteArray() << 1 << "72,12\n65,12\n"
+            << "in.mid: the top voice of all 3 parts: 5 notes, 59 to 72, 3 overlaps (imported: one-voice parts "
+               "sound together)";
+        QTest::newRow("a track asked for: not the top voice")
+            << QStringList{"--import", "in.mid", "--channel", "2"} << voices << QByteArray() << 1 << "67,12\n65,12\n"
+            << "channel 2: 2 notes, 65 to 67, 0 overlaps (imported)";
     }
 
     void imports()

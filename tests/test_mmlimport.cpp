@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(MmlClue)
+
 namespace {
 
 QStringList skippedOf(const ImportReport &report)
@@ -89,8 +91,6 @@ private slots:
         QTest::newRow("ja: octaves") << "c < c > c" << true << QStringList{"60,12", "72,12", "60,12"} << none;
         QTest::newRow("ja: % lengths") << "l%24 c d%48" << true << QStringList{"60,3", "62,6"} << none;
         QTest::newRow("ja: % off the grid") << "c%36 d%60" << true << QStringList{"60,5", "62,7"} << none;
-        QTest::newRow("ja: lowercase t is not the tempo") << "t90 c" << true << QStringList{"60,12"}
-                                                          << QStringList{"1:1 t90"};
         QTest::newRow("ja: further tracks") << "Track(1) c\nTrack(2) e" << true << QStringList{"60,12"}
                                             << QStringList{"2:1 Track(2) e"};
         QTest::newRow("ja: other words skipped") << "Volume(100) c @v90 d" << true << QStringList{"60,12", "62,12"}
@@ -237,20 +237,60 @@ private slots:
     {
         QTest::addColumn<QString>("mml");
         QTest::addColumn<bool>("japanese");
+        QTest::addColumn<MmlClue>("clue");
 
-        QTest::newRow("letters") << "t120 o4 l8 cdefg" << false;
-        QTest::newRow("ドレミ") << "ドレミ" << true;
-        QTest::newRow("Tempo") << "Tempo(120) cde" << true;
-        QTest::newRow("BPM") << "BPM=120 cde" << true;
-        QTest::newRow("Track") << "Track(1) cde" << true;
-        QTest::newRow("% lengths") << "c%48 d" << true;
+        QTest::newRow("letters alone") << "cdefg" << false << MmlClue::Nothing;
+        QTest::newRow("ドレミ") << "ドレミ" << true << MmlClue::Solfege;
+        QTest::newRow("@0") << "o5 @0 cde" << false << MmlClue::ProgramNumber;
+        QTest::newRow("@128") << "o4 @128 cde" << true << MmlClue::ProgramNumber;
+        QTest::newRow("o4 in the middle: common") << "t120 o4 l8 cdefg" << false << MmlClue::Octaves;
+        QTest::newRow("o5 in the middle: Japanese") << "o5 l8 cdefg > c" << true << MmlClue::Octaves;
+        QTest::newRow("% lengths in common MML: the octaves decide") << "t120 O4 L8 c%24 d e" << false
+                                                                    << MmlClue::Octaves;
+        QTest::newRow("Tempo alone tells nothing") << "Tempo(120) cde" << false << MmlClue::Nothing;
+        QTest::newRow("BPM: read only by the Japanese") << "BPM=120 cde" << true << MmlClue::ReadsMore;
+        QTest::newRow("Track: read only by the Japanese") << "Track(1) cde" << true << MmlClue::ReadsMore;
     }
 
     void dialect()
     {
         QFETCH(QString, mml);
         QFETCH(bool, japanese);
-        QCOMPARE(guessMmlDialect(mml) == MmlDialect::Japanese, japanese);
+        QFETCH(MmlClue, clue);
+        const MmlGuess guess = guessMmlDialect(mml);
+        QCOMPARE(guess.dialect == MmlDialect::Japanese, japanese);
+        QCOMPARE(guess.clue, clue);
+    }
+
+    // Capitals read as the small letters, in both dialects.
+    void anyCase_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<QStringList>("skipped");
+
+        const QStringList cde{"60,6", "62,6", "64,6", "0,12"};
+        QTest::newRow("common") << "T100 O4 L8 CDE R4" << false << cde << 100 << QStringList();
+        QTest::newRow("Japanese") << "T100 O5 L8 CDE R4" << true << cde << 100 << QStringList();
+        QTest::newRow("Japanese, a small t") << "t100 o5 l8 cde r4" << true << cde << 100 << QStringList();
+        QTest::newRow("Japanese words stay words")
+            << "Volume(100) BPM(100) O5 L8 CDE R4" << true << cde << 100 << QStringList{"1:1 Volume(100)"};
+    }
+
+    void anyCase()
+    {
+        QFETCH(QString, mml);
+        QFETCH(bool, japanese);
+        QFETCH(QStringList, lines);
+        QFETCH(int, tempo);
+        QFETCH(QStringList, skipped);
+        const ImportedScore imported
+            = importMml(mml, japanese ? MmlDialect::Japanese : MmlDialect::Common, VoicePick::Highest);
+        QCOMPARE(scoreLines(imported.score), lines);
+        QCOMPARE(imported.tempo, tempo);
+        QCOMPARE(skippedOf(imported.report), skipped);
     }
 
     void pasted_data()
@@ -262,8 +302,12 @@ private slots:
         QTest::newRow("Japanese MML") << "Tempo(120) ドレミファソ" << true;
         QTest::newRow("score lines") << "60,12\n62,12" << false;
         QTest::newRow("MML beside a note line") << "o4 l8 cdefg\n60,12" << false;
-        QTest::newRow("no octave, length or tempo") << "cdefg" << false;
+        QTest::newRow("notes alone") << "cdefg2" << true;
+        QTest::newRow("ドレミ alone") << "ドレミファミレド" << true;
+        QTest::newRow("capitals") << "O4 L8 CDEFG" << true;
+        QTest::newRow("too few notes") << "c d" << false;
         QTest::newRow("prose") << "a title for the 2nd verse" << false;
+        QTest::newRow("prose of note letters and others") << "a bad egg, said Ed" << false;
     }
 
     void pasted()

@@ -194,6 +194,78 @@
         <translation>Nothing is lost.</translation>
     </message>
     <message>
+        <source>音符のあるただ一つのパート</source>
+        <translation>the only part with notes</translation>
+    </message>
+    <message>
+        <source>名前がメロディを示すパート</source>
+        <translation>a part named as the melody</translation>
+    </message>
+    <message>
+        <source>1声ずつのパートが重なるので、全パートの最上声</source>
+        <translation>one-voice parts sound together: the top voice of all</translation>
+    </message>
+    <message>
+        <source>十分な音符があり、順次進行の多い単旋律のうち最も高いパート</source>
+        <translation>the highest mostly stepwise single line with a real share of the notes</translation>
+    </message>
+    <message>
+        <source>休符にせず前の音に含めた短い切れ目: %1</source>
+        <translation>Short gaps given to the note before, not made rests: %1</translation>
+    </message>
+    <message>
+        <source>テンポと音色も変える</source>
+        <translation>Also change tempo and instrument</translation>
+    </message>
+    <message>
+        <source>触れずにおくと、置き換えるときは変え、挿入するときは変えません。</source>
+        <translation>Left alone: changed when replacing, kept when inserting.</translation>
+    </message>
+    <message>
+        <source>試聴</source>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>全パートの最上声</source>
+        <translation>Top voice of all parts</translation>
+    </message>
+    <message>
+        <source>選んだ理由: %1</source>
+        <translation>Why this one: %1</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>ドレミの音名（日本のテキスト音楽だけが読む）</source>
+        <translation>ドレミ note names (only the Japanese text-music dialect reads them)</translation>
+    </message>
+    <message>
+        <source>@ の音色番号（一般的なMMLは 0 から、日本のテキスト音楽は 1 から）</source>
+        <translation>the @ instrument numbers (common MML counts from 0, Japanese text music from 1)</translation>
+    </message>
+    <message>
+        <source>オクターブの番号（メロディが鍵盤の中ほどに来る読み方）</source>
+        <translation>the octave numbers (the reading that puts the melody mid-keyboard)</translation>
+    </message>
+    <message>
+        <source>読み飛ばす部分が少ない読み方</source>
+        <translation>the reading that skips less</translation>
+    </message>
+    <message>
+        <source>どちらでも同じに読めるので一般的なMML</source>
+        <translation>both read it alike, so common MML</translation>
+    </message>
+    <message>
+        <source>方言の決め手: %1</source>
+        <translation>Dialect decided by: %1</translation>
+    </message>
+    <message>
         <source>読み込める上限（%1行、%2ティック）で打ち切りました</source>
         <translation>Cut at the most one import makes (%1 lines, %2 ticks)</translation>
     </message>

@@ -4,7 +4,7 @@
 
 #include "core/files/filebytes.h"
 #include "core/files/samplescore.h"
-
+#include "core/importexport/importsource.h"
 
 namespace {
 
@@ -45,6 +45,12 @@ ScoreInput readScoreInput(const QString &file)
     const auto bytes = readRegularFile(scoreFile.path(), reason);
     if (!bytes) {
         input.error = QStringLiteral("Cannot read %1: %2").arg(what, reason);
+        return input;
+    }
+    const FileKind kind = fileKindOf(scoreFile.path(), *bytes);
+    if (kind != FileKind::Score) {
+        input.error = QStringLiteral("%1 is %2, not a score; import its melody with --import %1")
+                          .arg(file, kind == FileKind::Midi ? QStringLiteral("a MIDI file") : QStringLiteral("MML text"));
         return input;
     }
     decode(input, *bytes, what);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -24,6 +26,10 @@ constexpr std::int64_t kMostSteps = 1'000'000;
 constexpr std::int64_t kLongestUnits = kLongestImportTicks * kUnitsPerQuarter / kTicksPerBeat;
 
 constexpr std::array<int, 7> kSemitones{9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
+// A melody's middle, G4: the dialect that reads the octaves nearer it is the text's.
+constexpr double kMiddlePitch = 67;
+// Pasted text is MML when it reads as at least this many notes, skipping nothing.
+constexpr long kFewestPastedNotes = 3;
 
 struct Word {
     QStringView text;
@@ -32,6 +38,21 @@ struct Word {
 
 // The ドレミ words, two-character ones first.
 const std::array<Word, 7> kSolfege{{{u"ファ", 5}, {u"ド", 0}, {u"レ", 2}, {u"ミ", 4}, {u"ソ", 7}, {u"ラ", 9}, {u"シ", 11}}};
+
+// How far the notes of `score` lie on average from the melody's middle;
+// infinitely far without a note.
+double distanceFromMiddle(const TaOnp &score)
+{
+    double sum = 0;
+    int notes = 0;
+    for (const TOnp &entry : score) {
+        if (entry.g != 0) {
+            sum += entry.g;
+            ++notes;
+        }
+    }
+    return notes == 0 ? std::numeric_limits<double>::infinity() : std::abs(sum / notes - kMiddlePitch);
+}
 
 bool isAsciiLetter(QChar c)
 {
@@ -90,7 +111,7 @@ public:
             return std::move(imported_);
         if (firstTempo_)
             imported_.tempo = tempoFor(*firstTempo_, report);
-        OneVoice voice = oneVoice(std::move(notes_), kUnitsPerQuarter, time_, pick_);
+        OneVoice voice = oneVoice(std::move(notes_), kUnitsPerQuarter, pick_, time_);
         imported_.score = std::move(voice.score);
         report.voice = voice.losses;
         report.largestShiftMs = voice.losses.largestShiftQuarters * 60000.0 / imported_.tempo;
@@ -203,13 +224,17 @@ private:
                 if (QStringView(text_).mid(p).startsWith(word.text))
                     return note(p, p + word.text.size(), word.semitone, end);
             }
-            if (c.isUpper() && isAsciiLetter(c))
-                return japaneseWord(p, end);
+            if (c.isUpper() && isAsciiLetter(c)) {
+                if (const std::optional<qsizetype> next = japaneseWord(p, end))
+                    return *next;
+            }
         }
+        // Commands and notes are read without regard to case, as the tools
+        // that write MML do.
         const QChar lower = c.toLower();
-        if (lower >= u'a' && lower <= u'g' && (japanese_ ? c.isLower() : true))
+        if (lower >= u'a' && lower <= u'g')
             return note(p, p + 1, kSemitones[lower.unicode() - u'a'], end);
-        if (lower == u'r' && (japanese_ ? c.isLower() : true))
+        if (lower == u'r')
             return rest(p, end);
         if (lower == u'n')
             return noteNumber(p, end);
@@ -244,7 +269,7 @@ private:
             return program(p, end);
         if (c == u'\'')
             return chord(p, end);
-        if (!japanese_ && lower == u't') {
+        if (lower == u't') {
             qsizetype q = p + 1;
             if (QStringView(text_).mid(p, 5).compare(u"tempo", Qt::CaseInsensitive) == 0)
                 q = p + 5;
@@ -255,8 +280,10 @@ private:
         return skipCommand(p, end);
     }
 
-    // The Japanese tools' words: Tempo, BPM, T, Track/TR; others are skipped.
-    qsizetype japaneseWord(qsizetype p, qsizetype end)
+    // The Japanese tools' words: Tempo, BPM, T, Track/TR; other words (a
+    // capital and small letters: Volume) are skipped. None for a capital
+    // that is a command or note of its own (C, O4).
+    std::optional<qsizetype> japaneseWord(qsizetype p, qsizetype end)
     {
         const QStringView rest = QStringView(text_).mid(p, end - p);
         for (const QStringView word : {QStringView(u"Tempo"), QStringView(u"BPM")}) {
@@ -271,7 +298,9 @@ private:
         }
         if (rest.startsWith(u"T") && (rest.size() == 1 || !isAsciiLetter(rest[1])))
             return tempo(p, p + 1, end);
-        return skipCommand(p, end);
+        if (rest.size() > 1 && isAsciiLetter(rest[1]) && rest[1].isLower())
+            return skipCommand(p, end);
+        return std::nullopt;
     }
 
     qsizetype tempo(qsizetype p, qsizetype q, qsizetype end)
@@ -508,7 +537,7 @@ private:
     {
         qsizetype q = p + 1;
         // A Japanese tool's word (Volume), or @ with its letters (@v).
-        if ((japanese_ && text_[p].isUpper()) || text_[p] == u'@') {
+        if ((japanese_ && text_[p].isUpper() && p + 1 < end && text_[p + 1].isLower()) || text_[p] == u'@') {
             while (q < end && isAsciiLetter(text_[q]))
                 ++q;
         }
@@ -582,24 +611,44 @@ private:
 
 } // namespace
 
-MmlDialect guessMmlDialect(const QString &text)
+MmlGuess guessMmlDialect(const QString &text)
 {
-    static const QRegularExpression japanese(
-        QStringLiteral("ド|レ|ミ|ファ|ソ|ラ|シ|\\b(Tempo|BPM|Track|TR|Time|Volume|Key|Sub|Str|Int|Print)\\b|%\\d"));
-    return text.contains(japanese) ? MmlDialect::Japanese : MmlDialect::Common;
+    static const QRegularExpression solfege(QStringLiteral("ド|レ|ミ|ファ|ソ|ラ|シ"));
+    if (text.contains(solfege))
+        return {MmlDialect::Japanese, MmlClue::Solfege};
+    static const QRegularExpression program(QStringLiteral("@\\s*(\\d+)"));
+    for (const QRegularExpressionMatch &match : program.globalMatch(text)) {
+        const int number = match.captured(1).toInt();
+        if (number == 0)
+            return {MmlDialect::Common, MmlClue::ProgramNumber};
+        if (number > 127)
+            return {MmlDialect::Japanese, MmlClue::ProgramNumber};
+    }
+    const ImportedScore common = importMml(text, MmlDialect::Common, VoicePick::Highest);
+    const ImportedScore japanese = importMml(text, MmlDialect::Japanese, VoicePick::Highest);
+    static const QRegularExpression octave(QStringLiteral("[oO]\\d"));
+    if (text.contains(octave)) {
+        const double fromCommon = distanceFromMiddle(common.score);
+        const double fromJapanese = distanceFromMiddle(japanese.score);
+        if (fromCommon != fromJapanese)
+            return {fromCommon < fromJapanese ? MmlDialect::Common : MmlDialect::Japanese, MmlClue::Octaves};
+    }
+    if (common.report.skipped.size() != japanese.report.skipped.size())
+        return {common.report.skipped.size() < japanese.report.skipped.size() ? MmlDialect::Common
+                                                                                : MmlDialect::Japanese,
+                MmlClue::ReadsMore};
+    return {MmlDialect::Common, MmlClue::Nothing};
 }
 
 bool looksLikeMml(const QString &text)
 {
-    static const QRegularExpression command(QStringLiteral("[olt]\\d|Tempo|BPM"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression notes(QStringLiteral("([a-gr][+#-]?\\d*\\.?){3,}|(ド|レ|ミ|ファ|ソ|ラ|シ){3,}"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (!text.contains(command) || !text.contains(notes))
-        return false;
     TaOnp score;
     parseScore(text.split(QLatin1Char('\n')), score);
-    return score.empty();
+    if (!score.empty())
+        return false;
+    const ImportedScore read = importMml(text, guessMmlDialect(text).dialect, VoicePick::Highest);
+    const auto notes = std::count_if(read.score.begin(), read.score.end(), [](const TOnp &entry) { return entry.g != 0; });
+    return notes >= kFewestPastedNotes && read.report.skipped.empty();
 }
 
 std::optional<QString> mmlTextOf(const QByteArray &bytes, QString &error)

@@ -3,6 +3,7 @@
 #include "core/play/UMidi.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 /// A note of an imported source, in the source's own time units.
@@ -27,6 +28,7 @@ struct VoiceLosses {
     int notesTooShort = 0;     ///< shorter than a tick once on the grid
     int notesOutOfRange = 0;   ///< pitch 0, which a score cannot hold
     int longNotesSplit = 0;    ///< over 255 ticks, written as re-attacked lines
+    int gapsClosed = 0;        ///< short gaps given to the note before
     double largestShiftQuarters = 0; ///< the largest move of a time onto the grid
     bool cut = false; ///< the score stops at kMostImportLines or kLongestImportTicks
 };
@@ -41,10 +43,14 @@ struct OneVoice {
     VoiceLosses losses;
 };
 
-/// The notes as one voice on the score's grid. Where notes overlap, the
-/// picked one of those starting together wins; a note starting under a
-/// held note that is picked over it and ends within it is dropped, any
-/// other onset cuts the held note. Gaps become rests, and a rest runs on to
-/// `end` (the source's end) after the last note. The score ends at the
-/// first of kMostImportLines and kLongestImportTicks.
-OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, std::int64_t end, VoicePick pick);
+/// The notes as one voice on the score's grid, as they are played. Where
+/// notes start together the picked one wins. A note starting under a held
+/// one cuts it when it is picked over it, or lies within 4 semitones of it
+/// and ends after it (a legato line moving on by a step or two); otherwise,
+/// an accompaniment, it is dropped. A gap shorter than a
+/// sixteenth and than a quarter of the note before it (an articulation,
+/// not a rest) is given to that note; other gaps become rests. The voice
+/// ends where its last note ends, or with a rest up to `end` when given,
+/// and at the latest at the first of kMostImportLines and kLongestImportTicks.
+OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, VoicePick pick,
+                  std::optional<std::int64_t> end = std::nullopt);

@@ -1,6 +1,7 @@
 #include "ui/document/scoredocument.h"
 
 #include "core/files/filename.h"
+#include "core/importexport/importsource.h"
 #include "ui/document/filewatch.h"
 #include "ui/document/noticeline.h"
 
@@ -109,6 +110,10 @@ bool ScoreDocument::open(const QString &path)
         tell(tr("楽譜を開けませんでした。"),
              tr("「%1」の名前は UTF-8 になっていないため、読み書きできません。名前を変えてから開いてください。")
                  .arg(absolute));
+        return false;
+    }
+    if (fileKindAt(absolute) != FileKind::Score) {
+        emit importRequested(absolute);
         return false;
     }
     if (named_ && QFileInfo(absolute) == QFileInfo(file_.path()) && !area_->document()->isModified()) {

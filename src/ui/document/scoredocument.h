@@ -51,9 +51,10 @@ public:
 
     /// Reads `path` and makes it the document, once the current one may be
     /// left. A missing file gives an empty document that the first save
-    /// creates; an unreadable one is refused with a message. The file
-    /// already open, without unsaved edits, only brings the window to the
-    /// front. False when the window keeps what it had.
+    /// creates; an unreadable one is refused with a message; a MIDI or MML
+    /// file goes to the import instead. The file already open, without
+    /// unsaved edits, only brings the window to the front. False when the
+    /// window keeps what it had.
     bool open(const QString &path);
     /// Asks for a file, then opens it.
     void openAsked();
@@ -106,6 +107,8 @@ public:
 signals:
     /// The document is now `path`; empty for the working score.
     void pathChanged(const QString &path);
+    /// A MIDI or MML file was opened: its melody is for the import.
+    void importRequested(const QString &path);
 
 private:
     void addRecentItems(QMenu *menu);

@@ -83,7 +83,8 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     connect(document, &ScoreDocument::pathChanged, exportMenu, &ExportMenu::setDocumentPath);
     auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
     connect(exportMenu, &ExportMenu::menuCreated, importer, &ScoreImporter::addMenuItems);
-    new ImportDrop(this, Memo1, importer, [this](const QString &file) { openScore(file); });
+    connect(document, &ScoreDocument::importRequested, importer, &ScoreImporter::openFile);
+    new ImportDrop(this, Memo1, [this](const QString &file) { openScore(file); });
     auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
     auto *sounder = new NoteSounder([this] { return th != nullptr; },
                                     [this] { return std::uint8_t(cb_sou->currentIndex()); }, this);
