@@ -193,6 +193,86 @@
         <source>失われるものはありません。</source>
         <translation>Nothing is lost.</translation>
     </message>
+    <message>
+        <source>音符のあるただ一つのパート</source>
+        <translation>the only part with notes</translation>
+    </message>
+    <message>
+        <source>名前がメロディを示すパート</source>
+        <translation>a part named as the melody</translation>
+    </message>
+    <message>
+        <source>1声ずつのパートが重なるので、全パートの最上声</source>
+        <translation>one-voice parts sound together: the top voice of all</translation>
+    </message>
+    <message>
+        <source>十分な音符があり、順次進行の多い単旋律のうち最も高いパート</source>
+        <translation>the highest mostly stepwise single line with a real share of the notes</translation>
+    </message>
+    <message>
+        <source>休符にせず前の音に含めた短い切れ目: %1</source>
+        <translation>Short gaps given to the note before, not made rests: %1</translation>
+    </message>
+    <message>
+        <source>テンポと音色も変える</source>
+        <translation>Also change tempo and instrument</translation>
+    </message>
+    <message>
+        <source>触れずにおくと、置き換えるときは変え、挿入するときは変えません。</source>
+        <translation>Left alone: changed when replacing, kept when inserting.</translation>
+    </message>
+    <message>
+        <source>試聴</source>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>全パートの最上声</source>
+        <translation>Top voice of all parts</translation>
+    </message>
+    <message>
+        <source>選んだ理由: %1</source>
+        <translation>Why this one: %1</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>ドレミの音名（日本のテキスト音楽だけが読む）</source>
+        <translation>ドレミ note names (only the Japanese text-music dialect reads them)</translation>
+    </message>
+    <message>
+        <source>@ の音色番号（一般的なMMLは 0 から、日本のテキスト音楽は 1 から）</source>
+        <translation>the @ instrument numbers (common MML counts from 0, Japanese text music from 1)</translation>
+    </message>
+    <message>
+        <source>オクターブの番号（メロディが鍵盤の中ほどに来る読み方）</source>
+        <translation>the octave numbers (the reading that puts the melody mid-keyboard)</translation>
+    </message>
+    <message>
+        <source>読み飛ばす部分が少ない読み方</source>
+        <translation>the reading that skips less</translation>
+    </message>
+    <message>
+        <source>どちらでも同じに読めるので一般的なMML</source>
+        <translation>both read it alike, so common MML</translation>
+    </message>
+    <message>
+        <source>方言の決め手: %1</source>
+        <translation>Dialect decided by: %1</translation>
+    </message>
+    <message>
+        <source>読み込める上限（%1行、%2ティック）で打ち切りました</source>
+        <translation>Cut at the most one import makes (%1 lines, %2 ticks)</translation>
+    </message>
+    <message>
+        <source>%1行 %2桁: 繰り返しの入れ子が深すぎるため読み込めません（%3段まで）</source>
+        <translation>Line %1, column %2: loops are nested too deep to import (at most %3 levels)</translation>
+    </message>
 </context>
 <context>
     <name>InstrumentNames</name>
@@ -891,6 +971,14 @@
         <source>音符がありません: 何も鳴りません</source>
         <translation>No notes: nothing will play</translation>
     </message>
+    <message>
+        <source>音名「%1」は音程として読めないため休符になります。%1 は音程 0 で、0 は休符のため鳴らす書き方はありません</source>
+        <translation>The note name “%1” is not read as a pitch, so this is a rest. %1 is pitch 0, a rest: no way of writing it sounds</translation>
+    </message>
+    <message>
+        <source>音名「%1」で始まる行は読み飛ばされ、何も鳴りません。%1 は音程 0 で、0 は休符のため鳴らす書き方はありません</source>
+        <translation>A line starting with the note name “%1” is skipped: nothing plays. %1 is pitch 0, a rest: no way of writing it sounds</translation>
+    </message>
 </context>
 <context>
     <name>MidiKeyboard</name>
@@ -1202,6 +1290,42 @@
     <message>
         <source>楽譜を保存できませんでした。</source>
         <translation>Could not save the score.</translation>
+    </message>
+    <message>
+        <source>「%1」の名前は UTF-8 になっていないため、読み書きできません。名前を変えてから開いてください。</source>
+        <translation>The name “%1” is not valid UTF-8, so the file can be neither read nor saved. Rename it, then open it.</translation>
+    </message>
+    <message>
+        <source>ファイルが他のプログラムで変更されています</source>
+        <translation>The file has been changed by another program</translation>
+    </message>
+    <message>
+        <source>「%1」は、読み込んだ後に他のプログラムで書き換えられました。読み込み直すとこの画面での変更が、上書きすると他のプログラムでの変更が失われます。</source>
+        <translation>“%1” was rewritten by another program after it was read. Reloading loses the changes made here; overwriting loses the other program’s.</translation>
+    </message>
+    <message>
+        <source>読み込み直す(&amp;R)</source>
+        <translation>&amp;Reload</translation>
+    </message>
+    <message>
+        <source>上書きする(&amp;O)</source>
+        <translation>&amp;Overwrite</translation>
+    </message>
+    <message>
+        <source>「%1」を読み込み直せませんでした。</source>
+        <translation>Could not reload “%1”.</translation>
+    </message>
+    <message>
+        <source>「%1」は削除されたか、名前が変わりました。保存すると作り直します。</source>
+        <translation>“%1” was deleted or renamed. Saving creates it again.</translation>
+    </message>
+    <message>
+        <source>「%1」が他のプログラムで変更されました。保存する時に、どちらを残すか尋ねます。</source>
+        <translation>“%1” was changed by another program. Saving will ask which to keep.</translation>
+    </message>
+    <message>
+        <source>「%1」が他のプログラムで変更されたので、読み込み直しました。</source>
+        <translation>“%1” was changed by another program and has been reloaded.</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,9 @@
 #include "cli/fix.h"
 #include "cli/lint.h"
 #include "core/language.h"
+#include "core/files/filename.h"
 #include "core/files/scorefile.h"
+#include "core/importexport/importsource.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -171,6 +173,15 @@ int windowScoreArgument(const QStringList &arguments, QString &file)
     if (QFileInfo(path).isDir()) {
         printError(QStringLiteral("\"%1\" is a folder, not a score").arg(path));
         return 1;
+    }
+    if (undecodableName(path)) {
+        printError(QStringLiteral("the name \"%1\" is not valid UTF-8; rename the file to open it").arg(path));
+        return 1;
+    }
+    // A melody to import: the window opens with the import's dialog.
+    if (fileKindAt(path) != FileKind::Score) {
+        file = path;
+        return 0;
     }
     // Read once here so that a file the window would refuse ends the start
     // with its reason; a missing one is a new score that the first save creates.

@@ -1,6 +1,6 @@
 #include "ui/importexport/scoreimporter.h"
 
-#include "core/files/filebytes.h"
+#include "core/importexport/importsource.h"
 #include "core/importexport/mmlread.h"
 #include "ui/importexport/importdialog.h"
 
@@ -59,32 +59,23 @@ void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
 
 ImportDialog *ScoreImporter::openFile(const QString &path)
 {
-    QString reason;
-    const std::optional<QByteArray> bytes = readRegularFile(path, reason);
-    if (!bytes) {
-        tell(path, reason);
-        return nullptr;
-    }
-    return openBytes(path, *bytes);
+    return open(path, importSourceAt(path));
 }
 
 ImportDialog *ScoreImporter::openBytes(const QString &name, const QByteArray &bytes)
 {
-    if (importKindOf(name, bytes) == ImportKind::Mml) {
-        QString reason;
-        const std::optional<QString> text = mmlTextOf(bytes, reason);
-        if (!text) {
-            tell(name, reason);
-            return nullptr;
-        }
-        return openMml(name, *text);
-    }
-    MidiFileContent file = readMidiFile(bytes);
-    if (!file.error.isEmpty()) {
-        tell(name, file.error);
+    return open(name, importSourceOf(name, bytes));
+}
+
+ImportDialog *ScoreImporter::open(const QString &name, ImportSource source)
+{
+    if (!source.error.isEmpty()) {
+        tell(name, source.error);
         return nullptr;
     }
-    return show(new ImportDialog(name, std::move(file), area_->window()));
+    if (source.kind == FileKind::Midi)
+        return show(new ImportDialog(name, std::move(source.midi), area_->window()));
+    return openMml(name, source.mml);
 }
 
 ImportDialog *ScoreImporter::openMml(const QString &name, const QString &text)
@@ -103,22 +94,32 @@ ImportDialog *ScoreImporter::show(ImportDialog *dialog)
 void ScoreImporter::take(const ImportDialog &dialog)
 {
     const ImportedScore &imported = dialog.imported();
-    QStringList lines = scoreLines(imported.score);
+    const QString lines = scoreLines(imported.score).join(QLatin1Char('\n'));
     QTextCursor cursor = area_->textCursor();
     cursor.beginEditBlock();
     if (dialog.placement() == ImportDialog::Placement::Replace) {
         cursor.select(QTextCursor::Document);
-        cursor.insertText(lines.join(QLatin1Char('\n')));
+        cursor.insertText(lines);
     } else {
-        // Whole lines, before the caret's line, so that no line is split.
-        cursor.clearSelection();
-        cursor.movePosition(QTextCursor::StartOfBlock);
-        cursor.insertText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        insertLines(cursor, lines);
     }
     cursor.endEditBlock();
     area_->setTextCursor(cursor);
-    settings_(imported.report.sourceTempo ? std::optional<std::int32_t>(imported.tempo) : std::nullopt,
-              imported.program);
+    if (dialog.changesSettings())
+        settings_(imported.report.sourceTempo ? std::optional<std::int32_t>(imported.tempo) : std::nullopt,
+                  imported.program);
+}
+
+void insertLines(QTextCursor &cursor, const QString &lines)
+{
+    // Whole lines, so that no line is split.
+    cursor.clearSelection();
+    if (cursor.atBlockStart()) {
+        cursor.insertText(lines + QLatin1Char('\n'));
+    } else {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QLatin1Char('\n') + lines);
+    }
 }
 
 void ScoreImporter::paste()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/importexport/importsource.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,6 +12,11 @@
 class ImportDialog;
 class QMenu;
 class QPlainTextEdit;
+class QTextCursor;
+
+/// Puts score `lines` in whole at `cursor`: before its line when it stands
+/// at the line's start, after its line otherwise. The cursor ends after them.
+void insertLines(QTextCursor &cursor, const QString &lines);
 
 /// Brings a melody from a MIDI file or MML text into the score area: the
 /// context menu's two items, the dialog, and the lines put in as one undo
@@ -29,7 +36,8 @@ public:
     void addMenuItems(QMenu *menu);
 
     /// Opens the dialog for a file, shown without blocking; an unreadable
-    /// file is told in a message instead, and null returned.
+    /// file is told in a message instead, and null returned. A file that is
+    /// not MIDI is read as MML.
     ImportDialog *openFile(const QString &path);
     ImportDialog *openBytes(const QString &name, const QByteArray &bytes);
     ImportDialog *openMml(const QString &name, const QString &text);
@@ -41,6 +49,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ImportDialog *open(const QString &name, ImportSource source);
     ImportDialog *show(ImportDialog *dialog);
     void take(const ImportDialog &dialog);
     void askAndOpen(const QString &title, const QString &filter);
