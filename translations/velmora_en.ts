@@ -891,6 +891,46 @@
         <source>音符がありません: 何も鳴りません</source>
         <translation>No notes: nothing will play</translation>
     </message>
+    <message>
+        <source>テンポ 96</source>
+        <translation>tempo 96</translation>
+    </message>
+    <message>
+        <source>音色 73</source>
+        <translation>instrument 73</translation>
+    </message>
+    <message>
+        <source>拍子 3/4 弱起 12</source>
+        <translation>time 3/4 pickup 12</translation>
+    </message>
+    <message>
+        <source>テンポは %1〜%2</source>
+        <translation>the tempo takes %1 to %2</translation>
+    </message>
+    <message>
+        <source>音色は 0〜127</source>
+        <translation>the instrument takes 0 to 127</translation>
+    </message>
+    <message>
+        <source>拍子の上の数は 1〜32、下の数は 1, 2, 4, 8, 16、弱起は1小節より短い長さ</source>
+        <translation>a time signature takes 1 to 32 over 1, 2, 4, 8 or 16, and a pickup shorter than a bar</translation>
+    </message>
+    <message>
+        <source>設定の書き方が違うため使われません。%1 と書きます</source>
+        <translation>A setting not written as one: not used. Write %1</translation>
+    </message>
+    <message>
+        <source>設定の値「%1」は範囲外のため使われません (%2)</source>
+        <translation>The setting&apos;s value &quot;%1&quot; is out of range: not used (%2)</translation>
+    </message>
+    <message>
+        <source>設定の値「%1」が読めないため使われません。%2 のように書きます</source>
+        <translation>The setting&apos;s value &quot;%1&quot; does not read: not used. Write it as %2</translation>
+    </message>
+    <message>
+        <source>同じ設定が前の行にあるため、この行は使われません</source>
+        <translation>An earlier line sets the same: this line is not used</translation>
+    </message>
 </context>
 <context>
     <name>MidiKeyboard</name>
