@@ -357,6 +357,11 @@ void TestLineReading::messages_data()
     QTest::newRow("separator") << QStringLiteral("サビ\u2028") << "行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます";
     QTest::newRow("two warnings, one line each") << "300,0"
         << "音程 300 は範囲外で、下位8ビットの 44 として鳴ります\n長さ 0 のため、音が鳴りません";
+    QTest::newRow("setting out of range") << QStringLiteral("テンポ 400")
+        << "設定の値「400」は範囲外のため使われません (テンポは 60〜300)";
+    QTest::newRow("setting unreadable") << QStringLiteral("音色 7a")
+        << "設定の値「7a」が読めないため使われません。音色 73 のように書きます";
+    QTest::newRow("setting misspelt") << QStringLiteral("ひょうし 3/4") << "設定の書き方が違うため使われません。拍子 3/4 と書きます";
     QTest::newRow("nothing to say") << "48,12" << "";
 }
 
@@ -393,6 +398,11 @@ void TestLineReading::messagesInEnglish_data()
         << "A line starting with the note name “ド4” is skipped: nothing plays. Write 60,12 to play ド4 (60)";
     QTest::newRow("separator") << QStringLiteral("サビ\u2028")
         << "Holds a line separator (U+2028): looks like two lines but is read as one";
+    QTest::newRow("setting out of range") << "time 3/4 pickup 40"
+        << "The setting’s value “3/4 pickup 40” is out of range: not used (a time signature takes 1 to 32 over 1, "
+           "2, 4, 8 or 16, and a pickup shorter than a bar)";
+    QTest::newRow("a word for the value: a comment") << "tempo fast96"
+        << "";
 }
 
 // Under the English translation every sentence is English; taken away, the

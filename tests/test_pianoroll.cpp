@@ -17,6 +17,8 @@
 Q_DECLARE_METATYPE(std::vector<RollBar>)
 Q_DECLARE_METATYPE(std::optional<qsizetype>)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(Meter)
+Q_DECLARE_METATYPE(std::vector<std::int64_t>)
 
 namespace {
 
@@ -76,6 +78,9 @@ class TestPianoRoll : public QObject
 private slots:
     void geometry_data();
     void geometry();
+    void barsOfAMeter_data();
+    void barsOfAMeter();
+    void barUnderX();
     void timelineFollowsEdits();
     void clickToLine_data();
     void clickToLine();
@@ -150,6 +155,57 @@ void TestPianoRoll::geometry()
     RollView view = smallView();
     view.firstTick = firstTick;
     QCOMPARE(describe(rollBars(timelineOf(lines), view)), describe(bars));
+}
+
+void TestPianoRoll::barsOfAMeter_data()
+{
+    QTest::addColumn<Meter>("meter");
+    QTest::addColumn<double>("firstTick");
+    QTest::addColumn<QString>("bars"); // bar@tick
+    QTest::addColumn<std::vector<std::int64_t>>("beats");
+
+    // 118.67 ticks in view.
+    QTest::newRow("4/4 without a setting") << Meter{} << 0.0 << "1@0 2@48 3@96"
+                                           << std::vector<std::int64_t>{12, 24, 36, 60, 72, 84, 108};
+    QTest::newRow("3/4 with a pickup of 12") << Meter{3, 4, 12} << 0.0 << "0@0 1@12 2@48 3@84"
+                                             << std::vector<std::int64_t>{24, 36, 60, 72, 96, 108};
+    QTest::newRow("3/4 pickup 12, scrolled") << Meter{3, 4, 12} << 30.0 << "2@48 3@84 4@120"
+                                             << std::vector<std::int64_t>{36, 60, 72, 96, 108, 132, 144};
+    QTest::newRow("6/8: beats of an eighth") << Meter{6, 8, 0} << 0.0 << "1@0 2@36 3@72 4@108"
+                                             << std::vector<std::int64_t>{6, 12, 18, 24, 30, 42, 48, 54, 60, 66,
+                                                                          78, 84, 90, 96, 102, 114};
+    QTest::newRow("pickup of a half beat") << Meter{2, 4, 6} << 0.0 << "0@0 1@6 2@30 3@54 4@78 5@102"
+                                           << std::vector<std::int64_t>{18, 42, 66, 90, 114};
+}
+
+void TestPianoRoll::barsOfAMeter()
+{
+    QFETCH(Meter, meter);
+    QFETCH(double, firstTick);
+    QFETCH(QString, bars);
+    QFETCH(std::vector<std::int64_t>, beats);
+
+    RollView view = smallView();
+    view.firstTick = firstTick;
+    QStringList drawn;
+    for (const BarLine &line : barLines(meter, view)) {
+        drawn << QStringLiteral("%1@%2").arg(line.bar).arg(line.tick);
+        QCOMPARE(line.x, view.xOfTick(double(line.tick)));
+    }
+    QCOMPARE(drawn.join(u' '), bars);
+    QCOMPARE(beatTicks(meter, view), beats);
+}
+
+void TestPianoRoll::barUnderX()
+{
+    const RollView view = smallView();
+    const Meter waltz{3, 4, 12};
+    QCOMPARE(barAtX(waltz, view, 43), std::nullopt);
+    QCOMPARE(barAtX(waltz, view, view.xOfTick(0)), std::optional(0));
+    QCOMPARE(barAtX(waltz, view, view.xOfTick(11.9)), std::optional(0));
+    QCOMPARE(barAtX(waltz, view, view.xOfTick(12)), std::optional(1));
+    QCOMPARE(barAtX(waltz, view, view.xOfTick(48)), std::optional(2));
+    QCOMPARE(barAtX(Meter{}, view, view.xOfTick(0)), std::optional(1));
 }
 
 void TestPianoRoll::timelineFollowsEdits()

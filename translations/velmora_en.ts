@@ -921,11 +921,11 @@
     </message>
     <message>
         <source>設定の値「%1」は範囲外のため使われません (%2)</source>
-        <translation>The setting&apos;s value &quot;%1&quot; is out of range: not used (%2)</translation>
+        <translation>The setting’s value “%1” is out of range: not used (%2)</translation>
     </message>
     <message>
         <source>設定の値「%1」が読めないため使われません。%2 のように書きます</source>
-        <translation>The setting&apos;s value &quot;%1&quot; does not read: not used. Write it as %2</translation>
+        <translation>The setting’s value “%1” does not read: not used. Write it as %2</translation>
     </message>
     <message>
         <source>同じ設定が前の行にあるため、この行は使われません</source>
@@ -1219,6 +1219,13 @@
     <message>
         <source>%1 を読み込めませんでした。</source>
         <translation>Could not import %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreSettingsLink</name>
+    <message>
+        <source>テンポと音色を楽譜に書く</source>
+        <translation>Write tempo and instrument into the score</translation>
     </message>
 </context>
 <context>

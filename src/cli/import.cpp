@@ -194,7 +194,7 @@ int importMidi(const QString &name, const QByteArray &bytes, const ImportChoice 
         return 1;
     }
     const ImportedScore imported = importMidiSource(file, *source, choice.pick);
-    print(stdout, scoreLines(imported.score).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    print(stdout, importedLines(imported, appliedSettingWords()).join(QLatin1Char('\n')) + QLatin1Char('\n'));
     printReport(name, imported, choice.pick);
     return imported.report.lostSomething() ? 1 : 0;
 }
@@ -210,7 +210,7 @@ int importMmlText(const QString &name, const QByteArray &bytes, const ImportChoi
     const MmlDialect dialect = choice.dialect.value_or(guessMmlDialect(*text));
     const ImportedScore imported = importMml(*text, dialect, choice.pick);
     if (!imported.score.empty())
-        print(stdout, scoreLines(imported.score).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        print(stdout, importedLines(imported, appliedSettingWords()).join(QLatin1Char('\n')) + QLatin1Char('\n'));
     printReport(name, imported, choice.pick);
     return imported.report.lostSomething() ? 1 : 0;
 }

@@ -1,11 +1,13 @@
 #include "core/score/scoresettings.h"
 
+#include "core/language.h"
 #include "core/play/tickgrid.h"
 
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -117,7 +119,8 @@ std::optional<WordMatch> matchWord(QStringView word)
     for (const SettingWord &known : kWords) {
         const QStringView text(known.text);
         // A long word takes more slips; a short one only one.
-        if (known.english && editDistance(ascii, text) <= (text.size() >= 8 ? 2 : 1))
+        const int slips = text.size() >= 8 ? 2 : 1;
+        if (known.english && std::abs(ascii.size() - text.size()) <= slips && editDistance(ascii, text) <= slips)
             return WordMatch{known, true};
     }
     return std::nullopt;
@@ -234,16 +237,18 @@ void readMeter(QStringView text, qsizetype from, SettingLine &setting)
             return;
         }
     }
-    if (*beats < 1 || *beats > kMostBeats || !isBeatUnit(*unit)) {
-        setting.problem = SettingProblem::OutOfRange;
-        return;
-    }
     setting.meter = {*beats, *unit, pickup.value_or(0)};
-    if (setting.meter.pickup >= setting.meter.barTicks())
+    if (!isValidMeter(setting.meter))
         setting.problem = SettingProblem::OutOfRange;
 }
 
 } // namespace
+
+bool isValidMeter(const Meter &meter)
+{
+    return meter.beats >= 1 && meter.beats <= kMostBeats && isBeatUnit(meter.beatUnit) && meter.pickup >= 0
+        && meter.pickup < meter.barTicks();
+}
 
 int Meter::barTicks() const
 {
@@ -273,14 +278,16 @@ std::optional<SettingLine> readSettingLine(QStringView line)
     while (wordEnd < line.size() && !isBlank(line[wordEnd].unicode()) && !isDigit(line[wordEnd].unicode())
            && !isFullWidthDigit(line[wordEnd].unicode()))
         ++wordEnd;
+    // A value first: most lines that start with a word are comments.
+    const qsizetype valueFrom = skipBlanks(line, wordEnd);
+    if (valueFrom == line.size()
+        || !(isDigit(line[valueFrom].unicode()) || isFullWidthDigit(line[valueFrom].unicode())))
+        return std::nullopt;
     const auto match = matchWord(line.sliced(wordFrom, wordEnd - wordFrom));
     if (!match)
         return std::nullopt;
 
     const QString text = mendedDigits(line);
-    const qsizetype valueFrom = skipBlanks(text, wordEnd);
-    if (valueFrom == text.size() || !isDigit(text[valueFrom].unicode()))
-        return std::nullopt;
     SettingLine setting;
     setting.kind = match->word.kind;
     // An English "time" followed by a number is more likely a comment ("time 2 min").
@@ -360,4 +367,9 @@ QString timeLine(const Meter &meter, SettingWords words)
     if (meter.pickup > 0)
         line += (japanese ? QStringLiteral(" 弱起 %1") : QStringLiteral(" pickup %1")).arg(meter.pickup);
     return line;
+}
+
+SettingWords appliedSettingWords()
+{
+    return appliedLanguage() == Language::English ? SettingWords::English : SettingWords::Japanese;
 }

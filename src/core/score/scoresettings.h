@@ -31,6 +31,10 @@ struct Meter {
     }
 };
 
+/// Whether a time line takes `meter`: 1 to 32 over 1, 2, 4, 8 or 16, and a
+/// pickup shorter than a bar.
+bool isValidMeter(const Meter &meter);
+
 /// What a setting line sets.
 enum class SettingKind { Tempo, Instrument, Time };
 
@@ -98,3 +102,6 @@ QString tempoLine(std::int32_t tempo, SettingWords words);
 QString instrumentLine(int program, const QString &name, SettingWords words);
 /// A time line ("拍子 3/4 弱起 12" / "time 3/4 pickup 12"); the pickup only when there is one.
 QString timeLine(const Meter &meter, SettingWords words);
+
+/// The words of the language the program speaks now.
+SettingWords appliedSettingWords();

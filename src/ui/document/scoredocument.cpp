@@ -210,6 +210,7 @@ bool ScoreDocument::restore(const QString &path, const QString &text)
     area_->setPlainText(text);
     area_->moveCursor(QTextCursor::Start);
     setModified(true);
+    emit opened();
     return true;
 }
 
@@ -252,6 +253,7 @@ void ScoreDocument::take(const ScoreFile &file, const QStringList &lines)
     markSaved();
     recent_.add(file_.path());
     emit pathChanged(file_.path());
+    emit opened();
 }
 
 bool ScoreDocument::saveNamed()

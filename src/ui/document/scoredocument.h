@@ -89,6 +89,8 @@ public:
 signals:
     /// The document is now `path`; empty for the working score.
     void pathChanged(const QString &path);
+    /// A named score has been opened or restored into the area.
+    void opened();
 
 private:
     void addRecentItems(QMenu *menu);

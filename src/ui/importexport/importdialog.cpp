@@ -1,6 +1,6 @@
 #include "ui/importexport/importdialog.h"
 
-#include "ui/window/instrumentnames.h"
+#include "core/score/instrumentnames.h"
 #include "ui/settings/notenamesettings.h"
 
 #include <QCheckBox>

@@ -103,12 +103,13 @@ ImportDialog *ScoreImporter::show(ImportDialog *dialog)
 void ScoreImporter::take(const ImportDialog &dialog)
 {
     const ImportedScore &imported = dialog.imported();
-    QStringList lines = scoreLines(imported.score);
+    const QStringList lines = scoreLines(imported.score);
     QTextCursor cursor = area_->textCursor();
     cursor.beginEditBlock();
     if (dialog.placement() == ImportDialog::Placement::Replace) {
+        // A new score keeps its sound in its setting lines.
         cursor.select(QTextCursor::Document);
-        cursor.insertText(lines.join(QLatin1Char('\n')));
+        cursor.insertText(importedLines(imported, appliedSettingWords()).join(QLatin1Char('\n')));
     } else {
         // Whole lines, before the caret's line, so that no line is split.
         cursor.clearSelection();

@@ -4,6 +4,7 @@
 #include "core/score/noteedit.h"
 #include "core/score/notenames.h"
 #include "midi/midiout.h"
+#include "ui/roll/rollruler.h"
 #include "ui/run/caretscope.h"
 
 #include <QMouseEvent>
@@ -22,7 +23,6 @@ constexpr qint64 kLatencyRefreshMs = 500;
 constexpr int kRowPadding = 2;       // rows shown beyond the lowest and highest note
 constexpr int kEmptyTop = 72;        // rows an empty score shows
 constexpr int kEmptyBottom = 48;
-constexpr int kTicksPerBar = 4 * kTicksPerBeat;
 constexpr double kEdgeGrip = 4;      // pixels inside a bar's right edge that take its length
 // Less than the platform's drag distance: a tick is only a few pixels wide.
 constexpr double kDragThreshold = 3;
@@ -56,6 +56,7 @@ bool isBlackKey(int pitch)
 PianoRoll::PianoRoll(QPlainTextEdit *text, QWidget *parent)
     : QAbstractScrollArea(parent)
     , text_(text)
+    , ruler_(new RollRuler(this))
 {
     setAccessibleName(tr("ピアノロール"));
     setFocusPolicy(Qt::NoFocus);
@@ -63,6 +64,7 @@ PianoRoll::PianoRoll(QPlainTextEdit *text, QWidget *parent)
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setViewportMargins(0, RollRuler::kHeight, 0, 0);
     horizontalScrollBar()->setSingleStep(kTicksPerBeat);
     verticalScrollBar()->setSingleStep(1);
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
@@ -122,6 +124,7 @@ void PianoRoll::linesChanged(int position, int, int added)
     for (QTextBlock block = firstBlock; block.isValid() && block.blockNumber() <= last; block = block.next())
         lines.append(block.text().remove(QChar::Null));
     timeline_.replace(first, replaced, lines);
+    readMeter();
     updateScrollBars();
     viewport()->update();
 }
@@ -132,9 +135,20 @@ void PianoRoll::readAllLines()
     for (QTextBlock block = text_->document()->begin(); block.isValid(); block = block.next())
         lines.append(block.text().remove(QChar::Null));
     timeline_.replace(0, timeline_.lineCount(), lines);
+    readMeter();
     synced_ = true;
     updateScrollBars();
     viewport()->update();
+}
+
+void PianoRoll::readMeter()
+{
+    Meter meter;
+    if (const auto line = timeline_.firstMeterLine()) {
+        if (const auto setting = readSettingLine(text_->document()->findBlockByNumber(int(*line)).text()))
+            meter = setting->meter;
+    }
+    meter_ = meter;
 }
 
 void PianoRoll::updateScrollBars()
@@ -156,7 +170,7 @@ void PianoRoll::updateScrollBars()
     const int visible = std::max(1, int(view_.visibleTicks()));
     horizontal->setPageStep(visible);
     // Room after the last note for a drag to lengthen it.
-    horizontal->setRange(0, int(std::max<std::int64_t>(0, timeline_.totalTicks() + kTicksPerBar - visible)));
+    horizontal->setRange(0, int(std::max<std::int64_t>(0, timeline_.totalTicks() + meter_.barTicks() - visible)));
     updateView();
 }
 
@@ -165,6 +179,7 @@ void PianoRoll::updateView()
     view_.size = viewport()->size();
     view_.firstTick = horizontalScrollBar()->value();
     view_.topPitch = rangeTop_ - verticalScrollBar()->value();
+    ruler_->update();
 }
 
 void PianoRoll::scrollContentsBy(int, int)
@@ -176,6 +191,8 @@ void PianoRoll::scrollContentsBy(int, int)
 void PianoRoll::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    const QRect notes = viewport()->geometry();
+    ruler_->setGeometry(notes.left(), notes.top() - RollRuler::kHeight, notes.width(), RollRuler::kHeight);
     updateScrollBars();
 }
 
@@ -300,13 +317,14 @@ void PianoRoll::drawGrid(QPainter &painter) const
             painter.fillRect(QRectF(view_.notesLeft, view_.yOfPitch(pitch), view_.size.width(), view_.rowHeight),
                              kBlackKeyRow);
     }
-    const double lastTick = view_.firstTick + view_.visibleTicks();
-    for (int tick = int(std::ceil(view_.firstTick / kTicksPerBeat)) * kTicksPerBeat; tick <= lastTick;
-         tick += kTicksPerBeat) {
-        painter.setPen(tick % kTicksPerBar == 0 ? kBarLine : kBeatLine);
-        const double x = view_.xOfTick(tick);
+    painter.setPen(kBeatLine);
+    for (const std::int64_t tick : beatTicks(meter_, view_)) {
+        const double x = view_.xOfTick(double(tick));
         painter.drawLine(QPointF(x, 0), QPointF(x, view_.size.height()));
     }
+    painter.setPen(kBarLine);
+    for (const BarLine &line : barLines(meter_, view_))
+        painter.drawLine(QPointF(line.x, 0), QPointF(line.x, view_.size.height()));
 }
 
 void PianoRoll::drawBand(QPainter &painter) const

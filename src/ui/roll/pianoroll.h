@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPlainTextEdit;
+class RollRuler;
 class TThMidi;
 
 /// The score as a piano roll: a bar for each note at its pitch, laid out in
@@ -47,6 +48,8 @@ public:
 
     const ScoreTimeline &timeline() const { return timeline_; }
     const RollView &view() const { return view_; }
+    /// The meter of the score's first time signature line; 4/4 without one.
+    const Meter &meter() const { return meter_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -73,6 +76,7 @@ private:
 
     void linesChanged(int position, int removed, int added);
     void readAllLines();
+    void readMeter();
     void updateScrollBars();
     void updateView();
     void caretMoved();
@@ -94,6 +98,8 @@ private:
     ScoreTimeline timeline_;
     bool synced_ = false; // the timeline follows the text while shown
     RollView view_;
+    Meter meter_;
+    RollRuler *ruler_;
     int rangeTop_ = 84;   // the highest row the vertical bar reaches
     NoteNameSettings names_;
 

@@ -7,7 +7,7 @@
 #include "ui/window/enterclicks.h"
 #include "ui/importexport/exportmenu.h"
 #include "ui/importexport/importdrop.h"
-#include "ui/window/instrumentnames.h"
+#include "core/score/instrumentnames.h"
 #include "ui/settings/languageswitch.h"
 #include "ui/editor/linebreakkeys.h"
 #include "ui/entry/midikeyboard.h"
@@ -19,6 +19,7 @@
 #include "ui/document/recoverydialog.h"
 #include "ui/document/scoredocument.h"
 #include "ui/importexport/scoreimporter.h"
+#include "ui/window/scoresettingslink.h"
 #include "ui/window/shapes.h"
 #include "ui/entry/stepentry.h"
 
@@ -40,7 +41,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-constexpr int kDefaultInstrument = 66;
 constexpr std::int32_t kFallbackTempo = 100;
 
 QString themeStyleSheet()
@@ -80,6 +80,12 @@ TForm1::TForm1(QWidget *parent)
     document = new ScoreDocument(this, Memo1, [this] { return saveScore(); });
     connect(exportMenu, &ExportMenu::aboutToAddExports, document, &ScoreDocument::addMenuItems);
     connect(document, &ScoreDocument::pathChanged, exportMenu, &ExportMenu::setDocumentPath);
+    settingsLink = new ScoreSettingsLink(Memo1, sb_tempo, cb_sou, this);
+    connect(document, &ScoreDocument::opened, settingsLink, &ScoreSettingsLink::follow);
+    connect(exportMenu, &ExportMenu::menuCreated, this, [write = settingsLink->writeAction()](QMenu *items) {
+        items->addSeparator();
+        items->addAction(write);
+    });
     auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
     connect(exportMenu, &ExportMenu::menuCreated, importer, &ScoreImporter::addMenuItems);
     new ImportDrop(this, Memo1, importer, [this](const QString &file) { openScore(file); });
@@ -132,6 +138,7 @@ void TForm1::changeEvent(QEvent *event)
         for (int i = 0; i < cb_sou->count(); ++i)
             cb_sou->setItemText(i, sou.at(std::size_t(i)));
         document->retranslate();
+        settingsLink->retranslate();
     }
     QWidget::changeEvent(event);
 }
@@ -222,9 +229,13 @@ void TForm1::startOrStop(RunStart from)
 
 ScoreRun TForm1::runRequest() const
 {
+    const QStringList lines = linesOf(*Memo1);
     TaOnp score;
-    parseScore(linesOf(*Memo1), score);
-    return runOf(std::move(score));
+    parseScore(lines, score);
+    ScoreRun run = runOf(std::move(score));
+    if (const ScoreSettings settings = readScoreSettings(lines); settings.time)
+        run.meter = settings.time->setting.meter;
+    return run;
 }
 
 ScoreRun TForm1::runOf(TaOnp score) const
@@ -234,10 +245,14 @@ ScoreRun TForm1::runOf(TaOnp score) const
 
 void TForm1::takeSettings(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program)
 {
-    if (tempo)
+    if (tempo) {
         sb_tempo->setValue(*tempo);
-    if (program)
+        settingsLink->keep(SettingKind::Tempo);
+    }
+    if (program) {
         cb_sou->setCurrentIndex(*program);
+        settingsLink->keep(SettingKind::Instrument);
+    }
 }
 
 void TForm1::sb_tempoChange()
@@ -276,6 +291,7 @@ void TForm1::loadScore()
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     Memo1->moveCursor(QTextCursor::Start);
     document->markSaved();
+    settingsLink->follow();
 }
 
 void TForm1::offerRecovery()
@@ -296,6 +312,7 @@ void TForm1::offerRecovery()
     } else if (text != textOf(*Memo1) && askToRestore(this)) {
         Memo1->setPlainText(text);
         Memo1->moveCursor(QTextCursor::Start);
+        settingsLink->follow();
         return;
     }
     recovery.discard();
@@ -346,7 +363,7 @@ void TForm1::fillInstrumentList()
             cb_sou->addItem(name);
         cb_sou->setCurrentIndex(-1);
     }
-    cb_sou->setCurrentIndex(kDefaultInstrument);
+    cb_sou->setCurrentIndex(ScoreRun{}.program);
 }
 
 void TForm1::stopPlayerAndWait()

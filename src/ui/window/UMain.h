@@ -18,6 +18,7 @@ class LanguageSwitch;
 class PianoRollPanel;
 class PracticeMenu;
 class ScoreDocument;
+class ScoreSettingsLink;
 class TThMidi;
 
 /// The main window: score area, instrument list, tempo bar, play/stop and
@@ -99,6 +100,7 @@ private:
     PracticeMenu *practiceMenu = nullptr;
     PianoRollPanel *pianoRoll = nullptr;
     ScoreDocument *document = nullptr;
+    ScoreSettingsLink *settingsLink = nullptr;
     LanguageSwitch *language = nullptr;
     SoundingLineFollower soundingLine;
 };
