@@ -17,17 +17,6 @@ class LineReadingText
 };
 
 constexpr char16_t kLineSeparator = u'\u2028';
-constexpr char16_t kIdeographicSpace = u'\u3000';
-
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == kIdeographicSpace;
-}
-
-bool isFullWidthDigit(char16_t c)
-{
-    return c >= u'\uFF10' && c <= u'\uFF19';
-}
 
 bool isFullWidthForm(char16_t c)
 {

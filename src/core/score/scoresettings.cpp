@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "core/play/tickgrid.h"
+#include "core/score/scoretext.h"
 
 #include <QVarLengthArray>
 
@@ -11,21 +12,9 @@
 
 namespace {
 
-constexpr char16_t kIdeographicSpace = u'\u3000';
-
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == kIdeographicSpace;
-}
-
 bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-bool isFullWidthDigit(char16_t c)
-{
-    return c >= u'\uFF10' && c <= u'\uFF19';
 }
 
 struct SettingWord {
