@@ -1,6 +1,7 @@
 #include "core/score/noteedit.h"
 #include "core/play/UMidi.h"
 #include "ui/roll/pianoroll.h"
+#include "ui/roll/rollruler.h"
 #include "ui/roll/rollfollow.h"
 #include "ui/roll/rollgeometry.h"
 
@@ -98,6 +99,7 @@ private slots:
     void drag();
     void selectionShowsAsBand();
     void typingUpdates();
+    void meterFollowsTheTimeLine();
     void editsMatchAFreshReading();
     void handScrollPausesFollowing();
 
@@ -504,6 +506,34 @@ void TestPianoRoll::typingUpdates()
     text->undo();
     QCOMPARE(roll->timeline().lineCount(), 4);
     QCOMPARE(roll->timeline().totalTicks(), 48);
+}
+
+// The first time line that reads sets the bars, edited or not; the ruler
+// sits above the notes and numbers them.
+void TestPianoRoll::meterFollowsTheTimeLine()
+{
+    show(QStringLiteral("60,12\n62,12"));
+    QCOMPARE(roll->meter(), Meter{});
+    QTextCursor cursor(text->document());
+    cursor.insertText(QStringLiteral("拍子 3/4 弱起 12\n"));
+    QCOMPARE(roll->meter(), (Meter{3, 4, 12}));
+    // Bar 1 starts after the pickup.
+    QCOMPARE(barAtX(roll->meter(), roll->view(), roll->view().xOfTick(12)), std::optional(1));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\ntime 6/8"));
+    QCOMPARE(roll->meter(), (Meter{3, 4, 12})); // overruled
+    QTextCursor first(text->document()->findBlockByNumber(0));
+    first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    first.insertText(QStringLiteral("拍子 3/4 弱起 40")); // a whole bar: not used
+    QCOMPARE(roll->meter(), (Meter{6, 8, 0}));
+    text->clear();
+    QCOMPARE(roll->meter(), Meter{});
+
+    auto *ruler = roll->findChild<RollRuler *>();
+    QVERIFY(ruler);
+    QCOMPARE(ruler->height(), RollRuler::kHeight);
+    QCOMPARE(ruler->geometry().bottom() + 1, roll->viewport()->geometry().top());
+    QCOMPARE(ruler->width(), roll->viewport()->width());
 }
 
 // Random edits, line breaks and undos among them: the timeline kept line by
