@@ -1,5 +1,7 @@
 #include "ui/document/scoredocument.h"
 
+#include "core/files/samplescore.h"
+
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -54,6 +56,8 @@ ScoreDocument::ScoreDocument(QWidget *window, QPlainTextEdit *area, WorkingScore
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    new_ = item(QKeySequence::New, &ScoreDocument::openUntitled);
+    working_ = item(QKeySequence(), &ScoreDocument::openWorkingScore);
     open_ = item(QKeySequence::Open, &ScoreDocument::openAsked);
     save_ = item(QKeySequence::Save, [this] { save(); });
     saveAs_ = item(QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { saveAs(); });
@@ -62,6 +66,8 @@ ScoreDocument::ScoreDocument(QWidget *window, QPlainTextEdit *area, WorkingScore
 
 void ScoreDocument::nameItems()
 {
+    new_->setText(tr("新規"));
+    working_->setText(tr("作業用の楽譜を開く"));
     open_->setText(tr("開く…"));
     save_->setText(tr("上書き保存"));
     saveAs_->setText(tr("名前を付けて保存…"));
@@ -121,6 +127,43 @@ void ScoreDocument::openAsked()
         open(path);
 }
 
+bool ScoreDocument::openUntitled()
+{
+    if (!mayLeave())
+        return false;
+    take(ScoreFile(QString()), {});
+    return true;
+}
+
+bool ScoreDocument::openWorkingScore()
+{
+    if (!named_)
+        return true;
+    ScoreFile file(ScoreFile::defaultPath());
+    QStringList lines;
+    QString error;
+    if (file.exists() && !file.load(lines, error)) {
+        tell(tr("楽譜を開けませんでした。"), error);
+        return false;
+    }
+    if (!mayLeave())
+        return false;
+    file_ = file;
+    if (keepChangesOnDisk_)
+        file_.keepChangesOnDisk();
+    named_ = false;
+    window_->setWindowTitle(appTitle_);
+    window_->setWindowModified(false);
+    // Never saved yet: the sample, as at the first start.
+    if (!file.exists())
+        lines = sampleScoreLines();
+    area_->setPlainText(lines.join(QLatin1Char('\n')));
+    area_->moveCursor(QTextCursor::Start);
+    markSaved();
+    emit pathChanged(QString());
+    return true;
+}
+
 bool ScoreDocument::save()
 {
     if (!named_) {
@@ -129,7 +172,7 @@ bool ScoreDocument::save()
         markSaved();
         return true;
     }
-    return saveNamed();
+    return isUntitled() ? saveAs() : saveNamed();
 }
 
 bool ScoreDocument::saveAs()
@@ -137,7 +180,7 @@ bool ScoreDocument::saveAs()
     QFileDialog dialog(window_, tr("名前を付けて保存"), folder(), scoreFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (named_)
+    if (named_ && !isUntitled())
         dialog.selectFile(QFileInfo(file_.path()).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -158,7 +201,7 @@ bool ScoreDocument::mayLeave()
     if (!area_->document()->isModified())
         return true;
     QMessageBox box(QMessageBox::Warning, window_->windowTitle(),
-                    tr("「%1」への変更を保存しますか？").arg(QFileInfo(file_.path()).fileName()),
+                    tr("「%1」への変更を保存しますか？").arg(fileName()),
                     QMessageBox::NoButton, window_);
     box.setInformativeText(tr("保存しないと、最後に保存した時より後の変更は失われます。"));
     QPushButton *saveButton = box.addButton(tr("保存する(&S)"), QMessageBox::AcceptRole);
@@ -167,7 +210,7 @@ bool ScoreDocument::mayLeave()
     box.setDefaultButton(saveButton);
     box.exec();
     if (box.clickedButton() == saveButton)
-        return saveNamed();
+        return isUntitled() ? saveAs() : saveNamed();
     return box.clickedButton() == discard;
 }
 
@@ -217,14 +260,14 @@ void ScoreDocument::addMenuItems(QMenu *menu)
 {
     menu->addSeparator();
     menu->addAction(open_);
-    addRecentItems(menu);
+    fillRecentMenu(menu->addMenu(tr("最近使ったファイル")));
     menu->addAction(save_);
     menu->addAction(saveAs_);
 }
 
-void ScoreDocument::addRecentItems(QMenu *menu)
+void ScoreDocument::fillRecentMenu(QMenu *recent)
 {
-    QMenu *recent = menu->addMenu(tr("最近使ったファイル"));
+    recent->clear();
     const QStringList paths = recent_.paths();
     recent->setEnabled(!paths.isEmpty());
     for (const QString &path : paths) {
@@ -250,8 +293,14 @@ void ScoreDocument::take(const ScoreFile &file, const QStringList &lines)
     area_->setPlainText(lines.join(QLatin1Char('\n')));
     area_->moveCursor(QTextCursor::Start);
     markSaved();
-    recent_.add(file_.path());
+    if (!isUntitled())
+        recent_.add(file_.path());
     emit pathChanged(file_.path());
+}
+
+QString ScoreDocument::fileName() const
+{
+    return isUntitled() ? tr("無題") : QFileInfo(file_.path()).fileName();
 }
 
 bool ScoreDocument::saveNamed()
@@ -270,7 +319,7 @@ bool ScoreDocument::saveNamed()
 void ScoreDocument::showTitle()
 {
     // Qt shows the modified mark in place of [*].
-    window_->setWindowTitle(QStringLiteral("%1[*] - %2").arg(QFileInfo(file_.path()).fileName(), appTitle_));
+    window_->setWindowTitle(QStringLiteral("%1[*] - %2").arg(fileName(), appTitle_));
 }
 
 void ScoreDocument::tell(const QString &what, const QString &why)

@@ -52,6 +52,12 @@ public:
     bool open(const QString &path);
     /// Asks for a file, then opens it.
     void openAsked();
+    /// An empty document with no file yet, once the current one may be left;
+    /// its first save asks for a name.
+    bool openUntitled();
+    /// Back to the working score, once the current document may be left.
+    bool openWorkingScore();
+    bool isUntitled() const { return named_ && file_.path().isEmpty(); }
     /// Writes the document where it belongs; a working score as at close.
     bool save();
     /// Asks for a name, then writes the text there as a new named document.
@@ -81,6 +87,14 @@ public:
 
     /// Adds the file items to the area's menu.
     void addMenuItems(QMenu *menu);
+    /// Fills `menu` with the recent files, disabled when there are none.
+    void fillRecentMenu(QMenu *menu);
+
+    QAction *newAction() const { return new_; }
+    QAction *openAction() const { return open_; }
+    QAction *saveAction() const { return save_; }
+    QAction *saveAsAction() const { return saveAs_; }
+    QAction *workingScoreAction() const { return working_; }
 
     /// The window has just taken its texts in a new language (its title
     /// among them): the items and the title follow.
@@ -91,9 +105,9 @@ signals:
     void pathChanged(const QString &path);
 
 private:
-    void addRecentItems(QMenu *menu);
     /// Makes `file` the document, with `lines` in the area.
     void take(const ScoreFile &file, const QStringList &lines);
+    QString fileName() const;
     bool saveNamed();
     void setModified(bool modified);
     void showTitle();
@@ -109,6 +123,8 @@ private:
     bool named_ = false;
     bool keepChangesOnDisk_ = false;
     RecentFiles recent_;
+    QAction *new_;
+    QAction *working_;
     QAction *open_;
     QAction *save_;
     QAction *saveAs_;
