@@ -40,7 +40,8 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<TForm1> form;
     try {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(claim == SingleInstance::Claim::Unchecked ? RecoveryFile::Scope::Process
+                                                                                   : RecoveryFile::Scope::Shared);
     } catch (const std::exception &error) {
         // The score file is there but unreadable: end before the window shows.
         std::fprintf(stderr, "%s\n", error.what());
@@ -51,8 +52,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     Form1 = form.get();
-    if (claim == SingleInstance::Claim::Unchecked)
-        form->keepScoreChangesOnDisk();
     QObject::connect(&instance, &SingleInstance::activationRequested, form.get(),
                      [window = form.get()](const QString &named) {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -70,6 +69,8 @@ int main(int argc, char *argv[])
     form->show();
     if (!file.isEmpty())
         form->openScore(file);
+    // Files handed over during the start's questions open after its own.
+    instance.deliver();
     const int code = app.exec();
     form.reset();
     Form1 = nullptr;

@@ -23,13 +23,6 @@ start() {
   (cd "$scores" && exec "$velmora" "$@" 2>>"$work/stderr") &
   app_pid=$!
 }
-wait_title() {
-  for _ in $(seq 100); do
-    [ "$(xdotool getwindowname "$(window)" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the title is '$(xdotool getwindowname "$(window)")', expected '$1'"
-}
 # A later start from another folder; its exit code must be $1.
 later_start() {
   local status=0
@@ -80,6 +73,19 @@ timeout 10 "$velmora" -lint 2>"$work/typo.err" || status=$?
 grep -qF "unknown option '-lint'" "$work/typo.err" || fail "no word on the typo: $(cat "$work/typo.err")"
 working_untouched
 
+note "a FILE whose name is not UTF-8 is refused with exit code 1, by a fresh and by a later start"
+fresh not-utf8
+printf '60,12\n' >"$scores/caf"$'\xe9'".txt"
+status=0
+(cd "$scores" && timeout 10 "$velmora" "caf"$'\xe9'".txt" 2>"$work/name.err") || status=$?
+[ "$status" -eq 1 ] || fail "exit code $status for a name that is not UTF-8"
+grep -qF "not valid UTF-8" "$work/name.err" || fail "no reason given: $(cat "$work/name.err")"
+start; wait_window
+later_start 1 "$scores/caf"$'\xe9'".txt"
+kill -TERM "$app_pid"; expect_exit 0
+[ "$(ls "$scores" | wc -l)" -eq 1 ] || fail "a second file was made: $(ls "$scores")"
+working_untouched
+
 note "a later start hands FILE to the running window, which asks about unsaved edits first"
 fresh handed
 printf '60,12\n' >"$scores/first.txt"
@@ -95,6 +101,23 @@ sleep 1
 xdotool key Return
 wait_title "second.txt - ヴェルモラ"
 printf '60,12\n\n66,6' | cmp - "$scores/first.txt" || fail "the edits were not saved before the next file opened"
+kill -TERM "$app_pid"; expect_exit 0
+working_untouched
+
+note "the open file handed over again: asked first, then read, so the saved edits stay"
+fresh reopened
+printf '60,12\n' >"$scores/tune.txt"
+start tune.txt; wait_window
+wait_title "tune.txt - ヴェルモラ"
+type_line 64,12
+later_start 0 "$scores/tune.txt"
+sleep 1
+xdotool key Return
+wait_title "tune.txt - ヴェルモラ"
+type_line 67,12
+xdotool key --window "$(window)" ctrl+s
+wait_title "tune.txt - ヴェルモラ"
+printf '60,12\n\n64,12\n67,12' | cmp - "$scores/tune.txt" || fail "an edit saved by the question was lost: $(od -c "$scores/tune.txt")"
 kill -TERM "$app_pid"; expect_exit 0
 working_untouched
 

@@ -37,6 +37,13 @@ wait_window() {
   fail "no window appeared: $(xdotool search --pid "$app_pid" 2>&1 | wc -l) hidden ones; $(cat "$work/stderr")"
 }
 window() { xdotool search --onlyvisible --pid "$app_pid" | head -n 1; }
+wait_title() {
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowname "$(window)" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the title is '$(xdotool getwindowname "$(window)")', expected '$1'"
+}
 # At the end of the score area, as the user types it.
 type_line() {
   local id

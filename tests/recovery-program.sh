@@ -54,6 +54,23 @@ wait_recovery 72,6
 kill -KILL "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 restore_and_close 72,6
 
+note "a FILE handed over while the start asks about a recovered text opens once it is answered"
+fresh handover
+mkdir -p "$XDG_STATE_HOME/velmora"
+printf '48,12\n50,6' >"$(recovery_file)"
+printf '60,12\n' >"$work/handover/tune.txt"
+start; wait_window
+status=0
+timeout 10 "$velmora" "$work/handover/tune.txt" 2>>"$work/stderr" || status=$?
+[ "$status" -eq 0 ] || fail "the later start ended with exit code $status"
+xdotool windowfocus --sync "$(window)" 2>/dev/null || true
+sleep 0.3
+xdotool key Return
+wait_title "tune.txt - ヴェルモラ"
+# Left for the file, the restored text was saved as any unsaved text is.
+printf '48,12\r\n50,6' | cmp - "$(score_file)" || fail "the restored text was not saved when the file opened"
+kill -TERM "$app_pid"; expect_exit 0
+
 note "the X server ends under the window: the text comes back"
 fresh xserver
 start; wait_window

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -78,6 +80,8 @@ class TestRecoveryFile : public QObject
 private slots:
     void steadyChangesKeptWithoutBlocking();
     void newestTextWinsAndFlushWaits();
+    void leftBehindOnlyByEndedProcesses_data();
+    void leftBehindOnlyByEndedProcesses();
 };
 
 void TestRecoveryFile::steadyChangesKeptWithoutBlocking()
@@ -168,6 +172,46 @@ void TestRecoveryFile::newestTextWinsAndFlushWaits()
     const qsizetype writes = written().size();
     QVERIFY(recovery.flush(error));
     QCOMPARE(written().size(), writes);
+}
+
+// Which files a start may offer: none that a living process may still
+// write, nor one of another machine, whose processes cannot be asked.
+void TestRecoveryFile::leftBehindOnlyByEndedProcesses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("toTheLockHolder");
+    QTest::addColumn<bool>("toACopyWithoutALock");
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ended.waitForStarted();
+    const qint64 endedPid = ended.processId();
+    ended.waitForFinished();
+    const QString host = QSysInfo::machineHostName();
+    const auto named = [&](qint64 pid, const QString &on) {
+        return QStringLiteral("recovery-%1@%2.txt").arg(pid).arg(on);
+    };
+    QTest::newRow("the shared one") << "recovery.txt" << true << false;
+    QTest::newRow("an ended process's") << named(endedPid, host) << true << true;
+    QTest::newRow("this process's") << named(QCoreApplication::applicationPid(), host) << false << false;
+    QTest::newRow("a living process's") << named(::getppid(), host) << false << false;
+    QTest::newRow("another machine's") << named(endedPid, host + "-elsewhere") << false << false;
+    QTest::newRow("a name not ours") << QStringLiteral("recovery-x%1@%2.txt").arg(endedPid).arg(host) << false << false;
+}
+
+void TestRecoveryFile::leftBehindOnlyByEndedProcesses()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, toTheLockHolder);
+    QFETCH(bool, toACopyWithoutALock);
+    QTemporaryDir state;
+    QVERIFY(state.isValid());
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    QVERIFY(QDir().mkpath(state.filePath("velmora")));
+    QFile file(state.filePath("velmora/" + name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(RecoveryFile::leftBehind(RecoveryFile::Scope::Shared).contains(file.fileName()), toTheLockHolder);
+    QCOMPARE(RecoveryFile::leftBehind(RecoveryFile::Scope::Process).contains(file.fileName()), toACopyWithoutALock);
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryFile)

@@ -36,6 +36,7 @@ class TestSingleInstance : public QObject
 private slots:
     void init();
     void laterStartKnocksAndEnds();
+    void knocksWaitUntilTheWindowIsReady();
     void deadSocketTakenOver();
     void lockHeldButNoAnswer();
     void unreadableLockTakenOver_data();
@@ -58,6 +59,7 @@ void TestSingleInstance::laterStartKnocksAndEnds()
     auto first = std::make_unique<SingleInstance>(folder->path());
     QSignalSpy knocked(first.get(), &SingleInstance::activationRequested);
     QCOMPARE(first->claim(), SingleInstance::Claim::First);
+    first->deliver();
     // A file named on the later start's command line goes with its knock.
     const QStringList files = {QStringLiteral("/home/ユーザー/tulip.txt"), QString()};
     for (const QString &file : files) {
@@ -77,9 +79,34 @@ void TestSingleInstance::deadSocketTakenOver()
     SingleInstance first(folder->path());
     QSignalSpy knocked(&first, &SingleInstance::activationRequested);
     QCOMPARE(first.claim(), SingleInstance::Claim::First);
+    first.deliver();
     SingleInstance later(folder->path());
     QCOMPARE(later.claim(), SingleInstance::Claim::Forwarded);
     QTRY_COMPARE(knocked.count(), 1);
+}
+
+// Knocks while the first copy's window is still being made (its start
+// asks about a recovered text) are answered, kept in order, told once it is ready.
+void TestSingleInstance::knocksWaitUntilTheWindowIsReady()
+{
+    SingleInstance first(folder->path());
+    QSignalSpy knocked(&first, &SingleInstance::activationRequested);
+    QCOMPARE(first.claim(), SingleInstance::Claim::First);
+    const QStringList early = {QStringLiteral("/tmp/a.txt"), QString(), QStringLiteral("/tmp/b.txt")};
+    for (const QString &file : early) {
+        SingleInstance later(folder->path());
+        QCOMPARE(later.claim(file), SingleInstance::Claim::Forwarded);
+    }
+    QTest::qWait(300);
+    QCOMPARE(knocked.count(), 0);
+    first.deliver();
+    QCOMPARE(knocked.count(), early.size());
+    for (qsizetype i = 0; i < early.size(); ++i)
+        QCOMPARE(knocked.at(i).constFirst().toString(), early.at(i));
+    SingleInstance later(folder->path());
+    QCOMPARE(later.claim(QStringLiteral("/tmp/c.txt")), SingleInstance::Claim::Forwarded);
+    QTRY_COMPARE(knocked.count(), early.size() + 1);
+    QCOMPARE(knocked.constLast().constFirst().toString(), QStringLiteral("/tmp/c.txt"));
 }
 
 // A living holder that never listens: the start neither runs nor waits long.
@@ -130,6 +157,7 @@ void TestSingleInstance::unreadableLockTakenOver()
             return;
         }
         QCOMPARE(first.claim(), SingleInstance::Claim::First);
+        first.deliver();
         QVERIFY(QString::fromStdString(capture.text()).contains("whose owner could not be read"));
         SingleInstance later(folder->path());
         QCOMPARE(later.claim(), SingleInstance::Claim::Forwarded);
@@ -200,6 +228,7 @@ void TestSingleInstance::privateFolderWithoutARuntimeFolder()
     SingleInstance first(SingleInstance::defaultFolder());
     QSignalSpy knocked(&first, &SingleInstance::activationRequested);
     QCOMPARE(first.claim(), SingleInstance::Claim::First);
+    first.deliver();
     SingleInstance later(SingleInstance::defaultFolder());
     QCOMPARE(later.claim(), SingleInstance::Claim::Forwarded);
     QTRY_COMPARE(knocked.count(), 1);

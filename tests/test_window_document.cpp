@@ -1,5 +1,6 @@
 #include "core/language.h"
 #include "ui/window/UMain.h"
+#include "ui/document/filewatch.h"
 #include "ui/document/scoredocument.h"
 #include "ui/importexport/exportmenu.h"
 
@@ -9,10 +10,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // Named score files in the window: open, edit, save in the file's own
 // encoding, the questions before an unsaved document is left, the title,
@@ -46,6 +52,17 @@ private slots:
     void closeWithUnsavedEdits_data();
     void closeWithUnsavedEdits();
     void openingAnotherAsksFirst();
+    void reopeningTheOpenFile_data();
+    void reopeningTheOpenFile();
+    void restoredTextIsUnsaved_data();
+    void restoredTextIsUnsaved();
+    void outsideChangeReadAtOnceWithoutEdits_data();
+    void outsideChangeReadAtOnceWithoutEdits();
+    void outsideChangeUnderEditsAskedBeforeTheSave_data();
+    void outsideChangeUnderEditsAskedBeforeTheSave();
+    void fileGoneMeanwhileMadeAgainByTheSave_data();
+    void fileGoneMeanwhileMadeAgainByTheSave();
+    void nameThatIsNotUtf8Refused();
     void leavingTheWorkingScoreSavesIt();
     void newDocumentThenBackToTheWorkingScore();
     void untitledDocumentAsksForANameWhenSaved();
@@ -53,6 +70,8 @@ private slots:
     void exportsProposeTheDocumentsName();
     void recentFilesNewestFirstAndMissingOnesRemoved();
     void droppedFileOpensAndIsNotPasted();
+    void keptTextSplit_data();
+    void keptTextSplit();
     void namedDocumentRecoveredWithItsPath_data();
     void namedDocumentRecoveredWithItsPath();
     void questionsAndFileDialogsFollowTheLanguage();
@@ -65,6 +84,11 @@ private:
     static QPlainTextEdit *memo(TForm1 &form) { return form.findChild<QPlainTextEdit *>("Memo1"); }
     static QByteArray bytesOf(const QString &path);
     static void write(const QString &path, const QByteArray &bytes);
+    /// Another program's save: in place, or a new file renamed over the old.
+    static void writeElsewhere(const QString &path, const QByteArray &bytes, bool byRename);
+    static QString notice(TForm1 &form);
+    /// Saves with Ctrl+S, as the user does; the form must be active.
+    static void saveKey(TForm1 &form) { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); }
     /// Types `text` at the end of the score area, as the user does.
     static void typeAtEnd(TForm1 &form, const QString &text);
     /// Runs `answer` on each modal dialog that comes up during `during`;
@@ -105,6 +129,24 @@ void TestWindowDocument::write(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+void TestWindowDocument::writeElsewhere(const QString &path, const QByteArray &bytes, bool byRename)
+{
+    if (!byRename) {
+        write(path, bytes);
+        return;
+    }
+    QSaveFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    QVERIFY(file.commit());
+}
+
+QString TestWindowDocument::notice(TForm1 &form)
+{
+    const auto *line = form.findChild<QLabel *>("documentNotice");
+    return line && line->isVisible() ? line->text() : QString();
 }
 
 bool TestWindowDocument::showActive(TForm1 &form)
@@ -319,6 +361,248 @@ void TestWindowDocument::openingAnotherAsksFirst()
     QCOMPARE(bytesOf(workingPath()), working);
 }
 
+// Asked first, read after: the answer's save is what the window then shows.
+void TestWindowDocument::reopeningTheOpenFile_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QByteArray>("finally");
+    QTest::newRow("no edits: only the window comes up")
+        << QString() << QString() << "60,12\n" << false << QByteArray("60,12\n\n67,12");
+    QTest::newRow("save") << "64,12" << "保存する(&S)" << "60,12\n64,12" << false << QByteArray("60,12\n64,12\n67,12");
+    QTest::newRow("discard") << "64,12" << "保存しない(&N)" << "60,12\n" << false << QByteArray("60,12\n\n67,12");
+    QTest::newRow("cancel") << "64,12" << "キャンセル" << "60,12\n64,12" << true << QByteArray("60,12\n64,12\n67,12");
+}
+
+void TestWindowDocument::reopeningTheOpenFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    QFETCH(bool, modified);
+    QFETCH(QByteArray, finally);
+    const QString path = named("a.txt");
+    write(path, "60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    form.openScore(path);
+    typeAtEnd(form, typed);
+    const int caret = memo(form)->textCursor().position();
+    QCOMPARE(answering([&](QWidget &dialog) { click(dialog, answer); }, [&] { form.openScore(path); }),
+             answer.isEmpty() ? 0 : 1);
+    QCOMPARE(memo(form)->toPlainText(), shown);
+    QCOMPARE(form.isWindowModified(), modified);
+    if (answer.isEmpty())
+        QCOMPARE(memo(form)->textCursor().position(), caret);
+    QVERIFY(showActive(form));
+    typeAtEnd(form, "\n67,12");
+    saveKey(form);
+    QCOMPARE(bytesOf(path), finally);
+    QVERIFY(form.close());
+}
+
+// A restored text was never saved, so leaving it saves it or asks, as for
+// any edit: the working score is saved, a named file asks first.
+void TestWindowDocument::restoredTextIsUnsaved_data()
+{
+    QTest::addColumn<bool>("isNamed");
+    QTest::newRow("working score") << false;
+    QTest::newRow("named file") << true;
+}
+
+void TestWindowDocument::restoredTextIsUnsaved()
+{
+    QFETCH(bool, isNamed);
+    const QString tulip = named("tulip.txt");
+    write(tulip, "60,12\n");
+    write(named("other.txt"), "62,12\n");
+    const QByteArray restored = isNamed ? "60,12\n72,6" : "48,12\n50,6";
+    QVERIFY(QDir().mkpath(home.filePath("state/velmora")));
+    write(home.filePath("state/velmora/recovery.txt"), isNamed ? '\0' + tulip.toUtf8() + '\0' + restored : restored);
+    std::unique_ptr<TForm1> started;
+    QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("復元する(&R)")); },
+                       [&] { started = std::make_unique<TForm1>(); }),
+             1);
+    TForm1 &form = *started;
+    form.show();
+    // A second start's file, or the one the start itself named.
+    QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存する(&S)")); },
+                       [&] { form.openScore(named("other.txt")); }),
+             isNamed ? 1 : 0);
+    QCOMPARE(form.windowTitle(), QStringLiteral("other.txt[*] - ヴェルモラ"));
+    QCOMPARE(bytesOf(isNamed ? tulip : workingPath()), restored);
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(isNamed ? workingPath() : tulip), isNamed ? working : QByteArray("60,12\n"));
+}
+
+// Another program saves the open file while the window has no edits: the
+// window reads it at once and says so in a line, caret kept near its place.
+void TestWindowDocument::outsideChangeReadAtOnceWithoutEdits_data()
+{
+    QTest::addColumn<bool>("isNamed");
+    QTest::addColumn<bool>("byRename");
+    QTest::newRow("named, written in place") << true << false;
+    QTest::newRow("named, replaced by a rename") << true << true;
+    QTest::newRow("working score, written in place") << false << false;
+    QTest::newRow("working score, replaced by a rename") << false << true;
+}
+
+void TestWindowDocument::outsideChangeReadAtOnceWithoutEdits()
+{
+    QFETCH(bool, isNamed);
+    QFETCH(bool, byRename);
+    const QString path = isNamed ? named("tune2.txt") : workingPath();
+    write(path, "60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    if (isNamed)
+        form.openScore(path);
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n"));
+    // Twice: the watch must outlive the first replacement.
+    for (const QByteArray &outside : {QByteArray("60,12\n62,12\n"), QByteArray("60,12\n62,12\n64,12\n")}) {
+        writeElsewhere(path, outside, byRename);
+        QTRY_COMPARE(memo(form)->toPlainText(), QString::fromUtf8(outside));
+        QVERIFY(!memo(form)->document()->isModified());
+        QVERIFY2(notice(form).contains(QStringLiteral("読み込み直しました")), qPrintable(notice(form)));
+    }
+    typeAtEnd(form, "67,12");
+    saveKey(form);
+    QCOMPARE(bytesOf(path), QByteArray("60,12\n62,12\n64,12\n67,12"));
+    // The window's own save is no news.
+    QTest::qWait(2 * FileWatch::kSettle.count());
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n62,12\n64,12\n67,12"));
+    QVERIFY(form.close());
+}
+
+// Another program saves the open file while the window has edits: a line
+// says so at once, and the save asks which to keep.
+void TestWindowDocument::outsideChangeUnderEditsAskedBeforeTheSave_data()
+{
+    QTest::addColumn<bool>("isNamed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("onDisk");
+    const QByteArray outside = "60,12\n62,12";
+    for (const bool isNamed : {true, false}) {
+        const char *document = isNamed ? "named: " : "working score: ";
+        QTest::newRow(qPrintable(document + QStringLiteral("reload")))
+            << isNamed << QStringLiteral("読み込み直す(&R)") << "60,12\n62,12" << outside;
+        QTest::newRow(qPrintable(document + QStringLiteral("overwrite")))
+            << isNamed << QStringLiteral("上書きする(&O)") << "60,12\n72,6" << QByteArray("60,12\n72,6");
+        QTest::newRow(qPrintable(document + QStringLiteral("cancel")))
+            << isNamed << QStringLiteral("キャンセル") << "60,12\n72,6" << outside;
+    }
+}
+
+void TestWindowDocument::outsideChangeUnderEditsAskedBeforeTheSave()
+{
+    QFETCH(bool, isNamed);
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, onDisk);
+    const QString path = isNamed ? named("tune2.txt") : workingPath();
+    write(path, "60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    if (isNamed)
+        form.openScore(path);
+    typeAtEnd(form, "72,6");
+    write(path, "60,12\n62,12");
+    QTRY_VERIFY2(notice(form).contains(QStringLiteral("他のプログラムで変更されました")), qPrintable(notice(form)));
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n72,6"));
+    QString question;
+    QCOMPARE(answering([&](QWidget &dialog) {
+        question = as<QMessageBox>(dialog).text();
+        click(dialog, answer);
+    }, [&] { saveKey(form); }),
+             1);
+    QCOMPARE(question, QStringLiteral("ファイルが他のプログラムで変更されています"));
+    QCOMPARE(memo(form)->toPlainText(), shown);
+    QCOMPARE(bytesOf(path), onDisk);
+    QCOMPARE(memo(form)->document()->isModified(), answer == QStringLiteral("キャンセル"));
+    // The close asks the same while the change stands, and nothing once settled.
+    bool closed = false;
+    const int dialogs = answering([&](QWidget &dialog) {
+        click(dialog, as<QMessageBox>(dialog).text() == question ? QStringLiteral("上書きする(&O)")
+                                                                 : QStringLiteral("保存する(&S)"));
+    }, [&] { closed = form.close(); });
+    QVERIFY(closed);
+    QCOMPARE(dialogs, answer == QStringLiteral("キャンセル") ? (isNamed ? 2 : 1) : 0);
+    QCOMPARE(bytesOf(path), shown.toUtf8());
+}
+
+// Removed or renamed away while open: said in a line; the text counts as
+// unsaved, and the save makes the file again.
+void TestWindowDocument::fileGoneMeanwhileMadeAgainByTheSave_data()
+{
+    QTest::addColumn<bool>("isNamed");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("named, no edits, removed") << true << false << false;
+    QTest::newRow("named, edited, renamed away") << true << true << true;
+    QTest::newRow("working score, removed") << false << false << false;
+}
+
+void TestWindowDocument::fileGoneMeanwhileMadeAgainByTheSave()
+{
+    QFETCH(bool, isNamed);
+    QFETCH(bool, edited);
+    QFETCH(bool, renamed);
+    const QString path = isNamed ? named("tune2.txt") : workingPath();
+    write(path, "60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    if (isNamed)
+        form.openScore(path);
+    if (edited)
+        typeAtEnd(form, "72,6");
+    QVERIFY(renamed ? QFile::rename(path, path + ".old") : QFile::remove(path));
+    QTRY_VERIFY2(notice(form).contains(QStringLiteral("削除されたか、名前が変わりました")), qPrintable(notice(form)));
+    QVERIFY(memo(form)->document()->isModified());
+    if (isNamed)
+        QVERIFY(form.isWindowModified());
+    const QByteArray text = edited ? "60,12\n72,6" : "60,12\n";
+    QCOMPARE(memo(form)->toPlainText(), QString::fromUtf8(text));
+    QCOMPARE(answering([](QWidget &dialog) { dialog.close(); }, [&] { saveKey(form); }), 0);
+    QCOMPARE(bytesOf(path), text);
+    QVERIFY(!memo(form)->document()->isModified());
+    QVERIFY(form.close());
+}
+
+// Qt reads such a name as U+FFFD: opened under it, the first save would make
+// a second file beside the first.
+void TestWindowDocument::nameThatIsNotUtf8Refused()
+{
+    const QByteArray folder = QFile::encodeName(home.filePath("scores"));
+    const QByteArray bytes = folder + "/caf\xE9.txt";
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    // QDir cannot remove what it cannot name.
+    const auto removed = qScopeGuard([&] { ::unlink(bytes.constData()); });
+    QCOMPARE(::write(fd, "60,12\n", 6), 6);
+    ::close(fd);
+    const QString path = QFile::decodeName(bytes);
+    QVERIFY(!QFileInfo::exists(path));
+
+    TForm1 form;
+    form.show();
+    QString message;
+    QCOMPARE(answering([&](QWidget &dialog) {
+        auto &box = as<QMessageBox>(dialog);
+        message = box.text() + '\n' + box.informativeText();
+        box.accept();
+    }, [&] { form.openScore(path); }),
+             1);
+    QVERIFY2(message.contains(QStringLiteral("UTF-8 になっていない")), qPrintable(message));
+    QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+    QVERIFY(form.close());
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(::access(bytes.constData(), F_OK), 0);
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
 void TestWindowDocument::leavingTheWorkingScoreSavesIt()
 {
     write(named("a.txt"), "60,12\n");
@@ -523,17 +807,45 @@ void TestWindowDocument::droppedFileOpensAndIsNotPasted()
     QCOMPARE(bytesOf(workingPath()), working);
 }
 
+void TestWindowDocument::keptTextSplit_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text");
+    const QString nul(QChar::Null);
+    QTest::newRow("working score") << "48,12\n50,6" << QString() << "48,12\n50,6";
+    QTest::newRow("named") << nul + "/s/a.txt" + nul + "60,12\n" << "/s/a.txt" << "60,12\n";
+    QTest::newRow("a line feed in the path") << nul + "/s/my\nsong.txt" + nul + "60,12" << "/s/my\nsong.txt" << "60,12";
+    QTest::newRow("named, empty text") << nul + "/s/a.txt" + nul << "/s/a.txt" << QString();
+    // Kept by an earlier version, the path ending at the first line feed.
+    QTest::newRow("earlier form") << nul + "/s/a.txt\n60,12\n62,12" << "/s/a.txt" << "60,12\n62,12";
+}
+
+void TestWindowDocument::keptTextSplit()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    const ScoreDocument::Kept split = ScoreDocument::splitKept(kept);
+    QCOMPARE(split.path, path);
+    QCOMPARE(split.text, text);
+}
+
 void TestWindowDocument::namedDocumentRecoveredWithItsPath_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("restore");
-    QTest::newRow("restore") << true;
-    QTest::newRow("discard") << false;
+    QTest::newRow("restore") << "tulip.txt" << true;
+    QTest::newRow("discard") << "tulip.txt" << false;
+    // Any character a name may hold survives the recovery file.
+    QTest::newRow("a line feed in the name") << "my\nsong.txt" << true;
 }
 
 void TestWindowDocument::namedDocumentRecoveredWithItsPath()
 {
+    QFETCH(QString, name);
     QFETCH(bool, restore);
-    const QString path = named("tulip.txt");
+    const QString path = named(name);
     const QString recoveryPath = home.filePath("state/velmora/recovery.txt");
     write(path, "60,12\n");
     {
@@ -542,7 +854,7 @@ void TestWindowDocument::namedDocumentRecoveredWithItsPath()
         form.show();
         form.openScore(path);
         typeAtEnd(form, "72,6");
-        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(recoveryPath), '\0' + path.toUtf8() + "\n60,12\n72,6", 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(recoveryPath), '\0' + path.toUtf8() + '\0' + "60,12\n72,6", 5000);
     }
     QString question;
     std::unique_ptr<TForm1> started;
@@ -557,7 +869,7 @@ void TestWindowDocument::namedDocumentRecoveredWithItsPath()
     TForm1 &form = *started;
     form.show();
     if (restore) {
-        QCOMPARE(form.windowTitle(), QStringLiteral("tulip.txt[*] - ヴェルモラ"));
+        QCOMPARE(form.windowTitle(), name + QStringLiteral("[*] - ヴェルモラ"));
         QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n72,6"));
         QVERIFY(form.isWindowModified());
         QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存する(&S)")); },

@@ -3,9 +3,12 @@
 #include "stderrcapture.h"
 
 #include <QMessageBox>
+#include <QProcess>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <functional>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -33,6 +36,7 @@ private slots:
     void failedWriteReportedOnceAndRetried();
     void lossSaidPlainlyWhenNeitherFileWrites();
     void anotherCopysSaveNotOverwritten();
+    void withoutALockEachCopyKeepsItsOwn();
     // Last: quitting ends the application's event loop for good.
     void quitWithoutSavingKeepsIt();
 
@@ -329,8 +333,8 @@ void TestWindowRecovery::lossSaidPlainlyWhenNeitherFileWrites()
     QVERIFY(!QFile::exists(recoveryPath()));
 }
 
-// Without a lock, another copy may have saved the score meanwhile: its save
-// is not overwritten, and this copy's text waits in the recovery file.
+// Another program (or, without a lock, another copy) saved the score
+// meanwhile: the close asks before it writes over that save.
 void TestWindowRecovery::anotherCopysSaveNotOverwritten()
 {
     QVERIFY(QDir().mkpath(QFileInfo(scorePath()).path()));
@@ -339,33 +343,88 @@ void TestWindowRecovery::anotherCopysSaveNotOverwritten()
         return score.open(QIODevice::WriteOnly) && score.write(bytes) == bytes.size();
     };
     QVERIFY(writeScore("48,12"));
-    TForm1 form;
-    form.keepScoreChangesOnDisk();
+    TForm1 form(RecoveryFile::Scope::Process);
     form.show();
     type(form, "\n72,6");
     QVERIFY(writeScore("48,12\r\n50,12"));
 
-    QStringList texts;
-    QByteArray heldAtTheDialog;
-    StderrCapture capture;
+    QStringList questions;
+    const auto closeAnswering = [&](const QString &choice) {
+        bool closed = false;
+        answering(
+            [&](QMessageBox &box) {
+                questions << box.text();
+                for (QAbstractButton *button : box.buttons()) {
+                    if (button->text() == choice)
+                        button->click();
+                }
+            },
+            [&] { closed = form.close(); });
+        return closed;
+    };
+    QVERIFY(!closeAnswering(QStringLiteral("キャンセル")));
+    QCOMPARE(questions, QStringList{QStringLiteral("ファイルが他のプログラムで変更されています")});
+    const auto scoreBytes = [&] {
+        QFile score(scorePath());
+        return score.open(QIODevice::ReadOnly) ? score.readAll() : QByteArray("<none>");
+    };
+    QCOMPARE(scoreBytes(), "48,12\r\n50,12");
+    QVERIFY(closeAnswering(QStringLiteral("上書きする(&O)")));
+    QCOMPARE(scoreBytes(), "48,12\r\n72,6");
+}
+
+// Without a lock, each copy keeps a recovery file of its own and offers only
+// those whose process has ended: never the shared one, which a copy holding
+// the lock may own, nor that of a copy still running.
+void TestWindowRecovery::withoutALockEachCopyKeepsItsOwn()
+{
+    const auto processFile = [&](qint64 pid) {
+        return home.filePath(QStringLiteral("state/velmora/recovery-%1@%2.txt").arg(pid).arg(QSysInfo::machineHostName()));
+    };
+    const auto put = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(running.waitForStarted());
+    QVERIFY(put(recoveryPath(), "48,12\n60,6"));
+    QVERIFY(put(processFile(running.processId()), "48,12\n62,6"));
+    QVERIFY(put(processFile(endedPid), "48,12\n64,6"));
+    const QString own = processFile(QCoreApplication::applicationPid());
+    QCOMPARE(RecoveryFile::pathFor(RecoveryFile::Scope::Process), own);
+
+    QStringList offered;
+    std::unique_ptr<TForm1> started;
     answering(
         [&](QMessageBox &box) {
-            texts << box.text() + box.informativeText();
-            heldAtTheDialog = recovered();
-            // The other copy's change goes away; then the save may go ahead.
-            QVERIFY(writeScore("48,12"));
+            offered << box.text();
             box.defaultButton()->click();
         },
-        [&] { QVERIFY(form.close()); });
-    capture.text();
-
-    QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts[0].contains("it changed on disk since it was read") && texts[0].contains(QStringLiteral("復元でき")),
-             qPrintable(texts[0]));
-    QCOMPARE(heldAtTheDialog, "48,12\n72,6");
-    QFile score(scorePath());
-    QVERIFY(score.open(QIODevice::ReadOnly));
-    QCOMPARE(score.readAll(), "48,12\r\n72,6");
+        [&] { started = std::make_unique<TForm1>(RecoveryFile::Scope::Process); });
+    QCOMPARE(offered.size(), 1);
+    TForm1 &form = *started;
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("48,12\n64,6"));
+    // The ended copy's text now lives in this copy's own file.
+    QVERIFY(!QFile::exists(processFile(endedPid)));
+    QFile ownFile(own);
+    QVERIFY(ownFile.open(QIODevice::ReadOnly));
+    QCOMPARE(ownFile.readAll(), "48,12\n64,6");
+    form.show();
+    type(form, "\n66,6");
+    QTRY_COMPARE_WITH_TIMEOUT(QFile(own).size(), qint64(strlen("48,12\n64,6\n66,6")), 5000);
+    QCOMPARE(recovered(), "48,12\n60,6");
+    QVERIFY(form.close());
+    QVERIFY(!QFile::exists(own));
+    QVERIFY(QFile::exists(processFile(running.processId())));
+    QCOMPARE(recovered(), "48,12\n60,6");
+    running.kill();
+    running.waitForFinished();
 }
 
 void TestWindowRecovery::quitWithoutSavingKeepsIt()

@@ -1360,6 +1360,42 @@
         <source>無題</source>
         <translation>Untitled</translation>
     </message>
+    <message>
+        <source>「%1」の名前は UTF-8 になっていないため、読み書きできません。名前を変えてから開いてください。</source>
+        <translation>The name “%1” is not valid UTF-8, so the file can be neither read nor saved. Rename it, then open it.</translation>
+    </message>
+    <message>
+        <source>ファイルが他のプログラムで変更されています</source>
+        <translation>The file has been changed by another program</translation>
+    </message>
+    <message>
+        <source>「%1」は、読み込んだ後に他のプログラムで書き換えられました。読み込み直すとこの画面での変更が、上書きすると他のプログラムでの変更が失われます。</source>
+        <translation>“%1” was rewritten by another program after it was read. Reloading loses the changes made here; overwriting loses the other program’s.</translation>
+    </message>
+    <message>
+        <source>読み込み直す(&amp;R)</source>
+        <translation>&amp;Reload</translation>
+    </message>
+    <message>
+        <source>上書きする(&amp;O)</source>
+        <translation>&amp;Overwrite</translation>
+    </message>
+    <message>
+        <source>「%1」を読み込み直せませんでした。</source>
+        <translation>Could not reload “%1”.</translation>
+    </message>
+    <message>
+        <source>「%1」は削除されたか、名前が変わりました。保存すると作り直します。</source>
+        <translation>“%1” was deleted or renamed. Saving creates it again.</translation>
+    </message>
+    <message>
+        <source>「%1」が他のプログラムで変更されました。保存する時に、どちらを残すか尋ねます。</source>
+        <translation>“%1” was changed by another program. Saving will ask which to keep.</translation>
+    </message>
+    <message>
+        <source>「%1」が他のプログラムで変更されたので、読み込み直しました。</source>
+        <translation>“%1” was changed by another program and has been reloaded.</translation>
+    </message>
 </context>
 <context>
     <name>ScoreImporter</name>

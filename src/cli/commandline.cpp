@@ -4,6 +4,7 @@
 #include "cli/fix.h"
 #include "cli/lint.h"
 #include "core/language.h"
+#include "core/files/filename.h"
 #include "core/files/scorefile.h"
 
 #include <QCommandLineParser>
@@ -170,6 +171,10 @@ int windowScoreArgument(const QStringList &arguments, QString &file)
     const QString path = QFileInfo(files.constFirst()).absoluteFilePath();
     if (QFileInfo(path).isDir()) {
         printError(QStringLiteral("\"%1\" is a folder, not a score").arg(path));
+        return 1;
+    }
+    if (undecodableName(path)) {
+        printError(QStringLiteral("the name \"%1\" is not valid UTF-8; rename the file to open it").arg(path));
         return 1;
     }
     // Read once here so that a file the window would refuse ends the start

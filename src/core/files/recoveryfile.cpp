@@ -2,16 +2,21 @@
 
 #include "core/files/filebytes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QSysInfo>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include <signal.h>
 
 // Takes copies of the text from the main thread and writes them on its own.
 // A copy still waiting is replaced by a newer one: only the newest matters.
@@ -126,6 +131,51 @@ QString RecoveryFile::defaultPath()
     return stateHome + QStringLiteral("/velmora/recovery.txt");
 }
 
+namespace {
+
+const QString processFilePrefix = QStringLiteral("recovery-");
+
+// Another machine's process cannot be asked about; its file is left alone.
+QString processFileName(qint64 pid)
+{
+    return processFilePrefix + QString::number(pid) + QLatin1Char('@') + QSysInfo::machineHostName()
+           + QStringLiteral(".txt");
+}
+
+bool processLives(qint64 pid)
+{
+    // EPERM: it lives, as another user's.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+QString RecoveryFile::pathFor(Scope scope)
+{
+    if (scope == Scope::Shared)
+        return defaultPath();
+    return QFileInfo(defaultPath()).dir().filePath(processFileName(QCoreApplication::applicationPid()));
+}
+
+QStringList RecoveryFile::leftBehind(Scope scope)
+{
+    QStringList paths;
+    if (scope == Scope::Shared)
+        paths << defaultPath();
+    const QDir folder = QFileInfo(defaultPath()).dir();
+    const QFileInfoList files = folder.entryInfoList({processFilePrefix + QStringLiteral("*.txt")}, QDir::Files,
+                                                     QDir::Time);
+    for (const QFileInfo &file : files) {
+        bool isNumber = false;
+        const QString pidText = file.fileName().section(QLatin1Char('@'), 0, 0).mid(processFilePrefix.size());
+        const qint64 pid = pidText.toLongLong(&isNumber);
+        // The whole name must be as this machine writes it.
+        if (isNumber && pid > 0 && file.fileName() == processFileName(pid) && !processLives(pid))
+            paths << file.filePath();
+    }
+    return paths;
+}
+
 RecoveryFile::RecoveryFile(QString path, std::function<QString()> text, QObject *parent)
     : RecoveryFile(std::move(path), std::move(text),
                    [](const QString &path, const QByteArray &bytes, QString &reason) {
@@ -150,13 +200,13 @@ RecoveryFile::RecoveryFile(QString path, std::function<QString()> text, Disk dis
 
 RecoveryFile::~RecoveryFile() = default;
 
-std::optional<QString> RecoveryFile::read(QString &error) const
+std::optional<QString> RecoveryFile::read(const QString &path, QString &error)
 {
-    const QFileInfo info(m_path);
+    const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return std::nullopt;
     QString reason;
-    const std::optional<QByteArray> bytes = readRegularFile(m_path, reason);
+    const std::optional<QByteArray> bytes = readRegularFile(path, reason);
     if (bytes) {
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         QString text = decoder.decode(*bytes);
@@ -164,7 +214,7 @@ std::optional<QString> RecoveryFile::read(QString &error) const
             return text;
         reason = QStringLiteral("it is not valid UTF-8");
     }
-    error = QStringLiteral("Cannot read the recovery file \"%1\": %2").arg(m_path, reason);
+    error = QStringLiteral("Cannot read the recovery file \"%1\": %2").arg(path, reason);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -25,6 +26,25 @@ public:
     /// <XDG state home>/velmora/recovery.txt
     static QString defaultPath();
 
+    /// Whose recovery file a window keeps.
+    enum class Scope {
+        Shared,  ///< the one file of the copy that holds the lock
+        Process, ///< one of its own, for a copy that could take no lock and
+                 ///< so cannot tell whether another copy runs
+    };
+    /// defaultPath() for Shared; for Process, recovery-<pid>@<host>.txt
+    /// beside it, named by this process.
+    static QString pathFor(Scope scope);
+    /// The recovery files a window of `scope` may offer at its start: the
+    /// shared one to the copy that holds the lock, and those of processes of
+    /// this machine that have ended. A file whose process lives, or that
+    /// another machine wrote, is never among them.
+    static QStringList leftBehind(Scope scope);
+    /// The text the file at `path` holds; none when there is no file. A file
+    /// that cannot be read gives none too, and `error` names the path and
+    /// the reason.
+    static std::optional<QString> read(const QString &path, QString &error);
+
     /// Puts `bytes` at `path` in one step; false with `reason` on failure.
     using Disk = std::function<bool(const QString &path, const QByteArray &bytes, QString &reason)>;
 
@@ -35,9 +55,8 @@ public:
 
     const QString &path() const { return m_path; }
 
-    /// The text an earlier run kept; none when there is no file. A file that
-    /// cannot be read gives none too, and `error` names the path and the reason.
-    std::optional<QString> read(QString &error) const;
+    /// The text an earlier run kept in this file, as read() above.
+    std::optional<QString> read(QString &error) const { return read(m_path, error); }
 
     /// The text has changed: it is kept at most `kPause` after the first
     /// change not yet kept, however many follow.

@@ -251,7 +251,7 @@ bool ScoreFile::save(const QStringList &lines, QString &error)
 {
     const EncodedScore encoded = encodeScore(lines, m_encoding, m_lineEnd);
     QString reason;
-    if ((m_keepChangesOnDisk && changedOnDisk(reason)) || !replaceFile(m_path, encoded.bytes, reason)) {
+    if (!replaceFile(m_path, encoded.bytes, reason)) {
         error = QStringLiteral("Cannot save the score file \"%1\": %2").arg(m_path, reason);
         return false;
     }
@@ -260,16 +260,14 @@ bool ScoreFile::save(const QStringList &lines, QString &error)
     return true;
 }
 
-bool ScoreFile::changedOnDisk(QString &reason) const
+ScoreFile::DiskState ScoreFile::diskState() const
 {
-    std::optional<QByteArray> now;
-    if (QFileInfo::exists(m_path)) {
-        now = readRegularFile(m_path, reason);
-        if (!now)
-            return true;
-    }
-    if (now == m_onDisk)
-        return false;
-    reason = QStringLiteral("it changed on disk since it was read; another copy of the program may have saved it");
-    return true;
+    if (!exists())
+        return m_onDisk ? DiskState::Gone : DiskState::AsKnown;
+    const QFileInfo info(m_path);
+    // The size tells most changes without reading the file.
+    if (!m_onDisk || info.size() != m_onDisk->size())
+        return DiskState::Changed;
+    QString reason;
+    return readRegularFile(m_path, reason) == m_onDisk ? DiskState::AsKnown : DiskState::Changed;
 }

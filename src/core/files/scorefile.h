@@ -64,17 +64,17 @@ public:
     /// previous file stays as it was and `error` names the path and the reason.
     bool save(const QStringList &lines, QString &error);
 
-    /// From now on save() refuses to replace a file that changed on disk
-    /// since it was read or saved (or that appeared, where there was none):
-    /// for when another copy of the program may be saving it too.
-    void keepChangesOnDisk() { m_keepChangesOnDisk = true; }
+    /// What the disk holds now against what was last read or saved.
+    enum class DiskState {
+        AsKnown, ///< the same bytes, or still no file where there was none
+        Changed, ///< other bytes, a file where there was none, or unreadable
+        Gone,    ///< the file that was read or saved is not there any more
+    };
+    DiskState diskState() const;
 
 private:
-    bool changedOnDisk(QString &reason) const;
-
     QString m_path;
     ScoreEncoding m_encoding = ScoreEncoding::Utf8Unmarked;
     LineEnd m_lineEnd = LineEnd::Lf;
     std::optional<QByteArray> m_onDisk; // as read or saved; none before
-    bool m_keepChangesOnDisk = false;
 };

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <utility>
 
 #include <unistd.h>
 
@@ -111,7 +112,7 @@ void SingleInstance::answer(QLocalSocket *knock)
 {
     // The message is complete when the later start has closed its end.
     const auto read = [this, knock] {
-        emit activationRequested(QString::fromUtf8(knock->readAll()));
+        knocked(QString::fromUtf8(knock->readAll()));
         knock->deleteLater();
     };
     if (knock->state() == QLocalSocket::UnconnectedState) {
@@ -119,6 +120,21 @@ void SingleInstance::answer(QLocalSocket *knock)
         return;
     }
     connect(knock, &QLocalSocket::disconnected, this, read);
+}
+
+void SingleInstance::knocked(const QString &file)
+{
+    if (m_delivering)
+        emit activationRequested(file);
+    else
+        m_held << file;
+}
+
+void SingleInstance::deliver()
+{
+    m_delivering = true;
+    for (const QString &file : std::exchange(m_held, {}))
+        emit activationRequested(file);
 }
 
 void SingleInstance::listen()

@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalSocket;
 
@@ -37,6 +38,10 @@ public:
     /// writing the lock's owner.
     Claim claim(const QString &file = {});
 
+    /// Knocks that came before are told now, in order, and later ones at
+    /// once: until the window is ready (a question at its start), they wait.
+    void deliver();
+
 signals:
     /// A later start knocked: this copy should come to the front, and open
     /// `file` unless it is empty.
@@ -48,8 +53,11 @@ private:
     bool takeOverUnreadableLock();
     void listen();
     void answer(QLocalSocket *knock);
+    void knocked(const QString &file);
 
     QString m_socketPath;
     std::optional<QLockFile> m_lock;
     QLocalServer m_server;
+    bool m_delivering = false;
+    QStringList m_held;
 };

@@ -1,6 +1,9 @@
 #include "ui/document/scoredocument.h"
 
+#include "core/files/filename.h"
 #include "core/files/samplescore.h"
+#include "ui/document/filewatch.h"
+#include "ui/document/noticeline.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -12,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -42,6 +46,8 @@ ScoreDocument::ScoreDocument(QWidget *window, QPlainTextEdit *area, WorkingScore
     , area_(area)
     , saveWorkingScore_(std::move(saveWorkingScore))
     , appTitle_(window->windowTitle())
+    , watch_(new FileWatch(this))
+    , notice_(new NoticeLine(area))
 {
     // The working score's title has no mark, as before there were named files.
     connect(area_->document(), &QTextDocument::modificationChanged, window_, [this](bool modified) {
@@ -62,6 +68,8 @@ ScoreDocument::ScoreDocument(QWidget *window, QPlainTextEdit *area, WorkingScore
     save_ = item(QKeySequence::Save, [this] { save(); });
     saveAs_ = item(QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { saveAs(); });
     nameItems();
+    connect(watch_, &FileWatch::touched, this, &ScoreDocument::diskTouched);
+    watch_->watch(file_.path());
 }
 
 void ScoreDocument::nameItems()
@@ -79,12 +87,6 @@ void ScoreDocument::retranslate()
     appTitle_ = window_->windowTitle();
     if (named_)
         showTitle();
-}
-
-void ScoreDocument::keepChangesOnDisk()
-{
-    keepChangesOnDisk_ = true;
-    file_.keepChangesOnDisk();
 }
 
 void ScoreDocument::markSaved()
@@ -107,6 +109,22 @@ bool ScoreDocument::open(const QString &path)
         tell(tr("楽譜を開けませんでした。"), tr("「%1」はフォルダーです。").arg(absolute));
         return false;
     }
+    if (undecodableName(absolute)) {
+        // Opened under the name Qt gives it, a save would make a second file.
+        tell(tr("楽譜を開けませんでした。"),
+             tr("「%1」の名前は UTF-8 になっていないため、読み書きできません。名前を変えてから開いてください。")
+                 .arg(absolute));
+        return false;
+    }
+    if (named_ && QFileInfo(absolute) == QFileInfo(file_.path()) && !area_->document()->isModified()) {
+        diskTouched();
+        window_->raise();
+        window_->activateWindow();
+        return true;
+    }
+    // Asked before the file is read: saving the open file changes what it holds.
+    if (!mayLeave())
+        return false;
     ScoreFile file(absolute);
     QStringList lines;
     QString error;
@@ -114,8 +132,6 @@ bool ScoreDocument::open(const QString &path)
         tell(tr("楽譜を開けませんでした。"), error);
         return false;
     }
-    if (!mayLeave())
-        return false;
     take(file, lines);
     return true;
 }
@@ -139,6 +155,8 @@ bool ScoreDocument::openWorkingScore()
 {
     if (!named_)
         return true;
+    if (!mayLeave())
+        return false;
     ScoreFile file(ScoreFile::defaultPath());
     QStringList lines;
     QString error;
@@ -146,33 +164,43 @@ bool ScoreDocument::openWorkingScore()
         tell(tr("楽譜を開けませんでした。"), error);
         return false;
     }
-    if (!mayLeave())
-        return false;
-    file_ = file;
-    if (keepChangesOnDisk_)
-        file_.keepChangesOnDisk();
-    named_ = false;
-    window_->setWindowTitle(appTitle_);
-    window_->setWindowModified(false);
     // Never saved yet: the sample, as at the first start.
     if (!file.exists())
         lines = sampleScoreLines();
-    area_->setPlainText(lines.join(QLatin1Char('\n')));
+    file_ = file;
+    named_ = false;
+    seen_ = {};
+    watch_->watch(file_.path());
+    window_->setWindowTitle(appTitle_);
+    window_->setWindowModified(false);
+    showSaved(lines);
     area_->moveCursor(QTextCursor::Start);
-    markSaved();
     emit pathChanged(QString());
     return true;
 }
 
 bool ScoreDocument::save()
 {
-    if (!named_) {
-        if (!saveWorkingScore_())
-            return false;
-        markSaved();
+    switch (checkDisk()) {
+    case DiskCheck::Cancelled:
+        return false;
+    case DiskCheck::Reloaded:
         return true;
+    case DiskCheck::Write:
+        break;
     }
-    return isUntitled() ? saveAs() : saveNamed();
+    if (isUntitled())
+        return saveAs();
+    return named_ ? saveNamed() : saveWorking();
+}
+
+bool ScoreDocument::saveWorking()
+{
+    if (!saveWorkingScore_())
+        return false;
+    markSaved();
+    watch_->watch(file_.path());
+    return true;
 }
 
 bool ScoreDocument::saveAs()
@@ -181,7 +209,7 @@ bool ScoreDocument::saveAs()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (named_ && !isUntitled())
-        dialog.selectFile(QFileInfo(file_.path()).fileName());
+        dialog.selectFile(fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QStringList lines = linesOf(*area_);
@@ -210,20 +238,46 @@ bool ScoreDocument::mayLeave()
     box.setDefaultButton(saveButton);
     box.exec();
     if (box.clickedButton() == saveButton)
-        return isUntitled() ? saveAs() : saveNamed();
+        return save();
     return box.clickedButton() == discard;
+}
+
+ScoreDocument::DiskCheck ScoreDocument::checkDisk()
+{
+    if (file_.diskState() != ScoreFile::DiskState::Changed)
+        return DiskCheck::Write;
+    if (!area_->document()->isModified())
+        return reload() ? DiskCheck::Reloaded : DiskCheck::Cancelled;
+    QMessageBox box(QMessageBox::Warning, window_->windowTitle(), tr("ファイルが他のプログラムで変更されています"),
+                    QMessageBox::NoButton, window_);
+    box.setInformativeText(tr("「%1」は、読み込んだ後に他のプログラムで書き換えられました。"
+                              "読み込み直すとこの画面での変更が、上書きすると他のプログラムでの変更が失われます。")
+                               .arg(file_.path()));
+    const QPushButton *reloadButton = box.addButton(tr("読み込み直す(&R)"), QMessageBox::DestructiveRole);
+    const QPushButton *overwrite = box.addButton(tr("上書きする(&O)"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(tr("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return DiskCheck::Write;
+    if (box.clickedButton() == reloadButton)
+        return reload() ? DiskCheck::Reloaded : DiskCheck::Cancelled;
+    return DiskCheck::Cancelled;
 }
 
 QString ScoreDocument::recoveryText() const
 {
     const QString text = textOf(*area_);
-    return named_ ? QChar::Null + file_.path() + QLatin1Char('\n') + text : text;
+    return named_ ? QChar::Null + file_.path() + QChar::Null + text : text;
 }
 
 ScoreDocument::Kept ScoreDocument::splitKept(const QString &kept)
 {
     if (!kept.startsWith(QChar::Null))
         return {{}, kept};
+    if (const qsizetype end = kept.indexOf(QChar::Null, 1); end > 0)
+        return {kept.mid(1, end - 1), kept.mid(end + 1)};
+    // As kept before the path ended at a NUL: it ended at the first line feed.
     const qsizetype end = kept.indexOf(QLatin1Char('\n'));
     if (end < 0)
         return {kept.mid(1), {}};
@@ -242,16 +296,19 @@ std::optional<QString> ScoreDocument::fileText(const QString &path)
 
 bool ScoreDocument::restore(const QString &path, const QString &text)
 {
-    ScoreFile file(path);
-    QStringList lines;
-    QString error;
-    if (file.exists() && !file.load(lines, error)) {
-        tell(tr("復元する楽譜のファイルを開けませんでした。"), error);
-        return false;
+    if (!path.isEmpty()) {
+        ScoreFile file(path);
+        QStringList lines;
+        QString error;
+        if (file.exists() && !file.load(lines, error)) {
+            tell(tr("復元する楽譜のファイルを開けませんでした。"), error);
+            return false;
+        }
+        take(file, lines);
     }
-    take(file, lines);
     area_->setPlainText(text);
     area_->moveCursor(QTextCursor::Start);
+    // Unsaved, whichever document it belongs to: leaving it must keep it.
     setModified(true);
     return true;
 }
@@ -285,22 +342,22 @@ void ScoreDocument::fillRecentMenu(QMenu *recent)
 void ScoreDocument::take(const ScoreFile &file, const QStringList &lines)
 {
     file_ = file;
-    if (keepChangesOnDisk_)
-        file_.keepChangesOnDisk();
     named_ = true;
+    seen_ = {};
+    watch_->watch(file_.path());
     // The title first: the new text marks the window modified or not.
     showTitle();
-    area_->setPlainText(lines.join(QLatin1Char('\n')));
+    showSaved(lines);
     area_->moveCursor(QTextCursor::Start);
-    markSaved();
     if (!isUntitled())
         recent_.add(file_.path());
     emit pathChanged(file_.path());
 }
 
-QString ScoreDocument::fileName() const
+void ScoreDocument::showSaved(const QStringList &lines)
 {
-    return isUntitled() ? tr("無題") : QFileInfo(file_.path()).fileName();
+    area_->setPlainText(lines.join(QLatin1Char('\n')));
+    markSaved();
 }
 
 bool ScoreDocument::saveNamed()
@@ -312,8 +369,55 @@ bool ScoreDocument::saveNamed()
         return false;
     }
     markSaved();
+    watch_->watch(file_.path());
     recent_.add(file_.path());
     return true;
+}
+
+bool ScoreDocument::reload()
+{
+    QStringList lines;
+    QString error;
+    if (!file_.load(lines, error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        notice_->say(tr("「%1」を読み込み直せませんでした。").arg(fileName()));
+        return false;
+    }
+    // Near where the user was, rather than back at the top.
+    const int at = area_->textCursor().position();
+    showSaved(lines);
+    QTextCursor cursor = area_->textCursor();
+    cursor.setPosition(std::min(at, area_->document()->characterCount() - 1));
+    area_->setTextCursor(cursor);
+    return true;
+}
+
+void ScoreDocument::diskTouched()
+{
+    const ScoreFile::DiskState state = file_.diskState();
+    const QFileInfo info(file_.path());
+    const Seen now{state, info.size(), info.lastModified()};
+    // Other files in the folder wake the watch too; each news is told once.
+    if (state == ScoreFile::DiskState::AsKnown || now == seen_) {
+        seen_ = now;
+        return;
+    }
+    seen_ = now;
+    const bool modified = area_->document()->isModified();
+    if (state == ScoreFile::DiskState::Gone) {
+        // The text now lives in the window alone: leaving must not drop it.
+        setModified(true);
+        notice_->say(tr("「%1」は削除されたか、名前が変わりました。保存すると作り直します。").arg(fileName()));
+    } else if (modified) {
+        notice_->say(tr("「%1」が他のプログラムで変更されました。保存する時に、どちらを残すか尋ねます。").arg(fileName()));
+    } else if (reload()) {
+        notice_->say(tr("「%1」が他のプログラムで変更されたので、読み込み直しました。").arg(fileName()));
+    }
+}
+
+QString ScoreDocument::fileName() const
+{
+    return isUntitled() ? tr("無題") : QFileInfo(file_.path()).fileName();
 }
 
 void ScoreDocument::showTitle()

@@ -3,6 +3,10 @@
 #include "core/files/scorefile.h"
 #include "ui/document/recentfiles.h"
 
+class FileWatch;
+class NoticeLine;
+
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,7 +31,9 @@ QString textOf(const QPlainTextEdit &area);
 /// encoding and line ends it was read with, tells whether the area has
 /// unsaved edits, and shows both in the window's title. Its items (open,
 /// save, save as, recent files) go into the area's menu, their keys work
-/// from any control of the window.
+/// from any control of the window. It watches its file: a change made by
+/// another program is read at once when the area has no unsaved edits, and
+/// otherwise weighed before the next save.
 class ScoreDocument : public QObject
 {
     Q_OBJECT
@@ -39,16 +45,15 @@ public:
 
     bool isNamed() const { return named_; }
     ScoreFile &file() { return file_; }
-    /// Another copy may be running: no file is saved over a change on disk.
-    void keepChangesOnDisk();
 
     /// The area's text is now the document's as on disk.
     void markSaved();
 
     /// Reads `path` and makes it the document, once the current one may be
     /// left. A missing file gives an empty document that the first save
-    /// creates; an unreadable one is refused with a message. False when the
-    /// window keeps what it had.
+    /// creates; an unreadable one is refused with a message. The file
+    /// already open, without unsaved edits, only brings the window to the
+    /// front. False when the window keeps what it had.
     bool open(const QString &path);
     /// Asks for a file, then opens it.
     void openAsked();
@@ -66,9 +71,20 @@ public:
     /// a named one with unsaved edits asks whether to save them first.
     bool mayLeave();
 
-    /// What the recovery file keeps: the area's text, after a NUL and the
-    /// file's path on a line of their own when the document is named. The
-    /// text holds no NUL, so the working score's copy is the text alone.
+    /// What becomes of a save when the file on disk is no longer what the
+    /// area's text came from.
+    enum class DiskCheck {
+        Write,     ///< unchanged, gone (the save makes it again), or to be overwritten
+        Reloaded,  ///< the area now holds the file as it is on disk: nothing to save
+        Cancelled, ///< the user keeps both as they are
+    };
+    /// Before a save: a file another program changed is read again when the
+    /// area has no unsaved edits, and otherwise the user chooses.
+    DiskCheck checkDisk();
+
+    /// What the recovery file keeps: the area's text, after the file's path
+    /// between two NULs when the document is named. Neither the text nor a
+    /// path holds a NUL, so the working score's copy is the text alone.
     QString recoveryText() const;
     /// A text the recovery file kept, split into the named file's path
     /// (empty for the working score) and the text.
@@ -81,8 +97,9 @@ public:
     /// The text of the named file `path` as the area would show it; none
     /// when it cannot be read, and empty when it is missing.
     static std::optional<QString> fileText(const QString &path);
-    /// Opens the named file `path` with `text` in place of its own, as
-    /// unsaved edits; false when the file cannot be read (with a message).
+    /// Opens the named file `path`, or the working score when `path` is
+    /// empty, with `text` in place of its own, as unsaved edits; false when
+    /// the file cannot be read (with a message).
     bool restore(const QString &path, const QString &text);
 
     /// Adds the file items to the area's menu.
@@ -107,8 +124,17 @@ signals:
 private:
     /// Makes `file` the document, with `lines` in the area.
     void take(const ScoreFile &file, const QStringList &lines);
-    QString fileName() const;
+    /// Puts `lines` in the area as the document's saved text.
+    void showSaved(const QStringList &lines);
     bool saveNamed();
+    bool saveWorking();
+    /// Reads the file again after a change elsewhere; false, with a notice,
+    /// when it cannot be read.
+    bool reload();
+    /// The watch saw something: says what became of the file, reads it again
+    /// when nothing in the area would be lost.
+    void diskTouched();
+    QString fileName() const;
     void setModified(bool modified);
     void showTitle();
     void nameItems();
@@ -121,8 +147,21 @@ private:
     QString appTitle_;
     ScoreFile file_{ScoreFile::defaultPath()};
     bool named_ = false;
-    bool keepChangesOnDisk_ = false;
     RecentFiles recent_;
+    FileWatch *watch_;
+    NoticeLine *notice_;
+    /// What the disk showed when the user was last told about it.
+    struct Seen
+    {
+        ScoreFile::DiskState state = ScoreFile::DiskState::AsKnown;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const Seen &other) const
+        {
+            return state == other.state && size == other.size && modified == other.modified;
+        }
+    };
+    Seen seen_;
     QAction *new_;
     QAction *working_;
     QAction *open_;

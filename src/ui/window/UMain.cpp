@@ -56,9 +56,10 @@ QString themeStyleSheet()
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     : QWidget(parent)
-    , recovery(RecoveryFile::defaultPath(), [this] { return document->recoveryText(); })
+    , recoveryScope(recoveryScope)
+    , recovery(RecoveryFile::pathFor(recoveryScope), [this] { return document->recoveryText(); })
 {
     // Before any text is set, so that the first ones are in its language;
     // the change it announced would only set them again, and could reset a
@@ -157,18 +158,18 @@ void TForm1::closeEvent(QCloseEvent *event)
         QWidget::closeEvent(event);
         return;
     }
+    const ScoreDocument::DiskCheck check = document->checkDisk();
+    if (check == ScoreDocument::DiskCheck::Cancelled) {
+        event->ignore();
+        return;
+    }
     // Saved here rather than in FormDestroy: the window still shows the text
     // while the save may fail, and the exit code can still reach the event loop.
-    if (saveScore())
+    if (check == ScoreDocument::DiskCheck::Reloaded || saveScore())
         recovery.discard();
     else
         QCoreApplication::exit(1);
     QWidget::closeEvent(event);
-}
-
-void TForm1::keepScoreChangesOnDisk()
-{
-    document->keepChangesOnDisk();
 }
 
 void TForm1::openScore(const QString &path)
@@ -279,25 +280,37 @@ void TForm1::loadScore()
 
 void TForm1::offerRecovery()
 {
-    QString error;
-    const std::optional<QString> kept = recovery.read(error);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-    if (!kept)
-        return;
-    const auto [named, text] = ScoreDocument::splitKept(*kept);
-    if (!named.isEmpty()) {
-        if (ScoreDocument::fileText(named) != text && askToRestore(this, named)) {
-            // A file that cannot be read keeps its text in the recovery file.
-            document->restore(named, text);
-            return;
+    for (const QString &path : RecoveryFile::leftBehind(recoveryScope)) {
+        QString error;
+        const std::optional<QString> kept = RecoveryFile::read(path, error);
+        if (!error.isEmpty())
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        if (!kept)
+            continue;
+        const Offer offer = offerKept(*kept);
+        if (offer == Offer::Dropped) {
+            QFile::remove(path);
+            continue;
         }
-    } else if (text != textOf(*Memo1) && askToRestore(this)) {
-        Memo1->setPlainText(text);
-        Memo1->moveCursor(QTextCursor::Start);
+        // Another process's file goes once this one's holds the text.
+        if (offer == Offer::Restored && path != recovery.path()) {
+            if (recovery.flush(error))
+                QFile::remove(path);
+            else
+                std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        }
         return;
     }
-    recovery.discard();
+}
+
+TForm1::Offer TForm1::offerKept(const QString &kept)
+{
+    const auto [named, text] = ScoreDocument::splitKept(kept);
+    const bool differs = named.isEmpty() ? text != textOf(*Memo1) : ScoreDocument::fileText(named) != text;
+    if (!differs || !askToRestore(this, named))
+        return Offer::Dropped;
+    // A file that cannot be read keeps its text in the recovery file.
+    return document->restore(named, text) ? Offer::Restored : Offer::Kept;
 }
 
 bool TForm1::saveScore()

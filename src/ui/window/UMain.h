@@ -26,7 +26,8 @@ class TForm1 : public QWidget, private Ui::TForm1
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    /// `recoveryScope` is Process when no lock tells whether another copy runs.
+    explicit TForm1(RecoveryFile::Scope recoveryScope = RecoveryFile::Scope::Shared, QWidget *parent = nullptr);
     ~TForm1() override;
 
     /// Runs once from the constructor: fills the instrument list, loads the
@@ -41,9 +42,6 @@ public:
     /// over `duration` seconds. Returns as soon as the swing has started.
     void SwingPendulum(double angle, float duration);
 
-    /// Another copy may be running: the score file is not saved over a
-    /// change on disk, and the text stays in the recovery file instead.
-    void keepScoreChangesOnDisk();
     /// Opens a score file named on the command line or by a later start,
     /// asking first when the current one has unsaved edits.
     void openScore(const QString &path);
@@ -78,8 +76,16 @@ private:
     /// The instrument list's names in the current language.
     void nameInstruments();
     void loadScore();
-    /// Offers the text a run that did not end normally kept, if it differs.
+    /// Offers the text a run that did not end normally kept, if it differs;
+    /// one restore at most, the files of others after it wait for the next start.
     void offerRecovery();
+    enum class Offer {
+        Dropped,  ///< discarded, or the same as the score's own text
+        Kept,     ///< to restore, but its file cannot be read
+        Restored,
+    };
+    /// Offers the text a recovery file kept.
+    Offer offerKept(const QString &kept);
     /// Saves the score, offering to try again; false when the user quits
     /// without saving. Quitting is offered after the recovery file has been
     /// written, or with the warning that the changes are lost.
@@ -94,6 +100,7 @@ private:
     std::array<QString, 128> sou;
     TThMidi *th = nullptr;
     QPointer<TThMidi> lastPlayer; // until it has closed its output
+    RecoveryFile::Scope recoveryScope;
     RecoveryFile recovery;
     Pendulum pendulum;
     PracticeMenu *practiceMenu = nullptr;
