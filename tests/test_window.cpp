@@ -120,6 +120,7 @@ private slots:
     void texts();
     void memoFonts();
     void instrumentList();
+    void instrumentNamesShownInFull();
     void sampleScore();
     void setUpSendsNothing();
     void focusAtStart();
@@ -378,6 +379,18 @@ void TestWindow::instrumentList()
     for (int i = 0; i < 128; ++i)
         QCOMPARE(box->itemText(i), QString::fromUtf8(kInstrumentNames[i]));
     QCOMPARE(box->currentIndex(), 66);
+}
+
+void TestWindow::instrumentNamesShownInFull()
+{
+    // Five instruments begin 「アコースティック」: the closed box cuts them alike.
+    auto *box = control<QComboBox>("cb_sou");
+    box->setCurrentIndex(25);
+    QCOMPARE(box->toolTip(), QStringLiteral("アコースティックギター（スチール弦）"));
+    const QFontMetrics metrics = box->view()->fontMetrics();
+    for (int i = 0; i < box->count(); ++i)
+        QVERIFY2(box->view()->minimumWidth() > metrics.horizontalAdvance(box->itemText(i)), kInstrumentNames[i]);
+    QVERIFY(box->view()->minimumWidth() > box->width());
 }
 
 void TestWindow::sampleScore()
