@@ -181,6 +181,35 @@ private slots:
         QVERIFY(!textEnter.isAccepted());
     }
 
+    // MML that would crash or flood the window: refused at its bracket, or
+    // cut at the most one import makes, before anything is put in.
+    void boundedMml_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("takes");
+
+        QTest::newRow("nested too deep") << QString(60000, u'[') + "c" + QString(60000, u']')
+                                         << QStringLiteral("1行 33桁: 繰り返しの入れ子が深すぎるため読み込めません（32段まで）")
+                                         << false;
+        QTest::newRow("too long") << QStringLiteral("T120 [c%100000]499999")
+                                  << QStringLiteral("読み込める上限（100000行、432000ティック）で打ち切りました") << true;
+    }
+
+    void boundedMml()
+    {
+        QFETCH(QString, mml);
+        QFETCH(QString, report);
+        QFETCH(bool, takes);
+        ImportDialog *dialog = importer_->openMml(QStringLiteral("MML"), mml);
+        QVERIFY(dialog);
+        QVERIFY2(dialog->reportText().contains(report), qPrintable(dialog->reportText()));
+        QCOMPARE(button(*dialog, QStringLiteral("置き換える"))->isEnabled(), takes);
+        QCOMPARE(button(*dialog, QStringLiteral("カーソル位置に挿入"))->isEnabled(), takes);
+        dialog->reject();
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+    }
+
     void pastedMmlOffersImport()
     {
         window_->show();

@@ -171,6 +171,38 @@ private slots:
             QCOMPARE(lossesOf(imported.report.voice), losses);
     }
 
+    // A few bytes can ask for years of notes: the score stops at the most
+    // one import makes, and says so.
+    void limits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+
+        QByteArray tenNotes;
+        for (int i = 0; i < 10; ++i)
+            tenNotes += on(0, 60) + off(0x0FFFFFFF, 60);
+        const QByteArray oneNote = file(0, 1, {on(0, 60) + off(0x0FFFFFFF, 60)});
+        QCOMPARE(oneNote.size(), 37);
+        QTest::newRow("one note of 37 bytes") << oneNote;
+        QTest::newRow("ten such notes") << file(0, 1, {tenNotes});
+        QTest::newRow("a rest as long") << file(0, 1, {on(0x0FFFFFFF, 60) + off(1, 60)});
+        QTest::newRow("many short notes") << file(0, 12, {(on(0, 60) + off(1, 60)).repeated(120000)});
+    }
+
+    void limits()
+    {
+        QFETCH(QByteArray, bytes);
+        ImportedScore imported;
+        const QStringList lines = linesOf(bytes, VoicePick::Highest, &imported);
+        QVERIFY(imported.report.voice.cut);
+        QVERIFY(imported.report.lostSomething());
+        QVERIFY(!lines.isEmpty() && std::size_t(lines.size()) <= kMostImportLines);
+        std::int64_t ticks = 0;
+        for (const TOnp &entry : imported.score)
+            ticks += entry.n;
+        QVERIFY(ticks <= kLongestImportTicks);
+        QVERIFY(ticks == kLongestImportTicks || std::size_t(lines.size()) == kMostImportLines);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("bytes");

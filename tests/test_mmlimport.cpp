@@ -56,6 +56,18 @@ private slots:
         QTest::newRow("a loop's break") << "[c/d]3" << false
                                         << QStringList{"60,12", "62,12", "60,12", "62,12", "60,12"} << none;
         QTest::newRow("a chord keeps its top note") << "'ceg'2 c" << false << QStringList{"67,24", "60,12"} << none;
+        // Whatever the order inside the chord, a tie lengthens the note kept.
+        for (const char *chord : {"'ceg'", "'gec'"}) {
+            QTest::addRow("%s^: the kept note lengthened", chord)
+                << QString(chord) + "4^4 c" << false << QStringList{"67,24", "60,12"} << none;
+            QTest::addRow("%s&: the kept note tied", chord)
+                << QString(chord) + "4&g4 c" << false << QStringList{"67,24", "60,12"} << none;
+        }
+        QTest::newRow("a tie to a pitch the chord lacks strikes it")
+            << "'ceg'4&a4" << false << QStringList{"67,12", "69,12"} << none;
+        QTest::newRow("brackets in comments pair with nothing")
+            << "[c /* ] */ d]2 e // [\n[f]2" << false
+            << QStringList{"60,12", "62,12", "60,12", "62,12", "64,12", "65,12", "65,12"} << none;
         QTest::newRow("volume and quantise skipped") << "c v100 q7\n  d" << false << QStringList{"60,12", "62,12"}
                                                      << QStringList{"1:3 v100", "1:8 q7"};
         QTest::newRow("further tracks skipped") << "c;d\ne" << false << QStringList{"60,12"}
@@ -145,16 +157,80 @@ private slots:
         QCOMPARE(scoreLines(imported.score), QStringList{"60,12"});
     }
 
-    void loopCap()
+    // What one import may make is bounded, whatever the text asks for; the
+    // loop cap counts the commands run, not the blanks and comments between.
+    void limits_data()
     {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<bool>("loopsCapped");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("ticks");
+
+        const int longest = int(kLongestImportTicks);
+        QTest::newRow("loops past the cap") << "c [[[[r128]1000]1000]1000]1000" << false << true << false << -1 << -1;
+        QTest::newRow("an empty body ends") << "c [[]999999999]999999999" << false << true << false << 1 << 12;
+        QTest::newRow("loops as long as ten hours at 60")
+            << "[[[[c]1000]1000]1000]1000" << false << false << true << -1 << longest;
+        QTest::newRow("26 bytes of long notes") << "T120 [c%100000]499999" << true << false << true << -1 << longest;
+        QTest::newRow("blanks in a loop are free")
+            << "[c" + QString(300, u' ') + "/*" + QString(300, u'x') + "*/]5000" << false << false << false << 5000
+            << 5000 * 12;
+        QTest::newRow("no loop, many notes")
+            << QStringLiteral("c64 ").repeated(480000) << false << false << true << int(kMostImportLines) << -1;
+    }
+
+    void limits()
+    {
+        QFETCH(QString, mml);
+        QFETCH(bool, japanese);
+        QFETCH(bool, loopsCapped);
+        QFETCH(bool, cut);
+        QFETCH(int, lines);
+        QFETCH(int, ticks);
         const ImportedScore imported
-            = importMml(QStringLiteral("[[[[c]1000]1000]1000]1000"), MmlDialect::Common, VoicePick::Highest);
-        QVERIFY(imported.report.loopsCapped);
-        QVERIFY(imported.report.lostSomething());
+            = importMml(mml, japanese ? MmlDialect::Japanese : MmlDialect::Common, VoicePick::Highest);
+        QCOMPARE(imported.report.loopsCapped, loopsCapped);
+        QCOMPARE(imported.report.voice.cut, cut);
+        QVERIFY(imported.report.lostSomething() == (loopsCapped || cut));
         QVERIFY(!imported.score.empty());
-        // An empty body ends too.
-        QVERIFY(importMml(QStringLiteral("c [[]999999999]999999999"), MmlDialect::Common, VoicePick::Highest)
-                    .report.loopsCapped);
+        QVERIFY(imported.score.size() <= kMostImportLines);
+        if (lines >= 0)
+            QCOMPARE(int(imported.score.size()), lines);
+        if (ticks >= 0) {
+            std::int64_t total = 0;
+            for (const TOnp &entry : imported.score)
+                total += entry.n;
+            QCOMPARE(total, std::int64_t(ticks));
+        }
+    }
+
+    // Loops nested past the deepest read are an error at the bracket, not
+    // a recursion that ends the program.
+    void nesting_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<QString>("tooDeep"); // line:column, empty when read
+
+        const int deepest = kDeepestMmlLoops;
+        QTest::newRow("as deep as read") << QString(deepest, u'[') + "c" + QStringLiteral("]1").repeated(deepest)
+                                         << QString();
+        QTest::newRow("one deeper") << "c\n " + QString(deepest + 1, u'[') + "c" + QString(deepest + 1, u']')
+                                    << QStringLiteral("2:%1").arg(deepest + 2);
+        QTest::newRow("120 KB of brackets") << QString(60000, u'[') + "c" + QString(60000, u']')
+                                            << QStringLiteral("1:%1").arg(deepest + 1);
+    }
+
+    void nesting()
+    {
+        QFETCH(QString, mml);
+        QFETCH(QString, tooDeep);
+        const ImportedScore imported = importMml(mml, MmlDialect::Common, VoicePick::Highest);
+        const auto &deep = imported.report.nestedTooDeep;
+        QCOMPARE(deep ? QStringLiteral("%1:%2").arg(deep->line).arg(deep->column) : QString(), tooDeep);
+        QCOMPARE(imported.score.empty(), deep.has_value());
+        QCOMPARE(imported.report.lostSomething(), deep.has_value());
     }
 
     void dialect_data()

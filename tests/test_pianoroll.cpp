@@ -92,6 +92,7 @@ private slots:
     void caretOutlinesItsNote();
     void drag_data();
     void drag();
+    void dragFollowsItsLine();
     void selectionShowsAsBand();
     void typingUpdates();
     void editsMatchAFreshReading();
@@ -407,6 +408,31 @@ void TestPianoRoll::drag()
     text->undo();
     QCOMPARE(text->toPlainText(), before);
     QVERIFY(!text->document()->isUndoAvailable());
+}
+
+// Lines that come or go above a note while it is dragged (a step entry from
+// a MIDI keyboard) do not move the drag to another line.
+void TestPianoRoll::dragFollowsItsLine()
+{
+    show(QStringLiteral("60,12\n62,12\n64,12"));
+    const QRectF rect = *barOfLine(roll->timeline(), roll->view(), 1);
+    QWidget *viewport = roll->viewport();
+    mouse(viewport, QEvent::MouseButtonPress, rect.center());
+    QTextCursor(text->document()).insertText(QStringLiteral("48,6\n"));
+    mouse(viewport, QEvent::MouseMove, rect.center() + QPointF(0, -12));
+    mouse(viewport, QEvent::MouseMove, rect.center() + QPointF(0, -24));
+    mouse(viewport, QEvent::MouseButtonRelease, rect.center() + QPointF(0, -24));
+    QCOMPARE(text->toPlainText(), QStringLiteral("48,6\n60,12\n64,12\n64,12"));
+
+    // The line itself changed meanwhile: the drag leaves it alone.
+    show(QStringLiteral("60,12\n62,12\n64,12"));
+    mouse(viewport, QEvent::MouseButtonPress, rect.center());
+    QTextCursor line(text->document()->findBlockByNumber(1));
+    line.movePosition(QTextCursor::EndOfBlock);
+    line.insertText(QStringLiteral(" "));
+    mouse(viewport, QEvent::MouseMove, rect.center() + QPointF(0, -24));
+    mouse(viewport, QEvent::MouseButtonRelease, rect.center() + QPointF(0, -24));
+    QCOMPARE(text->toPlainText(), QStringLiteral("60,12\n62,12 \n64,12"));
 }
 
 void TestPianoRoll::selectionShowsAsBand()

@@ -231,6 +231,14 @@
         <source>失われるものはありません。</source>
         <translation>Nothing is lost.</translation>
     </message>
+    <message>
+        <source>読み込める上限（%1行、%2ティック）で打ち切りました</source>
+        <translation>Cut at the most one import makes (%1 lines, %2 ticks)</translation>
+    </message>
+    <message>
+        <source>%1行 %2桁: 繰り返しの入れ子が深すぎるため読み込めません（%3段まで）</source>
+        <translation>Line %1, column %2: loops are nested too deep to import (at most %3 levels)</translation>
+    </message>
 </context>
 <context>
     <name>InstrumentNames</name>
@@ -1055,6 +1063,14 @@
     <message>
         <source>音符がありません: 何も鳴りません</source>
         <translation>No notes: nothing will play</translation>
+    </message>
+    <message>
+        <source>音名「%1」は音程として読めないため休符になります。%1 は音程 0 で、0 は休符のため鳴らす書き方はありません</source>
+        <translation>The note name “%1” is not read as a pitch, so this is a rest. %1 is pitch 0, a rest: no way of writing it sounds</translation>
+    </message>
+    <message>
+        <source>音名「%1」で始まる行は読み飛ばされ、何も鳴りません。%1 は音程 0 で、0 は休符のため鳴らす書き方はありません</source>
+        <translation>A line starting with the note name “%1” is skipped: nothing plays. %1 is pitch 0, a rest: no way of writing it sounds</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,12 @@
 #include "cli/import.h"
 
+#include "cli/standardstreams.h"
+
 #include "core/files/filebytes.h"
 #include "core/importexport/mmlread.h"
 #include "core/importexport/scoreimport.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <cstdio>
 #include <optional>
@@ -84,14 +85,18 @@ std::optional<ImportChoice> choiceOf(const QCommandLineParser &parser)
 
 std::optional<QByteArray> readInput(const QString &path, QString &error)
 {
-    if (path != QLatin1String("-"))
-        return readRegularFile(path, error);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        error = in.errorString();
-        return std::nullopt;
-    }
-    return in.readAll();
+    return path == QLatin1String("-") ? readStandardInput(error) : readRegularFile(path, error);
+}
+
+// The score lines on standard output; false, and the reason told, when
+// they did not arrive.
+bool printScore(const TaOnp &score)
+{
+    QString reason;
+    if (score.empty() || writeStandardOutput((scoreLines(score).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), reason))
+        return true;
+    printError(standardOutputError(reason));
+    return false;
 }
 
 QString describe(const MidiSource &source)
@@ -159,6 +164,10 @@ void printReport(const QString &name, const ImportedScore &imported, VoicePick p
                 .arg(counted(report.otherNotes, "note"), counted(report.otherSources, "source")));
     if (report.loopsCapped)
         say(QStringLiteral("loops expanded only up to a cap"));
+    if (voice.cut)
+        say(QStringLiteral("cut at the most one import makes (%1 lines, %2 ticks)")
+                .arg(kMostImportLines)
+                .arg(kLongestImportTicks));
     QString settings = QStringLiteral("--tempo %1").arg(imported.tempo);
     if (imported.program)
         settings += QStringLiteral(" --instrument %1").arg(*imported.program);
@@ -194,7 +203,8 @@ int importMidi(const QString &name, const QByteArray &bytes, const ImportChoice 
         return 1;
     }
     const ImportedScore imported = importMidiSource(file, *source, choice.pick);
-    print(stdout, scoreLines(imported.score).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (!printScore(imported.score))
+        return 1;
     printReport(name, imported, choice.pick);
     return imported.report.lostSomething() ? 1 : 0;
 }
@@ -209,8 +219,16 @@ int importMmlText(const QString &name, const QByteArray &bytes, const ImportChoi
     }
     const MmlDialect dialect = choice.dialect.value_or(guessMmlDialect(*text));
     const ImportedScore imported = importMml(*text, dialect, choice.pick);
-    if (!imported.score.empty())
-        print(stdout, scoreLines(imported.score).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (const auto &deep = imported.report.nestedTooDeep) {
+        print(stderr, QStringLiteral("%1:%2:%3: error: loops nested more than %4 deep\n")
+                          .arg(name)
+                          .arg(deep->line)
+                          .arg(deep->column)
+                          .arg(kDeepestMmlLoops));
+        return 2;
+    }
+    if (!printScore(imported.score))
+        return 1;
     printReport(name, imported, choice.pick);
     return imported.report.lostSomething() ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "cli/lint.h"
 
 #include "cli/scoreinput.h"
+#include "cli/standardstreams.h"
 #include "core/score/linereading.h"
 #include "core/score/scoretext.h"
 
@@ -25,15 +26,16 @@ int runLint(const QString &file)
         return 2;
     }
 
+    QString out;
     int warnings = 0;
     for (qsizetype i = 0; i < input.lines.size(); ++i) {
         const QString &line = input.lines.at(i);
         const LineReading reading = readLine(line);
         for (int w = 0; w < reading.warningCount; ++w) {
-            print(stdout, QStringLiteral("%1:%2: warning: %3\n")
-                              .arg(input.name)
-                              .arg(i + 1)
-                              .arg(warningMessage(reading.warnings[std::size_t(w)], line)));
+            out += QStringLiteral("%1:%2: warning: %3\n")
+                       .arg(input.name)
+                       .arg(i + 1)
+                       .arg(warningMessage(reading.warnings[std::size_t(w)], line));
             ++warnings;
         }
     }
@@ -41,16 +43,21 @@ int runLint(const QString &file)
     TaOnp score;
     parseScore(input.lines, score);
     if (!hasSoundingNote(score)) {
-        print(stdout, QStringLiteral("%1: warning: no notes: nothing will play\n").arg(input.name));
+        out += QStringLiteral("%1: warning: no notes: nothing will play\n").arg(input.name);
         ++warnings;
     }
     const long ticks = std::accumulate(score.begin(), score.end(), 0L,
                                        [](long sum, const TOnp &entry) { return sum + entry.n; });
-    print(stdout, QStringLiteral("%1: %2 entries, %3 ticks, %4 %5\n")
-                      .arg(input.name)
-                      .arg(score.size())
-                      .arg(ticks)
-                      .arg(warnings)
-                      .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings")));
+    out += QStringLiteral("%1: %2 entries, %3 ticks, %4 %5\n")
+               .arg(input.name)
+               .arg(score.size())
+               .arg(ticks)
+               .arg(warnings)
+               .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
+    QString reason;
+    if (!writeStandardOutput(out.toUtf8(), reason)) {
+        print(stderr, QStringLiteral("velmora: %1\n").arg(standardOutputError(reason)));
+        return 1;
+    }
     return warnings > 0 ? 1 : 0;
 }

@@ -18,8 +18,10 @@ constexpr std::int64_t kUnitsPerQuarter = 322560;
 constexpr std::int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
 // Ticks of `%` lengths a quarter note (the Japanese tools' resolution).
 constexpr std::int64_t kPercentPerQuarter = 96;
-// Loops stop expanding once this many commands have run.
+// Loops stop expanding once this many commands have run inside them.
 constexpr std::int64_t kMostSteps = 1'000'000;
+// Reading stops where the score would be cut anyway.
+constexpr std::int64_t kLongestUnits = kLongestImportTicks * kUnitsPerQuarter / kTicksPerBeat;
 
 constexpr std::array<int, 7> kSemitones{9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
 
@@ -53,9 +55,19 @@ public:
         lineStarts_.push_back(0);
         std::vector<qsizetype> open;
         closing_.assign(std::size_t(text.size()), -1);
+        std::vector<bool> blank(std::size_t(text.size()), false);
+        // Brackets in comments and in the lines skipped pair with nothing.
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\n') {
-                lineStarts_.push_back(i + 1);
+            const qsizetype after = blankEnd(i);
+            if (after > i) {
+                for (qsizetype j = i; j < after; ++j) {
+                    blank[std::size_t(j)] = true;
+                    if (text[j] == u'\n')
+                        lineStarts_.push_back(j + 1);
+                }
+                i = after - 1;
+            } else if (text[i] == u'#' && atLineStart(i)) {
+                i = lineEnd(i) - 1;
             } else if (text[i] == u'[') {
                 open.push_back(i);
             } else if (text[i] == u']' && !open.empty()) {
@@ -63,12 +75,19 @@ public:
                 open.pop_back();
             }
         }
+        // Where the next command starts, so that a loop's blanks and
+        // comments cost nothing on each pass.
+        nextWord_.assign(std::size_t(text.size()) + 1, text.size());
+        for (qsizetype i = text.size() - 1; i >= 0; --i)
+            nextWord_[std::size_t(i)] = blank[std::size_t(i)] ? nextWord_[std::size_t(i) + 1] : i;
     }
 
     ImportedScore read()
     {
         run(0, text_.size(), false);
         ImportReport &report = imported_.report;
+        if (report.nestedTooDeep)
+            return std::move(imported_);
         if (firstTempo_)
             imported_.tempo = tempoFor(*firstTempo_, report);
         OneVoice voice = oneVoice(std::move(notes_), kUnitsPerQuarter, time_, pick_);
@@ -87,18 +106,11 @@ private:
     // Runs [p, end); a loop body's last pass stops at its break.
     Stop run(qsizetype p, qsizetype end, bool lastPass)
     {
-        while (p < end) {
-            if (!spend())
+        while ((p = nextWord_[std::size_t(p)]) < end) {
+            if ((loopDepth_ > 0 && !spend()) || time_ > kLongestUnits)
                 return Stop::Finished;
             const QChar c = text_[p];
-            if (c.isSpace() || c == u'|') {
-                ++p;
-            } else if (QStringView(text_).mid(p, 2) == u"//") {
-                p = lineEnd(p);
-            } else if (QStringView(text_).mid(p, 2) == u"/*") {
-                const qsizetype close = text_.indexOf(QLatin1String("*/"), p + 2);
-                p = close < 0 ? end : close + 2;
-            } else if (c == u'#' && atLineStart(p)) {
+            if (c == u'#' && atLineStart(p)) {
                 skip(p, lineEnd(p));
                 p = lineEnd(p);
             } else if (c == u'[') {
@@ -121,8 +133,23 @@ private:
         return Stop::End;
     }
 
-    // One more command run; false, and the report told, once the loops
-    // have run to the cap.
+    // Blanks, bars and comments at p: where they end (p when none).
+    qsizetype blankEnd(qsizetype p) const
+    {
+        const QChar c = text_[p];
+        if (c.isSpace() || c == u'|')
+            return p + 1;
+        if (QStringView(text_).mid(p, 2) == u"//")
+            return lineEnd(p);
+        if (QStringView(text_).mid(p, 2) == u"/*") {
+            const qsizetype close = text_.indexOf(QLatin1String("*/"), p + 2);
+            return close < 0 ? text_.size() : close + 2;
+        }
+        return p;
+    }
+
+    // One more command run in a loop; false, and the report told, once the
+    // loops have run to the cap.
     bool spend()
     {
         if (++steps_ <= kMostSteps)
@@ -140,6 +167,11 @@ private:
             skip(open, open + 1);
             ++p;
             return Stop::End;
+        }
+        // No tune nests loops so deep, and each level is a level of recursion here.
+        if (loopDepth_ == kDeepestMmlLoops) {
+            imported_.report.nestedTooDeep = placeOf(open, QStringLiteral("["));
+            return Stop::Finished;
         }
         p = close + 1;
         const std::optional<std::int64_t> count = number(p, end);
@@ -309,16 +341,30 @@ private:
 
     void place(qsizetype p, qsizetype q, int pitch, std::int64_t units)
     {
-        const bool tied = std::exchange(tieNext_, false) && !notes_.empty() && notes_.back().pitch == pitch
-                          && notes_.back().end == time_ && !inChord_;
+        const std::optional<std::size_t> tied = std::exchange(tieNext_, false) && !inChord_ ? sounding(pitch)
+                                                                                         : std::nullopt;
         if (pitch < 1 || pitch > 127) {
             skip(p, q);
         } else if (tied) {
-            notes_.back().end += units;
+            notes_[*tied].end += units;
+            last_ = {*tied};
         } else {
+            if (!inChord_)
+                last_.clear();
+            last_.push_back(notes_.size());
             notes_.push_back({time_, time_ + units, std::uint8_t(pitch)});
         }
         time_ += units;
+    }
+
+    // The note of the last note or chord that has `pitch` and sounds until now.
+    std::optional<std::size_t> sounding(int pitch) const
+    {
+        for (const std::size_t i : last_) {
+            if (notes_[i].pitch == pitch && notes_[i].end == time_)
+                return i;
+        }
+        return std::nullopt;
     }
 
     qsizetype rest(qsizetype p, qsizetype end)
@@ -339,8 +385,11 @@ private:
             skip(p, q);
             return q;
         }
-        if (!notes_.empty() && notes_.back().end == time_)
-            notes_.back().end += *units;
+        // Every note of a chord, so that the one the voice keeps is lengthened.
+        for (const std::size_t i : last_) {
+            if (notes_[i].end == time_)
+                notes_[i].end += *units;
+        }
         time_ += *units;
         return q;
     }
@@ -356,6 +405,7 @@ private:
         const std::int64_t start = time_;
         const std::size_t first = notes_.size();
         std::int64_t longest = 0;
+        last_.clear();
         inChord_ = true;
         qsizetype q = p + 1;
         while (q < close) {
@@ -477,12 +527,16 @@ private:
     {
         if (!reportOnce(p))
             return;
-        const qsizetype lineStart = *(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), p) - 1);
-        const int line = int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), p) - lineStarts_.begin());
         QString text = text_.mid(p, std::min<qsizetype>(q - p, 40)).trimmed();
         if (q - p > 40)
             text += QChar(0x2026);
-        imported_.report.skipped.push_back({line, int(p - lineStart) + 1, text});
+        imported_.report.skipped.push_back(placeOf(p, text));
+    }
+
+    SkippedText placeOf(qsizetype p, const QString &text) const
+    {
+        const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), p);
+        return {int(after - lineStarts_.begin()), int(p - *(after - 1)) + 1, text};
     }
 
     // A loop's later passes say nothing new about the same place.
@@ -520,6 +574,8 @@ private:
     std::int64_t steps_ = 0;
     std::vector<qsizetype> lineStarts_;
     std::vector<qsizetype> closing_; // at each `[`, its `]`, found once for every pass
+    std::vector<qsizetype> nextWord_; // at each place, the next that is not blank or a comment
+    std::vector<std::size_t> last_;  // the notes of the last note or chord
     std::set<qsizetype> reported_;
     ImportedScore imported_;
 };

@@ -6,6 +6,9 @@
 
 #include <optional>
 
+/// Loops nested deeper are an error (ImportReport::nestedTooDeep).
+constexpr int kDeepestMmlLoops = 32;
+
 /// The two ways MML is written. Common: o4c is middle C (60), `>` an octave
 /// up, `@0` the first instrument, `t`/`T`/`tempo` the tempo. Japanese (the
 /// text-music tools): o5c is 60, `<` an octave up, `@1` the first instrument,

@@ -14,20 +14,7 @@ struct GridNote {
     std::uint8_t pitch;
 };
 
-// Appends `ticks` of `pitch` in lines of at most 255 ticks; true when split.
-bool appendLines(TaOnp &score, std::uint8_t pitch, std::int64_t ticks)
-{
-    bool split = false;
-    while (ticks > kLongestLine) {
-        score.push_back({pitch, std::uint8_t(kLongestLine)});
-        ticks -= kLongestLine;
-        split = true;
-    }
-    if (ticks > 0)
-        score.push_back({pitch, std::uint8_t(ticks)});
-    return split;
-}
-
+// Writes the lines, up to the most one import makes.
 class VoiceBuilder
 {
 public:
@@ -38,21 +25,39 @@ public:
 
     void restUntil(std::int64_t tick)
     {
-        if (tick > at_) {
-            appendLines(voice_.score, 0, tick - at_);
-            at_ = tick;
-        }
+        if (tick > at_)
+            append(0, tick);
     }
 
     void note(const GridNote &note)
     {
         restUntil(note.start);
-        if (appendLines(voice_.score, note.pitch, note.end - note.start))
+        if (append(note.pitch, note.end))
             ++voice_.losses.longNotesSplit;
-        at_ = note.end;
     }
 
 private:
+    // `pitch` from here to `tick`, in lines of at most 255 ticks; true when split.
+    bool append(std::uint8_t pitch, std::int64_t tick)
+    {
+        if (tick > kLongestImportTicks) {
+            tick = kLongestImportTicks;
+            voice_.losses.cut = true;
+        }
+        int lines = 0;
+        while (at_ < tick) {
+            if (voice_.score.size() == kMostImportLines) {
+                voice_.losses.cut = true;
+                break;
+            }
+            const std::int64_t ticks = std::min(tick - at_, kLongestLine);
+            voice_.score.push_back({pitch, std::uint8_t(ticks)});
+            at_ += ticks;
+            ++lines;
+        }
+        return lines > 1;
+    }
+
     OneVoice &voice_;
     std::int64_t at_ = 0;
 };

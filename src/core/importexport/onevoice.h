@@ -12,6 +12,11 @@ struct SourceNote {
     std::uint8_t pitch;
 };
 
+/// The most one import makes: far beyond a real tune (some thousands of
+/// lines, minutes long), and the score is cut there rather than built past it.
+constexpr std::size_t kMostImportLines = 100'000;
+constexpr std::int64_t kLongestImportTicks = 10 * 60 * 60 * kTicksPerBeat; ///< ten hours at 60 a minute
+
 /// Which note of those sounding together the voice keeps.
 enum class VoicePick { Highest, Lowest };
 
@@ -23,6 +28,7 @@ struct VoiceLosses {
     int notesOutOfRange = 0;   ///< pitch 0, which a score cannot hold
     int longNotesSplit = 0;    ///< over 255 ticks, written as re-attacked lines
     double largestShiftQuarters = 0; ///< the largest move of a time onto the grid
+    bool cut = false; ///< the score stops at kMostImportLines or kLongestImportTicks
 };
 
 /// The score's tick of a source time (never negative): round(time × 12 /
@@ -39,5 +45,6 @@ struct OneVoice {
 /// picked one of those starting together wins; a note starting under a
 /// held note that is picked over it and ends within it is dropped, any
 /// other onset cuts the held note. Gaps become rests, and a rest runs on to
-/// `end` (the source's end) after the last note.
+/// `end` (the source's end) after the last note. The score ends at the
+/// first of kMostImportLines and kLongestImportTicks.
 OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, std::int64_t end, VoicePick pick);

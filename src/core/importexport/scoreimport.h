@@ -32,6 +32,8 @@ struct ImportReport {
     int lengthsRounded = 0; ///< MML lengths off the grid
     bool loopsCapped = false;
     std::vector<SkippedText> skipped; ///< MML commands left out
+    /// The MML `[` nested past the deepest loop read; nothing is imported.
+    std::optional<SkippedText> nestedTooDeep;
 
     /// Whether the score differs from the source in anything it played.
     bool lostSomething() const;

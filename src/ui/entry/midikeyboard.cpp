@@ -165,6 +165,11 @@ void MidiKeyboard::pedal(int value)
 void MidiKeyboard::enterChord()
 {
     chordTimer_.stop();
+    // Step entry switched off while the chord waited: its keys only sounded.
+    if (!step_->isOn()) {
+        chord_.clear();
+        return;
+    }
     const int highest = *std::max_element(chord_.begin(), chord_.end());
     step_->enterPitch(highest);
     if (chord_.size() > 1) {

@@ -77,6 +77,10 @@ QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
                          .arg(report.otherNotes));
     if (report.loopsCapped)
         lines.append(ImportDialog::tr("繰り返しは上限までしか展開していません"));
+    if (voice.cut)
+        lines.append(ImportDialog::tr("読み込める上限（%1行、%2ティック）で打ち切りました")
+                         .arg(kMostImportLines)
+                         .arg(kLongestImportTicks));
     for (const SkippedText &item : report.skipped)
         lines.append(ImportDialog::tr("%1行 %2桁: 「%3」を読み飛ばしました").arg(item.line).arg(item.column).arg(item.text));
     return lines;
@@ -193,7 +197,14 @@ void ImportDialog::refresh()
     }
     preview_->setPlainText(previewOf(imported_.score));
     const QStringList losses = lossesOf(imported_, pick);
-    if (midi_ && midi_->sources.empty())
+    const auto &deep = imported_.report.nestedTooDeep;
+    chosen = chosen && !deep;
+    if (deep)
+        report_->setText(tr("%1行 %2桁: 繰り返しの入れ子が深すぎるため読み込めません（%3段まで）")
+                             .arg(deep->line)
+                             .arg(deep->column)
+                             .arg(kDeepestMmlLoops));
+    else if (midi_ && midi_->sources.empty())
         report_->setText(tr("このファイルには音符がありません。"));
     else if (!chosen)
         report_->setText(tr("読み込むトラックとチャンネルを選んでください。"));

@@ -389,7 +389,7 @@ void PianoRoll::drawNotes(QPainter &painter) const
 {
     const qsizetype caretLine = text_->textCursor().blockNumber();
     for (const RollBar &bar : rollBars(timeline_, view_)) {
-        if (drag_ && drag_->moved && bar.line == drag_->line)
+        if (drag_ && drag_->moved && bar.line == dragLine())
             continue;
         QColor fill = bar.readDifferently ? kNoteReadDifferently : kNote;
         if (bar.line == soundingLine_)
@@ -407,7 +407,7 @@ void PianoRoll::drawDrag(QPainter &painter) const
 {
     if (!drag_ || !drag_->moved)
         return;
-    const double left = view_.xOfTick(double(timeline_.startTick(drag_->line)));
+    const double left = view_.xOfTick(double(timeline_.startTick(dragLine())));
     const QRectF rect(left, view_.yOfPitch(drag_->pitch), drag_->length * view_.tickWidth, view_.rowHeight);
     painter.fillRect(rect.adjusted(0, 1, -1, -1), kDragPreview);
     painter.setPen(kCaretOutline);
@@ -452,7 +452,8 @@ void PianoRoll::mousePressEvent(QMouseEvent *event)
     const TOnp entry = timeline_.line(*line).entry;
     const QRectF rect = *barOfLine(timeline_, view_, *line);
     const auto kind = event->position().x() >= rect.right() - kEdgeGrip ? Drag::Kind::Length : Drag::Kind::Pitch;
-    drag_ = Drag{kind, *line, entry, event->position(), false, entry.g, entry.n};
+    const QTextBlock block = text_->document()->findBlockByNumber(int(*line));
+    drag_ = Drag{kind, QTextCursor(block), block.text(), entry, event->position(), false, entry.g, entry.n};
 }
 
 void PianoRoll::mouseMoveEvent(QMouseEvent *event)
@@ -495,8 +496,7 @@ void PianoRoll::mouseReleaseEvent(QMouseEvent *event)
     if (drag_->moved) {
         finishDrag();
     } else {
-        QTextCursor caret(text_->document()->findBlockByNumber(int(drag_->line)));
-        text_->setTextCursor(caret);
+        text_->setTextCursor(QTextCursor(drag_->at.block()));
         text_->ensureCursorVisible();
     }
     drag_.reset();
@@ -508,8 +508,10 @@ void PianoRoll::finishDrag()
     const TOnp entry = drag_->entry;
     if (drag_->pitch == entry.g && drag_->length == entry.n)
         return;
-    const QTextBlock block = text_->document()->findBlockByNumber(int(drag_->line));
+    const QTextBlock block = drag_->at.block();
     const QString line = block.text();
+    if (line != drag_->text)
+        return;
     const auto edited = drag_->kind == Drag::Kind::Pitch ? withPitch(line, drag_->pitch)
                                                          : withLength(line, drag_->length);
     if (!edited)

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <optional>
@@ -78,7 +79,10 @@ private:
     struct Drag {
         enum class Kind { Pitch, Length };
         Kind kind;
-        qsizetype line;
+        // At the line's start: moved along when lines come or go above it
+        // meanwhile (a step entry from a MIDI keyboard).
+        QTextCursor at;
+        QString text; // the line as pressed; edited since, it is left alone
         TOnp entry;
         QPointF origin;
         bool moved = false;
@@ -103,6 +107,7 @@ private:
     void drawNotes(QPainter &painter) const;
     void drawDrag(QPainter &painter) const;
     void updateDrag(const QPointF &pos, Qt::KeyboardModifiers modifiers);
+    qsizetype dragLine() const { return drag_->at.blockNumber(); }
     void finishDrag();
 
     QPlainTextEdit *text_;
