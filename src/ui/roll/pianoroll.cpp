@@ -5,12 +5,14 @@
 #include "core/score/notenames.h"
 #include "midi/midiout.h"
 #include "ui/run/caretscope.h"
+#include "ui/settings/appsettings.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,10 @@ constexpr int kEmptyTop = 72;        // rows an empty score shows
 constexpr int kEmptyBottom = 48;
 constexpr int kTicksPerBar = 4 * kTicksPerBeat;
 constexpr double kEdgeGrip = 4;      // pixels inside a bar's right edge that take its length
+constexpr double kZoomStep = 1.25;
+constexpr double kMinLabelHeight = 9;  // one wheel notch or key press
+const QString kRowHeightKey = QStringLiteral("pianoRoll/rowHeight");
+const QString kTickWidthKey = QStringLiteral("pianoRoll/tickWidth");
 // Less than the platform's drag distance: a tick is only a few pixels wide.
 constexpr double kDragThreshold = 3;
 
@@ -57,6 +63,12 @@ PianoRoll::PianoRoll(QPlainTextEdit *text, QWidget *parent)
     : QAbstractScrollArea(parent)
     , text_(text)
 {
+    const QSettings settings = appSettings();
+    view_.rowHeight = std::clamp(settings.value(kRowHeightKey, view_.rowHeight).toDouble(), kMinRowHeight,
+                                 kMaxRowHeight);
+    view_.tickWidth = std::clamp(settings.value(kTickWidthKey, view_.tickWidth).toDouble(), kMinTickWidth,
+                                 kMaxTickWidth);
+    keptRowHeight_ = view_.rowHeight;
     setAccessibleName(tr("ピアノロール"));
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -173,6 +185,58 @@ void PianoRoll::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+void PianoRoll::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Some platforms turn a wheel with Shift into a sideways one.
+    const QPoint delta = event->angleDelta();
+    const int notches = (delta.y() != 0 ? delta.y() : delta.x()) / QWheelEvent::DefaultDeltasPerStep;
+    if (event->modifiers() & Qt::ShiftModifier)
+        zoomTime(notches);
+    else
+        zoomRows(notches);
+    event->accept();
+}
+
+void PianoRoll::zoomRows(int steps)
+{
+    const double middle = view_.topPitch - view_.size.height() / view_.rowHeight / 2;
+    view_.rowHeight = std::clamp(view_.rowHeight * std::pow(kZoomStep, steps), kMinRowHeight, kMaxRowHeight);
+    keptRowHeight_ = view_.rowHeight;
+    QSettings settings = appSettings();
+    settings.setValue(kRowHeightKey, view_.rowHeight);
+    updateScrollBars();
+    const double rowsShown = view_.size.height() / view_.rowHeight;
+    verticalScrollBar()->setValue(rangeTop_ - int(std::lround(middle + rowsShown / 2)));
+    updateView();
+    viewport()->update();
+}
+
+void PianoRoll::zoomTime(int steps)
+{
+    view_.tickWidth = std::clamp(view_.tickWidth * std::pow(kZoomStep, steps), kMinTickWidth, kMaxTickWidth);
+    QSettings settings = appSettings();
+    settings.setValue(kTickWidthKey, view_.tickWidth);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PianoRoll::fitPitches()
+{
+    const auto range = timeline_.soundingRange();
+    const int top = range ? std::min(127, range->second + kRowPadding) : kEmptyTop;
+    const int bottom = range ? std::max(0, range->first - kRowPadding) : kEmptyBottom;
+    const double fitting = viewport()->height() / double(top - bottom + 1);
+    view_.rowHeight = std::clamp(std::min(keptRowHeight_, fitting), kMinRowHeight, kMaxRowHeight);
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    updateView();
+    viewport()->update();
+}
+
 void PianoRoll::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -187,6 +251,7 @@ void PianoRoll::showEvent(QShowEvent *event)
         return;
     names_ = NoteNameSettings::read();
     readAllLines();
+    fitPitches();
     // Shown again (F6 twice) the view follows the run once more.
     following_ = true;
     caretMoved();
@@ -355,7 +420,9 @@ void PianoRoll::drawKeys(QPainter &painter) const
 {
     painter.fillRect(QRectF(0, 0, view_.notesLeft, view_.size.height()), kKeyStrip);
     QFont font = painter.font();
-    font.setPixelSize(int(view_.rowHeight) - 2);
+    // Rows zoomed too short for a name of their own get a name each octave.
+    const bool everyRow = view_.rowHeight >= kMinLabelHeight;
+    font.setPixelSize(int(std::max(view_.rowHeight, kMinLabelHeight)) - 2);
     painter.setFont(font);
     const int rows = view_.visibleRows() + 1;
     for (int row = 0; row <= rows; ++row) {
@@ -365,8 +432,11 @@ void PianoRoll::drawKeys(QPainter &painter) const
         const QRectF rect(0, view_.yOfPitch(pitch), view_.notesLeft - 3, view_.rowHeight);
         if (isBlackKey(pitch))
             painter.fillRect(rect, kBlackKeyRow.darker(110));
+        if (!everyRow && pitch % 12 != 0)
+            continue;
         painter.setPen(kKeyLabel);
-        painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, pitchName(pitch, names_.naming, names_.middleC));
+        painter.drawText(rect.adjusted(0, -kMinLabelHeight, 0, kMinLabelHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         pitchName(pitch, names_.naming, names_.middleC));
     }
     painter.setPen(kBarLine);
     painter.drawLine(QPointF(view_.notesLeft - 1, 0), QPointF(view_.notesLeft - 1, view_.size.height()));

@@ -49,6 +49,20 @@ public:
     const ScoreTimeline &timeline() const { return timeline_; }
     const RollView &view() const { return view_; }
 
+    /// Rows taller (`steps` > 0) or shorter, about the middle of the view;
+    /// kept in the settings.
+    void zoomRows(int steps);
+    /// Ticks wider or narrower, about the first tick in view; kept too.
+    void zoomTime(int steps);
+    /// Brings every note's row into view from the highest down, the rows no
+    /// taller than the user's zoom and shorter where the notes need it.
+    void fitPitches();
+
+    static constexpr double kMinRowHeight = 4;
+    static constexpr double kMaxRowHeight = 32;
+    static constexpr double kMinTickWidth = 0.5;
+    static constexpr double kMaxTickWidth = 24;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -59,6 +73,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     struct Drag {
@@ -100,6 +115,7 @@ private:
     bool synced_ = false; // the timeline follows the text while shown
     RollView view_;
     int rangeTop_ = 84;   // the highest row the vertical bar reaches
+    double keptRowHeight_; // the user's zoom, which a fit never exceeds
     NoteNameSettings names_;
 
     const TThMidi *player_ = nullptr;
