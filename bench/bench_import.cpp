@@ -1,6 +1,8 @@
 // Prints how long the imports take: a 10,000-note MIDI file (format 1, a
-// melody over a bass, division 480, running status) and a 10,000-note MML
-// text, each read and made into one voice; the median of 21 takes.
+// melody over a bass, division 480, running status), a 10,000-note file of
+// both hands on one channel played 95 % legato, and a 10,000-note MML text,
+// each read, its melody chosen and made into one voice; the median of 21 takes.
+#include "core/importexport/melodychoice.h"
 #include "core/importexport/midifileread.h"
 #include "core/importexport/mmlread.h"
 #include "core/importexport/scoreimport.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -18,6 +21,8 @@ namespace {
 
 constexpr int kNotes = 10000;
 constexpr int kTakes = 21;
+// Three notes a quarter in the two-hand file: at least kNotes in all.
+constexpr int kQuarters = (kNotes + 2) / 3;
 
 void appendVariableLength(QByteArray &bytes, quint32 value)
 {
@@ -63,6 +68,39 @@ QByteArray midiFile()
     return chunk("MThd", header) + chunk("MTrk", track(kNotes, 0, 60)) + chunk("MTrk", track(kNotes / 4, 1, 36));
 }
 
+// Right-hand quarters over left-hand eighths on one channel, each note held
+// 95 % of its length: a third of the notes are the melody.
+QByteArray twoHands()
+{
+    struct Event {
+        std::uint32_t at;
+        int pitch; // velocity 0 when negative
+    };
+    QByteArray body;
+    body.append("\x00\xFF\x51\x03\x07\xA1\x20", 7);
+    body.append(char(0));
+    body.append(char(0x90));
+    std::uint32_t last = 0;
+    bool first = true;
+    for (int quarter = 0; quarter < kQuarters; ++quarter) {
+        const std::uint32_t t = std::uint32_t(quarter) * 480;
+        const int melody = 72 + quarter * 5 % 12;
+        const int bass = 48 + quarter % 5;
+        const Event events[] = {{t, bass}, {t, melody}, {t + 228, -bass}, {t + 240, bass + 7},
+                                {t + 456, -melody}, {t + 468, -(bass + 7)}};
+        for (const Event &event : events) {
+            if (!first)
+                appendVariableLength(body, event.at - last);
+            first = false;
+            last = event.at;
+            body.append(char(event.pitch < 0 ? -event.pitch : event.pitch));
+            body.append(char(event.pitch < 0 ? 0 : 100));
+        }
+    }
+    body.append("\x00\xFF\x2F\x00", 4);
+    return chunk("MThd", QByteArray("\x00\x00\x00\x01\x01\xE0", 6)) + chunk("MTrk", body);
+}
+
 QString mmlText()
 {
     static const char *const bars[] = {"o4 l8 c d e f g4 a16 b16 > c4. < ", "b-8 a g f+ e4 d8. c16 r4 ",
@@ -98,14 +136,23 @@ int main()
     std::size_t lines = 0;
     const double midiMs = medianMs([&midi] {
         const MidiFileContent file = readMidiFile(midi);
-        return importMidiSource(file, *likeliestMelody(file.sources), VoicePick::Highest).score.size();
+        return importMidiSource(file, *chooseMelody(file.sources).source, VoicePick::Highest).score.size();
     }, lines);
     std::printf("MIDI import, %d + %d notes (%lld bytes): %.1f ms (median of %d), %zu lines; target 50 ms\n", kNotes,
                 kNotes / 4, static_cast<long long>(midi.size()), midiMs, kTakes, lines);
 
+    const QByteArray hands = twoHands();
+    const double handsMs = medianMs([&hands] {
+        const MidiFileContent file = readMidiFile(hands);
+        return importMidiSource(file, *chooseMelody(file.sources).source, VoicePick::Highest).score.size();
+    }, lines);
+    std::printf("MIDI import, %d notes of both hands on one channel (%lld bytes): %.1f ms (median of %d), "
+                "%zu lines; target 50 ms\n",
+                kQuarters * 3, static_cast<long long>(hands.size()), handsMs, kTakes, lines);
+
     const QString mml = mmlText();
     const double mmlMs = medianMs([&mml] {
-        return importMml(mml, guessMmlDialect(mml), VoicePick::Highest).score.size();
+        return importMml(mml, guessMmlDialect(mml).dialect, VoicePick::Highest).score.size();
     }, lines);
     std::printf("MML import, %d notes (%lld characters): %.1f ms (median of %d), %zu lines; target 50 ms\n", kNotes,
                 static_cast<long long>(mml.size()), mmlMs, kTakes, lines);

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the score-file decoder: it never crashes, and
-// every text it reads writes back to bytes that read as the same text.
+// Feeds arbitrary bytes to the score-file decoder: it never crashes, every
+// text it reads writes back to bytes that read as the same text, and the
+// same lines written beside what they were read from are the same bytes.
 #include "core/files/scorefile.h"
 #include "require.h"
 
@@ -29,5 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // reads as no lines: the same empty area, so the texts are compared.
     require(reread.lines.join(u'\n') == decoded.lines.join(u'\n'));
     require(encodeScore(reread.lines, reread.encoding, reread.lineEnd).bytes == encoded.bytes);
+
+    // Written back beside what they were read from, lines that did not
+    // change are the bytes they were read from, breaks and NULs included.
+    Rewrite rewrite;
+    rewrite.read = &decoded;
+    rewrite.keepBreaks = true;
+    if (!decoded.lines.isEmpty())
+        require(encodeScore(decoded.lines, decoded.encoding, decoded.lineEnd, rewrite).bytes == bytes);
     return 0;
 }

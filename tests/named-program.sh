@@ -2,7 +2,8 @@
 # A score file named on the command line, against the real program under
 # Xvfb: opened by a fresh start (missing: created by the first save;
 # unreadable: exit code 1, no window), handed by a later start to the running
-# window, which asks about unsaved edits first; the working score untouched.
+# window, which asks about unsaved edits first; a MIDI file named either way
+# opens the import dialog; the working score untouched.
 # Usage: named-program.sh VELMORA
 set -euo pipefail
 velmora=$1
@@ -118,6 +119,27 @@ type_line 67,12
 xdotool key --window "$(window)" ctrl+s
 wait_title "tune.txt - ヴェルモラ"
 printf '60,12\n\n64,12\n67,12' | cmp - "$scores/tune.txt" || fail "an edit saved by the question was lost: $(od -c "$scores/tune.txt")"
+kill -TERM "$app_pid"; expect_exit 0
+working_untouched
+
+note "a MIDI file named as FILE opens the window with the import dialog, and so does one a later start hands over"
+fresh midi
+# One note, C5 for a quarter at 96 ticks a quarter; the second file is named as a score.
+midi='MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x0c'
+midi+='\x00\x90\x48\x64\x60\x80\x48\x40\x00\xff\x2f\x00'
+printf "$midi" >"$scores/tune.mid"
+printf "$midi" >"$scores/other.txt"
+wait_dialog() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1を読み込む\$" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "no import dialog for $1: $(cat "$work/stderr")"
+}
+start tune.mid; wait_window
+wait_dialog tune.mid
+later_start 0 "$scores/other.txt"
+wait_dialog other.txt
 kill -TERM "$app_pid"; expect_exit 0
 working_untouched
 

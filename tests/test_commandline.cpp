@@ -1,5 +1,6 @@
 // The program's command-line modes, run as a separate process without a
 // display: arguments in, exit code and output out.
+#include "cp932duplicates.h"
 #include "smfbytes.h"
 
 #include <QDateTime>
@@ -11,6 +12,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestCommandLine : public QObject
 {
@@ -237,6 +240,9 @@ private slots:
         QTest::newRow("unreadable file") << QByteArray() << QStringList{"--lint", "missing.txt"} << QByteArray()
             << 2 << "" << "missing.txt";
         QTest::newRow("a folder") << QByteArray() << QStringList{"--lint", "."} << QByteArray() << 2 << "" << ".";
+        QTest::newRow("a MIDI file under a score's name")
+            << smf::file(0, 96, {smf::on(0, 60) + smf::off(96, 60)}) << lintFile << QByteArray() << 2 << ""
+            << "velmora: score.txt is a MIDI file, not a score; import its melody with --import score.txt";
     }
 
     void lint()
@@ -365,7 +371,25 @@ private slots:
         QTest::newRow("not a score") << QStringList{"--fix", "-"} << QByteArray("\xEF\xBB\xBF\xFF", 4) << 2
                                      << QByteArray() << "velmora: Cannot read standard input: the text after the";
         QTest::newRow("missing file") << QStringList{"--fix", "missing.txt"} << QByteArray() << 2 << QByteArray()
-                                      << "velmora: Cannot read the score file \"missing.txt\"";
+                                      << "velmora: Cannot read the score file \"missing.txt\": No such file or directory";
+        QTest::newRow("a folder") << QStringList{"--fix", "."} << QByteArray() << 2 << QByteArray()
+                                  << "velmora: Cannot read the score file \".\": it is not a regular file";
+        // NUL bytes are not text, but only a fixed line loses them.
+        QTest::newRow("NUL bytes of other lines kept") << QStringList{"--fix", "-"}
+                                                       << QByteArray("6\0" "0,12\n62.12\0\n", 13) << 0
+                                                       << QByteArray("6\0" "0,12\n62,12\n", 12)
+                                                       << "<stdin>: 1 line fixed, 0 warnings left\n";
+        // ﾃｱ is C3 B1, valid UTF-8 once the full-width space is fixed away.
+        QTest::newRow("Windows-31J kept though it reads as UTF-8")
+            << QStringList{"--fix", "-"} << QByteArray("# \xC3\xB1\r\n60,12\x81\x40\r\n") << 0
+            << QByteArray("# \xC3\xB1\r\n60,12\r\n")
+            << "<stdin>: kept in Windows-31J, but the text is now also valid UTF-8, as which it will be read\n"
+               "<stdin>: 1 line fixed, 0 warnings left\n";
+        // Standard input is a pipe here: it may have been meant to be read.
+        QTest::newRow("no FILE, input piped") << QStringList{"--fix"} << QStringLiteral("ド4,12\n").toUtf8() << 0
+                                              << QByteArray()
+                                              << "velmora: no FILE: fixing the saved score, not standard input; "
+                                                 "give - to read standard input\n";
         QTest::newRow("in place needs a file") << QStringList{"--fix", "--in-place", "-"} << QByteArray() << 2
                                                << QByteArray() << "velmora: --in-place needs a FILE";
         QTest::newRow("in place alone") << QStringList{"--in-place", "score.txt"} << QByteArray() << 2
@@ -386,8 +410,111 @@ private slots:
 
         const Result result = run(args, input);
         QCOMPARE(result.exitCode, exitCode);
-        QCOMPARE(result.outBytes, out);
+        if (!out.isEmpty() || exitCode != 0)
+            QCOMPARE(result.outBytes.toHex(' '), out.toHex(' '));
         QVERIFY2(result.err.startsWith(err), qPrintable(result.err));
+    }
+
+    // Every code that reads as a character written back as another code, on
+    // a line nobody touched, through --fix: byte for byte.
+    void fixKeepsDuplicateCodes()
+    {
+        const QByteArray title = "# " + cp932Duplicates() + "\r\n";
+        const QString path = writeScore(title + "60.12\r\n");
+        const Result printed = run({"--fix", "score.txt"});
+        QCOMPARE(printed.exitCode, 0);
+        QCOMPARE(printed.outBytes.toHex(' '), (title + "60,12\r\n").toHex(' '));
+        QCOMPARE(run({"--fix", "--in-place", "score.txt"}).exitCode, 0);
+        QCOMPARE(readBytes(path).toHex(' '), printed.outBytes.toHex(' '));
+    }
+
+    // What goes wrong with the standard streams is a failure, never success.
+    void standardStreams_data()
+    {
+        QTest::addColumn<QString>("command"); // for bash, after the program
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("errContains");
+
+        const QString full = QStringLiteral("cannot write to standard output: No space left on device");
+        QTest::newRow("--fix to a full disk") << "--fix score.txt > /dev/full" << 1 << full;
+        QTest::newRow("--lint to a full disk") << "--lint score.txt > /dev/full" << 1 << full;
+        QTest::newRow("--import to a full disk") << "--import in.mml > /dev/full" << 1 << full;
+        QTest::newRow("--export-midi - to a full disk")
+            << "--export-midi - score.txt > /dev/full" << 1 << "standard output: No space left on device";
+        const QString folder = QStringLiteral("Cannot read standard input: Is a directory");
+        QTest::newRow("--fix of a folder") << "--fix - < ." << 2 << folder;
+        QTest::newRow("--lint of a folder") << "--lint - < ." << 2 << folder;
+        QTest::newRow("--import of a folder") << "--import - < ." << 2 << "Cannot read <stdin>: Is a directory";
+    }
+
+    void standardStreams()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, exitCode);
+        QFETCH(QString, errContains);
+
+        writeFile(QStringLiteral("score.txt"), "60,12\n60.12\n");
+        writeFile(QStringLiteral("in.mml"), "cde");
+        QProcess process;
+        process.setWorkingDirectory(dataHome.path());
+        process.start(QStringLiteral("bash"), {"-c", "exec \"$0\" " + command, QStringLiteral(VELMORA_BINARY)});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(errContains), qPrintable(err));
+    }
+
+    // "-" as the output is standard output, never a file of that name.
+    void exportToStandardOutput_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("head");
+
+        QTest::newRow("MIDI") << "--export-midi" << QByteArray("MThd");
+        // A stream cannot be gone back over: the header gives the longest length.
+        QTest::newRow("WAV") << "--export-wav" << QByteArray("RIFF\xFC\xFF\xFF\xFFWAVE");
+    }
+
+    void exportToStandardOutput()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, head);
+
+        const Result result = run({option, "-", "-"}, "60,12\n");
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.outBytes.left(head.size()).toHex(' '), head.toHex(' '));
+        QVERIFY(!QFileInfo::exists(dataHome.filePath("-")));
+    }
+
+    void exportToTerminalRefused()
+    {
+        writeFile(QStringLiteral("tty.txt"), "60,12\n");
+        QProcess process;
+        process.setWorkingDirectory(dataHome.path());
+        process.start(QStringLiteral("script"),
+                      {"-qec", QStringLiteral("'%1' --export-midi - tty.txt").arg(VELMORA_BINARY), "/dev/null"});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 2);
+        const QString shown = QString::fromUtf8(process.readAll());
+        QVERIFY2(shown.contains("velmora: a MIDI file is not for a terminal"), qPrintable(shown));
+    }
+
+    // --force replaces a regular file; a FIFO is written into and stays.
+    void forcedExportIntoFifo()
+    {
+        const QString fifo = dataHome.filePath(QStringLiteral("out.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess reader;
+        reader.start(QStringLiteral("cat"), {fifo});
+        QVERIFY(reader.waitForStarted());
+        const Result result = run({"--export-midi", "out.fifo", "--force", "-"}, "60,12\n");
+        QVERIFY(reader.waitForFinished(30000));
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(reader.readAllStandardOutput().startsWith("MThd"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
     // A score with nothing to fix is not rewritten.
@@ -626,7 +753,7 @@ private slots:
             << QByteArray() << 0 << QStringLiteral("72,12\n") << "";
         QTest::newRow("sources listed, the melody taken")
             << QStringList{"--import", "in.mid"} << band << QByteArray() << 1 << "76,12\n74,12\n"
-            << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlap (imported)";
+            << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlap (imported: named as a melody)";
         QTest::newRow("losses reported") << QStringList{"--import", "in.mid"} << band << QByteArray() << 1
                                          << "76,12\n74,12\n" << "2 notes of other tracks or channels (2 sources) left out";
         QTest::newRow("the lowest") << QStringList{"--import", "in.mid", "--lowest"} << band << QByteArray() << 1
@@ -639,11 +766,21 @@ private slots:
                                                     << QStringLiteral("Tempo(90) @1 ドレ").toUtf8() << QByteArray()
                                                     << 0 << QStringLiteral("テンポ 90\n音色 0 アコースティックピアノ\n60,12\n62,12\n")
                                                     << "plays at --tempo 90 --instrument 0";
+        QTest::newRow("MML: what decided the dialect") << QStringList{"--import", "in.mml"}
+                                                       << QStringLiteral("Tempo(90) @1 ドレ").toUtf8() << QByteArray()
+                                                       << 0 << QStringLiteral("テンポ 90\n音色 0 アコースティックピアノ\n60,12\n62,12\n")
+                                                       << "in.mml: read as Japanese MML (ドレミ words); choose with --dialect";
         QTest::newRow("MML dialect chosen") << QStringList{"--import", "in.mml", "--dialect", "common"}
                                             << QByteArray("o5 c") << QByteArray() << 0 << "72,12\n" << "";
         QTest::newRow("MML skips, where they stand") << QStringList{"--import", "-"} << QByteArray()
                                                      << QByteArray("l8 c\nd v10 e") << 1 << "60,6\n62,6\n64,6\n"
                                                      << "<stdin>:2:3: skipped: v10";
+        QTest::newRow("MML nested too deep") << QStringList{"--import", "-"} << QByteArray()
+                                             << "c\n" + QByteArray(60000, '[') + "c" + QByteArray(60000, ']') << 2
+                                             << "" << "<stdin>:2:33: error: loops nested more than 32 deep";
+        QTest::newRow("MML too long") << QStringList{"--import", "-"} << QByteArray()
+                                      << QByteArray("T120 [c%100000]499999") << 1 << "<lines not compared>"
+                                      << "<stdin>: cut at the most one import makes (100000 lines, 432000 ticks)";
         QTest::newRow("unreadable") << QStringList{"--import", "missing.mid"} << QByteArray() << QByteArray() << 2
                                     << "" << "Cannot read missing.mid";
         QTest::newRow("truncated MIDI") << QStringList{"--import", "in.mid"} << melody.chopped(4) << QByteArray()
@@ -662,6 +799,17 @@ private slots:
                                          << QByteArray() << 2 << "" << "--track and --channel are for MIDI files";
         QTest::newRow("a second input") << QStringList{"--import", "in.mml", "other.mml"} << QByteArray("c")
                                         << QByteArray() << 2 << "" << "one input";
+        // Three voices a channel each: the soprano rests, the alto sounds.
+        const QByteArray voices = file(0, 96, {on(0, 72) + on(0, 67, 1) + on(0, 60, 2) + off(96, 72) + off(0, 67, 1)
+                                               + off(0, 60, 2) + on(0, 65, 1) + on(0, 59, 2) + off(96, 65, 1)
+                                               + off(0, 59, 2)});
+        QTest::newRow("voices a channel each: the top voice of all")
+            << QStringList{"--import", "in.mid"} << voices << QByteArray() << 1 << "72,12\n65,12\n"
+            << "in.mid: the top voice of all 3 parts: 5 notes, 59 to 72, 3 overlaps (imported: one-voice parts "
+               "sound together)";
+        QTest::newRow("a track asked for: not the top voice")
+            << QStringList{"--import", "in.mid", "--channel", "2"} << voices << QByteArray() << 1 << "67,12\n65,12\n"
+            << "channel 2: 2 notes, 65 to 67, 0 overlaps (imported)";
     }
 
     void imports()
@@ -681,7 +829,8 @@ private slots:
         }
         const Result result = run(args, input);
         QCOMPARE(result.exitCode, exitCode);
-        QCOMPARE(result.out, out);
+        if (out != QLatin1String("<lines not compared>"))
+            QCOMPARE(result.out, out);
         QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
         QFile::remove(dataHome.filePath(name));
     }

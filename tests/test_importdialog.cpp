@@ -1,6 +1,7 @@
 // The import in the window: the dialog on one MIDI fixture, its choices, the
-// lines put in as one undo step with the tempo and instrument; the menu's
-// items, a dropped file and pasted MML.
+// lines put in as one undo step with the tempo and instrument, the preview
+// heard; the menu's items, a file opened or dropped, and pasted MML.
+#include "midi/recordout.h"
 #include "smfbytes.h"
 #include "ui/window/UMain.h"
 #include "ui/importexport/exportmenu.h"
@@ -21,8 +22,11 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 
 using namespace smf;
+
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 
@@ -34,6 +38,15 @@ QByteArray band()
                  meta(0, 0x03, "Lead") + raw(0, {0xC0, 73}) + on(0, 72) + on(0, 76) + off(96, 72) + off(0, 76)
                      + on(0, 74) + off(96, 74),
                  on(0, 42, 9) + off(24, 42, 9)});
+}
+
+QCheckBox *checkBox(const QWidget &dialog, const QString &text)
+{
+    for (QCheckBox *candidate : dialog.findChildren<QCheckBox *>()) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    qFatal("no check box %s", qPrintable(text));
 }
 
 QPushButton *button(const QWidget &dialog, const QString &text)
@@ -88,8 +101,9 @@ private slots:
                  qPrintable(dialog->reportText()));
         QVERIFY(dialog->reportText().contains(QStringLiteral("読み込まない他のトラック・チャンネル: 2（音符 2）")));
         QVERIFY(dialog->reportText().startsWith(QStringLiteral("テンポ 150、音色「フルート」 にします。\n")));
+        QCOMPARE(dialog->choiceText(), QStringLiteral("選んだ理由: 名前がメロディを示すパート"));
 
-        dialog->findChild<QCheckBox *>()->setChecked(true);
+        checkBox(*dialog, QStringLiteral("重なる音は低い音を残す"))->setChecked(true);
         QCOMPARE(dialog->previewText(), QStringLiteral("72,12    ド5 4分\n74,12    レ5 4分"));
         sources->setCurrentItem(sources->topLevelItem(0));
         QCOMPARE(dialog->previewText(), QStringLiteral("36,12    ド2 4分"));
@@ -104,16 +118,92 @@ private slots:
         QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
     }
 
+    void dialogInsertsAtCaret_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("in a line: after it") << 8 << "48,12\n50,12\n76,12\n74,12";
+        QTest::newRow("at the end of the last line: after it") << 11 << "48,12\n50,12\n76,12\n74,12";
+        QTest::newRow("at the start of a line: before it") << 6 << "48,12\n76,12\n74,12\n50,12";
+        QTest::newRow("at the very start") << 0 << "76,12\n74,12\n48,12\n50,12";
+    }
+
     void dialogInsertsAtCaret()
     {
-        QTextCursor caret = area_->textCursor();
-        caret.setPosition(8); // in the second line
-        area_->setTextCursor(caret);
+        QFETCH(int, caret);
+        QFETCH(QString, text);
+        const double tempo = control<FloatScrollBar>(*window_, "sb_tempo")->value();
+        const int instrument = control<QComboBox>(*window_, "cb_sou")->currentIndex();
+        QTextCursor cursor = area_->textCursor();
+        cursor.setPosition(caret);
+        area_->setTextCursor(cursor);
         ImportDialog *dialog = importer_->openFile(path("band.mid"));
         QVERIFY(dialog);
         QTest::mouseClick(button(*dialog, QStringLiteral("カーソル位置に挿入")), Qt::LeftButton);
-        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n76,12\n74,12\n50,12"));
+        QCOMPARE(area_->toPlainText(), text);
+        // An insert leaves the tempo and instrument unless asked.
+        QCOMPARE(control<FloatScrollBar>(*window_, "sb_tempo")->value(), tempo);
+        QCOMPARE(control<QComboBox>(*window_, "cb_sou")->currentIndex(), instrument);
         area_->undo();
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+    }
+
+    void settingsFollowTheBox_data()
+    {
+        QTest::addColumn<QString>("take");
+        QTest::addColumn<std::optional<bool>>("ticked"); // none: left alone
+        QTest::addColumn<bool>("changed");
+
+        QTest::newRow("replace, left alone") << "置き換える" << std::optional<bool>() << true;
+        QTest::newRow("replace, unticked") << "置き換える" << std::optional<bool>(false) << false;
+        QTest::newRow("insert, left alone") << "カーソル位置に挿入" << std::optional<bool>() << false;
+        QTest::newRow("insert, ticked") << "カーソル位置に挿入" << std::optional<bool>(true) << true;
+    }
+
+    void settingsFollowTheBox()
+    {
+        QFETCH(QString, take);
+        QFETCH(std::optional<bool>, ticked);
+        QFETCH(bool, changed);
+        ImportDialog *dialog = importer_->openFile(path("band.mid"));
+        QVERIFY(dialog);
+        QCheckBox *box = checkBox(*dialog, QStringLiteral("テンポと音色も変える"));
+        if (ticked) {
+            // Clicked to what the user wants, whichever state it shows.
+            if (box->isChecked() == *ticked)
+                box->click();
+            box->click();
+            QCOMPARE(box->isChecked(), *ticked);
+        }
+        QTest::mouseClick(button(*dialog, take), Qt::LeftButton);
+        QCOMPARE(control<FloatScrollBar>(*window_, "sb_tempo")->value() == 150.0, changed);
+        QCOMPARE(control<QComboBox>(*window_, "cb_sou")->currentIndex() == 73, changed);
+    }
+
+    void listenPlaysAndStops()
+    {
+        auto record = std::make_shared<MidiRecord>();
+        setDefaultMidiOutput(RecordOutput::opener(record));
+        ImportDialog *dialog = importer_->openFile(path("band.mid"));
+        QVERIFY(dialog);
+        QPushButton *listen = button(*dialog, QStringLiteral("試聴"));
+        QTest::mouseClick(listen, Qt::LeftButton);
+        QVERIFY(dialog->isListening());
+        QCOMPARE(listen->text(), QStringLiteral("停止"));
+        // The preview's instrument, then its first note.
+        QTRY_VERIFY(record->words().size() >= 2);
+        QCOMPARE(record->words().at(0), programChangeWord(73));
+        QCOMPARE(record->words().at(1), noteStartWord(76));
+        QTest::mouseClick(listen, Qt::LeftButton);
+        QTRY_VERIFY(!dialog->isListening());
+        QCOMPARE(listen->text(), QStringLiteral("試聴"));
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+        // Closed while it plays, the dialog stops it.
+        QTest::mouseClick(listen, Qt::LeftButton);
+        QVERIFY(dialog->isListening());
+        QTest::mouseClick(button(*dialog, QStringLiteral("キャンセル")), Qt::LeftButton);
+        QTRY_COMPARE(record->events().back().kind, MidiRecord::Kind::Close);
         QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
     }
 
@@ -161,6 +251,32 @@ private slots:
         QVERIFY(area_->toPlainText().contains(QStringLiteral("52,6")));
     }
 
+    // However it is opened (FILE, 開く…, the recent list, a second start all
+    // open through the document), a MIDI file goes to the import.
+    void openedMidiFileGoesToImport_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow(".mid") << "opened.mid";
+        QTest::newRow("MThd under another name") << "opened.txt";
+    }
+
+    void openedMidiFileGoesToImport()
+    {
+        QFETCH(QString, name);
+        QFile fixture(path(name));
+        QVERIFY(fixture.open(QIODevice::WriteOnly));
+        fixture.write(band());
+        fixture.close();
+        const QString title = window_->windowTitle();
+        window_->openScore(path(name));
+        auto *dialog = window_->findChild<ImportDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->previewText(), QStringLiteral("76,12    ミ5 4分\n74,12    レ5 4分"));
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+        QCOMPARE(window_->windowTitle(), title);
+        QVERIFY(!window_->findChild<QMessageBox *>());
+    }
+
     void dropOpensDialog()
     {
         window_->show();
@@ -182,6 +298,35 @@ private slots:
         QVERIFY(!textEnter.isAccepted());
     }
 
+    // MML that would crash or flood the window: refused at its bracket, or
+    // cut at the most one import makes, before anything is put in.
+    void boundedMml_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<bool>("takes");
+
+        QTest::newRow("nested too deep") << QString(60000, u'[') + "c" + QString(60000, u']')
+                                         << QStringLiteral("1行 33桁: 繰り返しの入れ子が深すぎるため読み込めません（32段まで）")
+                                         << false;
+        QTest::newRow("too long") << QStringLiteral("T120 [c%100000]499999")
+                                  << QStringLiteral("読み込める上限（100000行、432000ティック）で打ち切りました") << true;
+    }
+
+    void boundedMml()
+    {
+        QFETCH(QString, mml);
+        QFETCH(QString, report);
+        QFETCH(bool, takes);
+        ImportDialog *dialog = importer_->openMml(QStringLiteral("MML"), mml);
+        QVERIFY(dialog);
+        QVERIFY2(dialog->reportText().contains(report), qPrintable(dialog->reportText()));
+        QCOMPARE(button(*dialog, QStringLiteral("置き換える"))->isEnabled(), takes);
+        QCOMPARE(button(*dialog, QStringLiteral("カーソル位置に挿入"))->isEnabled(), takes);
+        dialog->reject();
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+    }
+
     void pastedMmlOffersImport()
     {
         window_->show();
@@ -196,6 +341,7 @@ private slots:
         auto *dialog = window_->findChild<ImportDialog *>();
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QComboBox *>()->currentIndex(), 0);
+        QCOMPARE(dialog->choiceText(), QStringLiteral("方言の決め手: オクターブの番号（メロディが鍵盤の中ほどに来る読み方）"));
         QCOMPARE(dialog->previewText(), QStringLiteral("60,6     ド4 8分\n62,6     レ4 8分\n64,6     ミ4 8分\n67,6     ソ4 8分"));
         QCOMPARE(dialog->reportText(), QStringLiteral("テンポ 100 にします。\n失われるものはありません。"));
         QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);

@@ -217,6 +217,10 @@ void TestLineReading::classes_data()
         << QStringList{"note-name [C4]", "length-unreadable/not-a-number [x]"} << QString();
     QTest::newRow("name, skipped") << QStringLiteral("ド4，12") << looks << QStringList{"note-name [ド4]"} << "60,12";
     QTest::newRow("name and a blank") << QStringLiteral("ミ4 6") << looks << QStringList{"note-name [ミ4]"} << "64,6";
+    // Pitch 0 is a rest: no line makes C-1 sound.
+    QTest::newRow("name of pitch 0") << "C-1,12" << differs << QStringList{"note-name [C-1]"} << QString();
+    QTest::newRow("name of pitch 0, skipped") << QStringLiteral("C-1，１２") << looks
+        << QStringList{"note-name [C-1]"} << QString();
     QTest::newRow("name and a third piece") << "C4,12,0" << looks << QStringList{"third-piece [0]"} << QString();
     QTest::newRow("name beyond 127") << "G#9,12" << differs << QStringList{"pitch-unreadable/not-a-number [G#9]"}
         << QString();
@@ -354,6 +358,10 @@ void TestLineReading::messages_data()
     QTest::newRow("note name without a fix") << "C4,x"
         << "音名「C4」は音程として読めないため休符になります。C4 は 60 と書きます\n"
            "長さ「x」は数値として読めないため 0 になり、音が鳴りません";
+    QTest::newRow("note name of pitch 0") << "C-1,12"
+        << "音名「C-1」は音程として読めないため休符になります。C-1 は音程 0 で、0 は休符のため鳴らす書き方はありません";
+    QTest::newRow("note name of pitch 0, skipped") << "C-1 12"
+        << "音名「C-1」で始まる行は読み飛ばされ、何も鳴りません。C-1 は音程 0 で、0 は休符のため鳴らす書き方はありません";
     QTest::newRow("separator") << QStringLiteral("サビ\u2028") << "行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます";
     QTest::newRow("two warnings, one line each") << "300,0"
         << "音程 300 は範囲外で、下位8ビットの 44 として鳴ります\n長さ 0 のため、音が鳴りません";
@@ -396,6 +404,12 @@ void TestLineReading::messagesInEnglish_data()
            "The length “x” is not a number, so it is 0 and nothing sounds";
     QTest::newRow("note name, skipped") << QStringLiteral("ド4，12")
         << "A line starting with the note name “ド4” is skipped: nothing plays. Write 60,12 to play ド4 (60)";
+    QTest::newRow("note name of pitch 0") << "C-1,12"
+        << "The note name “C-1” is not read as a pitch, so this is a rest. C-1 is pitch 0, a rest: "
+           "no way of writing it sounds";
+    QTest::newRow("note name of pitch 0, skipped") << "C-1 12"
+        << "A line starting with the note name “C-1” is skipped: nothing plays. C-1 is pitch 0, a rest: "
+           "no way of writing it sounds";
     QTest::newRow("separator") << QStringLiteral("サビ\u2028")
         << "Holds a line separator (U+2028): looks like two lines but is read as one";
     QTest::newRow("setting out of range") << "time 3/4 pickup 40"

@@ -2,6 +2,7 @@
 // written byte by byte, the refusals with their byte offsets, and the round
 // trip through the program's own export.
 #include "core/importexport/midifile.h"
+#include "core/importexport/melodychoice.h"
 #include "core/importexport/midifileread.h"
 #include "core/play/runwords.h"
 #include "core/importexport/scoreimport.h"
@@ -11,18 +12,23 @@
 
 using namespace smf;
 
+using Sources = std::vector<MidiSource>;
+
 Q_DECLARE_METATYPE(TaOnp)
 Q_DECLARE_METATYPE(std::optional<Meter>)
+Q_DECLARE_METATYPE(Sources)
+Q_DECLARE_METATYPE(MelodyReason)
 
 namespace {
 
 QString lossesOf(const VoiceLosses &losses)
 {
-    return QStringLiteral("chord %1 cut %2 short %3 split %4")
+    return QStringLiteral("chord %1 cut %2 short %3 split %4 gaps %5")
         .arg(losses.chordNotesDropped)
         .arg(losses.notesCut)
         .arg(losses.notesTooShort)
-        .arg(losses.longNotesSplit);
+        .arg(losses.longNotesSplit)
+        .arg(losses.gapsClosed);
 }
 
 QStringList linesOf(const QByteArray &bytes, VoicePick pick = VoicePick::Highest, ImportedScore *out = nullptr)
@@ -30,7 +36,7 @@ QStringList linesOf(const QByteArray &bytes, VoicePick pick = VoicePick::Highest
     const MidiFileContent file = readMidiFile(bytes);
     if (!file.error.isEmpty())
         return {file.error};
-    const std::optional<std::size_t> source = likeliestMelody(file.sources);
+    const std::optional<std::size_t> source = chooseMelody(file.sources).source;
     if (!source)
         return {};
     ImportedScore imported = importMidiSource(file, *source, pick);
@@ -40,8 +46,8 @@ QStringList linesOf(const QByteArray &bytes, VoicePick pick = VoicePick::Highest
     return lines;
 }
 
-// The score a run of `score` plays: pitches the output drops are silent, and
-// neighbouring rests are one silence.
+// The score a run of `score` plays: pitches the output drops are silent,
+// neighbouring rests are one silence, and it ends with its last note.
 QStringList asPlayed(const TaOnp &score)
 {
     TaOnp played;
@@ -52,6 +58,8 @@ QStringList asPlayed(const TaOnp &score)
         else
             played.push_back({pitch, entry.n});
     }
+    while (!played.empty() && played.back().g == 0)
+        played.pop_back();
     return scoreLines(played);
 }
 
@@ -59,6 +67,98 @@ TaOnp scoreOf(std::initializer_list<TOnp> entries)
 {
     return TaOnp(entries);
 }
+
+// A note of a fixture, in file ticks.
+struct Played {
+    quint32 start;
+    quint32 end;
+    int pitch;
+    int channel = 0;
+};
+
+// The Note On and Note Off events of `notes` in time order, offs first
+// where they meet an on, each with its delta time.
+QByteArray events(std::vector<Played> notes)
+{
+    struct Event {
+        quint32 time;
+        bool on;
+        Played note;
+    };
+    std::vector<Event> list;
+    for (const Played &note : notes) {
+        list.push_back({note.start, true, note});
+        list.push_back({note.end, false, note});
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Event &a, const Event &b) {
+        return a.time != b.time ? a.time < b.time : !a.on && b.on;
+    });
+    QByteArray out;
+    quint32 at = 0;
+    for (const Event &event : list) {
+        out += event.on ? on(event.time - at, event.note.pitch, event.note.channel)
+                        : off(event.time - at, event.note.pitch, event.note.channel);
+        at = event.time;
+    }
+    return out;
+}
+
+// `pitches` as notes `length` ticks apart, each held `gate` percent of it.
+std::vector<Played> line(std::initializer_list<int> pitches, quint32 length, quint32 gate, int channel = 0,
+                         quint32 from = 0)
+{
+    std::vector<Played> notes;
+    quint32 at = from;
+    for (const int pitch : pitches) {
+        if (pitch != 0)
+            notes.push_back({at, at + length * gate / 100, pitch, channel});
+        at += length;
+    }
+    return notes;
+}
+
+std::vector<Played> operator+(std::vector<Played> a, const std::vector<Played> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A source as the ranking sees it: its notes one after another, each a
+// quarter long, or all at once as a chord where a pitch list has several.
+MidiSource sourceOf(int channel, const QString &name, int program, const std::vector<std::vector<int>> &steps)
+{
+    MidiSource source;
+    source.channel = channel;
+    source.name = name;
+    source.program = program;
+    std::int64_t at = 0;
+    for (const std::vector<int> &step : steps) {
+        for (const int pitch : step)
+            source.notes.push_back({at, at + 96, std::uint8_t(pitch)});
+        at += 96;
+    }
+    return source;
+}
+
+// `pitches` one after another, repeated `times`.
+std::vector<std::vector<int>> tune(std::initializer_list<int> pitches, int times = 1)
+{
+    std::vector<std::vector<int>> steps;
+    for (int i = 0; i < times; ++i) {
+        for (const int pitch : pitches)
+            steps.push_back({pitch});
+    }
+    return steps;
+}
+
+std::vector<std::vector<int>> chords(std::initializer_list<std::vector<int>> each, int times)
+{
+    std::vector<std::vector<int>> steps;
+    for (int i = 0; i < times; ++i)
+        steps.insert(steps.end(), each.begin(), each.end());
+    return steps;
+}
+
 
 } // namespace
 
@@ -96,7 +196,7 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("losses");
 
-        const QString none = QStringLiteral("chord 0 cut 0 short 0 split 0");
+        const QString none = QStringLiteral("chord 0 cut 0 short 0 split 0 gaps 0");
         QTest::newRow("format 0 at 96")
             << file(0, 96, {on(0, 60) + off(96, 60) + on(0, 62) + off(96, 62)}) << false
             << QStringList{"60,12", "62,12"} << none;
@@ -113,26 +213,44 @@ private slots:
             << file(0, 96, {raw(0, {0x90, 60, 100}) + meta(24, 0x01, "text") + raw(0, {0xF0, 2, 0x7E, 0xF7})
                             + raw(24, {60, 0})})
             << false << QStringList{"60,6"} << none;
-        QTest::newRow("a leading rest, a trailing rest to the track's end")
-            << file(0, 96, {on(96, 60) + off(96, 60)}, 192) << false << QStringList{"0,12", "60,12", "0,24"} << none;
+        QTest::newRow("a leading rest; the end of track makes none")
+            << file(0, 96, {on(96, 60) + off(96, 60)}, 192) << false << QStringList{"0,12", "60,12"} << none;
         QTest::newRow("a chord keeps the top note")
             << file(0, 96, {on(0, 60) + on(0, 64) + on(0, 67) + off(96, 60) + off(0, 64) + off(0, 67)}) << false
-            << QStringList{"67,12"} << "chord 2 cut 0 short 0 split 0";
+            << QStringList{"67,12"} << "chord 2 cut 0 short 0 split 0 gaps 0";
         QTest::newRow("a chord, the lowest note")
             << file(0, 96, {on(0, 60) + on(0, 64) + on(0, 67) + off(96, 60) + off(0, 64) + off(0, 67)}) << true
-            << QStringList{"60,12"} << "chord 2 cut 0 short 0 split 0";
+            << QStringList{"60,12"} << "chord 2 cut 0 short 0 split 0 gaps 0";
         QTest::newRow("a legato overlap is cut at the next onset")
             << file(0, 96, {on(0, 60) + on(96, 62) + off(10, 60) + off(86, 62)}) << false
-            << QStringList{"60,12", "62,12"} << "chord 0 cut 1 short 0 split 0";
+            << QStringList{"60,12", "62,12"} << "chord 0 cut 1 short 0 split 0 gaps 0";
         QTest::newRow("a lower note within a held one is dropped")
             << file(0, 96, {on(0, 72) + on(96, 60) + off(96, 60) + off(192, 72)}) << false
-            << QStringList{"72,48"} << "chord 1 cut 0 short 0 split 0";
+            << QStringList{"72,48"} << "chord 1 cut 0 short 0 split 0 gaps 0";
         QTest::newRow("a higher note under a held one cuts it")
             << file(0, 96, {on(0, 60) + on(96, 72) + off(96, 72) + off(192, 60)}) << false
-            << QStringList{"60,12", "72,12", "0,24"} << "chord 0 cut 1 short 0 split 0";
+            << QStringList{"60,12", "72,12"} << "chord 0 cut 1 short 0 split 0 gaps 0";
+        QTest::newRow("legato down a step: the lower note cuts")
+            << file(0, 96, {on(0, 64) + on(96, 62) + off(10, 64) + off(86, 62)}) << false
+            << QStringList{"64,12", "62,12"} << "chord 0 cut 1 short 0 split 0 gaps 0";
+        QTest::newRow("legato down a third: the lower note cuts")
+            << file(0, 96, {on(0, 64) + on(96, 60) + off(10, 64) + off(86, 60)}) << false
+            << QStringList{"64,12", "60,12"} << "chord 0 cut 1 short 0 split 0 gaps 0";
+        QTest::newRow("far below, ending after: an accompaniment, dropped")
+            << file(0, 96, {on(0, 72) + on(48, 55) + off(44, 72) + on(4, 74) + off(4, 55) + off(92, 74)}) << false
+            << QStringList{"72,12", "74,12"} << "chord 1 cut 0 short 0 split 0 gaps 0";
+        QTest::newRow("a gap under a 16th and a quarter of the note is the note's")
+            << file(0, 96, {on(0, 60) + off(88, 60) + on(8, 62) + off(96, 62)}) << false
+            << QStringList{"60,12", "62,12"} << "chord 0 cut 0 short 0 split 0 gaps 1";
+        QTest::newRow("a 16th's gap is a rest")
+            << file(0, 96, {on(0, 60) + off(72, 60) + on(24, 62) + off(96, 62)}) << false
+            << QStringList{"60,9", "0,3", "62,12"} << none;
+        QTest::newRow("a gap over a quarter of a short note is a rest")
+            << file(0, 96, {on(0, 60) + off(16, 60) + on(8, 62) + off(96, 62)}) << false
+            << QStringList{"60,2", "0,1", "62,12"} << none;
         QTest::newRow("the same pitch twice: first in, first out")
             << file(0, 96, {on(0, 60) + on(48, 60) + off(48, 60) + off(48, 60)}) << false
-            << QStringList{"60,6", "60,12"} << "chord 0 cut 1 short 0 split 0";
+            << QStringList{"60,6", "60,12"} << "chord 0 cut 1 short 0 split 0 gaps 0";
         QTest::newRow("swing: two thirds and one third of a beat")
             << file(0, 96, {on(0, 60) + off(64, 60) + on(0, 62) + off(32, 62)}) << false
             << QStringList{"60,8", "62,4"} << none;
@@ -148,10 +266,13 @@ private slots:
             << none;
         QTest::newRow("shorter than a tick")
             << file(0, 960, {on(0, 60) + off(20, 60) + on(0, 62) + off(940, 62)}) << false << QStringList{"62,12"}
-            << "chord 0 cut 0 short 1 split 0";
+            << "chord 0 cut 0 short 1 split 0 gaps 0";
         QTest::newRow("longer than 255 ticks")
             << file(0, 12, {on(0, 60) + off(600, 60) + on(300, 62) + off(12, 62)}) << false
-            << QStringList{"60,255", "60,255", "60,90", "0,255", "0,45", "62,12"} << "chord 0 cut 0 short 0 split 1";
+            << QStringList{"60,255", "60,255", "60,90", "0,255", "0,45", "62,12"} << "chord 0 cut 0 short 0 split 1 gaps 0";
+        QTest::newRow("a missing Note Off with a distant end of track")
+            << file(0, 96, {on(0, 60) + off(96, 60) + on(0, 62)}, 96) << false << QStringList{"60,12", "62,12"}
+            << none;
         QTest::newRow("percussion is not proposed")
             << file(0, 96, {on(0, 36, 9) + on(0, 38, 9) + off(96, 36, 9) + off(0, 38, 9) + on(0, 36, 9)
                             + off(96, 36, 9) + on(0, 70, 1) + off(192, 70, 1)})
@@ -170,6 +291,209 @@ private slots:
         QCOMPARE(linesOf(bytes, lowest ? VoicePick::Lowest : VoicePick::Highest, &imported), lines);
         if (!losses.isEmpty())
             QCOMPARE(lossesOf(imported.report.voice), losses);
+    }
+
+    // The default import of each kind of file met in the wild gives the
+    // melody, note for note.
+    void melodies_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+
+        // Quarters at 96 a quarter; the tune and its eighth-note bass. The
+        // last note ends as it is played: nothing follows to close its gap.
+        const auto melody = {72, 74, 76, 77, 79, 77, 76, 74};
+        const QStringList melodyLines{"72,12", "74,12", "76,12", "77,12", "79,12", "77,12", "76,12", "74,12"};
+        const QStringList legatoLines = melodyLines.mid(0, 7) + QStringList{"74,11"};
+        const auto bass = {48, 55, 52, 55, 48, 55, 52, 55, 47, 55, 50, 55, 48, 55, 52, 55};
+
+        QTest::newRow("a melody track with fewer notes than its chords")
+            << file(1, 96,
+                    {events(line({48, 48, 48, 48, 53, 53, 55, 55}, 96, 90, 1)
+                            + line({52, 52, 52, 52, 57, 57, 59, 59}, 96, 90, 1)
+                            + line({55, 55, 55, 55, 60, 60, 62, 62}, 96, 90, 1)),
+                     events(line(melody, 96, 100))})
+            << melodyLines;
+        QTest::newRow("four voices on four channels: the top voice of all")
+            << file(0, 96,
+                    {events(line({72, 72, 74, 0, 76, 74, 72, 71}, 96, 100, 0)
+                            + line({67, 65, 64, 65, 67, 65, 64, 62}, 96, 100, 1)
+                            + line({64, 60, 60, 62, 60, 60, 60, 55}, 96, 100, 2)
+                            + line({48, 53, 55, 50, 48, 53, 55, 43}, 96, 100, 3))})
+            << QStringList{"72,12", "72,12", "74,12", "65,12", "76,12", "74,12", "72,12", "71,12"};
+        QTest::newRow("both hands on one channel at 95 % legato")
+            << file(0, 96, {events(line(melody, 96, 95) + line(bass, 48, 95))}) << legatoLines;
+        QTest::newRow("both hands on one channel at 90 % legato")
+            << file(0, 96, {events(line(melody, 96, 90) + line(bass, 48, 90))}) << legatoLines;
+        QTest::newRow("a right-hand and a left-hand track")
+            << file(1, 96, {events(line(bass, 48, 95)), events(line(melody, 96, 95))}) << legatoLines;
+        QTest::newRow("staccato eighths: the gaps are heard")
+            << file(0, 96, {events(line({72, 74, 76, 77}, 48, 50))})
+            << QStringList{"72,3", "0,3", "74,3", "0,3", "76,3", "0,3", "77,3"};
+        QTest::newRow("detached eighths: the gaps are the notes'")
+            << file(0, 96, {events(line({72, 74, 76, 77}, 48, 80))}) << QStringList{"72,6", "74,6", "76,6", "77,5"};
+        QTest::newRow("the end-of-track mark long after the last note")
+            << file(0, 96, {events(line({72, 74}, 96, 100))}, 1000) << QStringList{"72,12", "74,12"};
+    }
+
+    void melodies()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(linesOf(bytes), lines);
+    }
+
+    // Off the grid, the end-of-track mark alone moves nothing onto it.
+    void endOfTrackMovesNothing()
+    {
+        ImportedScore imported;
+        QCOMPARE(linesOf(file(0, 96, {on(0, 60) + off(96, 60)}, 7), VoicePick::Highest, &imported),
+                 QStringList{"60,12"});
+        QCOMPARE(imported.report.voice.largestShiftQuarters, 0.0);
+        QVERIFY(!imported.report.lostSomething());
+    }
+
+    void melodyChoice_data()
+    {
+        QTest::addColumn<Sources>("sources");
+        QTest::addColumn<int>("chosen"); // -1 for none
+        QTest::addColumn<MelodyReason>("reason");
+
+        const auto melody = tune({72, 74, 76, 74, 72, 71, 72, 74}, 2);
+        const auto lowMelody = tune({60, 62, 64, 62, 60, 59, 60, 62}, 2);
+        const auto triads = chords({{48, 52, 55}, {53, 57, 60}}, 8);
+        const auto highTriads = chords({{79, 84, 88}, {77, 81, 86}}, 8);
+        const auto bass = tune({36, 43, 41, 43}, 4);
+
+        QTest::newRow("the melody, not its busier chords")
+            << Sources{sourceOf(1, "Chords", 0, triads), sourceOf(0, "", 0, melody)} << 1 << MelodyReason::Register;
+        QTest::newRow("chords above the melody are not it")
+            << Sources{sourceOf(1, "", 48, highTriads), sourceOf(0, "", 0, lowMelody)} << 1 << MelodyReason::Register;
+        QTest::newRow("a high line with few notes has no real share")
+            << Sources{sourceOf(0, "", 0, lowMelody), sourceOf(1, "", 0, tune({84, 86, 88}))} << 0
+            << MelodyReason::Register;
+        QTest::newRow("as high: the one with more notes")
+            << Sources{sourceOf(0, "", 0, tune({72, 74, 72, 74}, 2)), sourceOf(1, "", 0, tune({72, 74, 72, 74}, 3))}
+            << 1 << MelodyReason::Register;
+        QTest::newRow("a leaping bass is not the melody, however busy")
+            << Sources{sourceOf(1, "", 32, tune({36, 43, 41, 43}, 10)), sourceOf(0, "", 0, lowMelody)} << 1
+            << MelodyReason::Register;
+        QTest::newRow("named as a melody, though lower")
+            << Sources{sourceOf(0, "Strings", 48, melody), sourceOf(1, "Melody", 0, lowMelody)} << 1
+            << MelodyReason::Named;
+        QTest::newRow("右手 over 左手")
+            << Sources{sourceOf(0, "左手", 0, melody), sourceOf(1, "右手", 0, lowMelody)} << 1 << MelodyReason::Named;
+        QTest::newRow("Japanese: メロディ")
+            << Sources{sourceOf(0, "伴奏", 0, melody), sourceOf(1, "主旋律", 0, lowMelody)} << 1 << MelodyReason::Named;
+        QTest::newRow("a lead instrument")
+            << Sources{sourceOf(0, "", 0, melody), sourceOf(1, "", 81, lowMelody)} << 1 << MelodyReason::Named;
+        QTest::newRow("every part named alike: the names tell nothing")
+            << Sources{sourceOf(0, "Voice 1", 0, lowMelody), sourceOf(1, "Voice 2", 0, melody)} << 1
+            << MelodyReason::Register;
+        QTest::newRow("drums never, however many and high")
+            << Sources{sourceOf(9, "Melody", 0, tune({81, 82, 81, 82}, 20)), sourceOf(0, "", 0, bass)} << 1
+            << MelodyReason::OnlySource;
+        QTest::newRow("only drums: none") << Sources{sourceOf(9, "", 0, tune({36, 38}, 4))} << -1
+                                          << MelodyReason::None;
+        QTest::newRow("nothing: none") << Sources{} << -1 << MelodyReason::None;
+        QTest::newRow("none melodic: the highest of the busy ones")
+            << Sources{sourceOf(0, "", 0, triads), sourceOf(1, "", 0, highTriads)} << 1 << MelodyReason::Register;
+    }
+
+    void melodyChoice()
+    {
+        QFETCH(Sources, sources);
+        QFETCH(int, chosen);
+        QFETCH(MelodyReason, reason);
+        const MelodyChoice choice = chooseMelody(sources);
+        QCOMPARE(choice.source, chosen < 0 ? std::nullopt : std::optional<std::size_t>(chosen));
+        QCOMPARE(choice.reason, reason);
+    }
+
+    void topVoice_data()
+    {
+        QTest::addColumn<Sources>("sources");
+        QTest::addColumn<bool>("offered");
+
+        const auto soprano = tune({72, 74, 76, 74}, 4);
+        const auto alto = tune({67, 67, 69, 67}, 4);
+        const auto tenor = tune({64, 62, 60, 62}, 4);
+        const auto bass = tune({48, 47, 45, 43}, 4);
+        QTest::newRow("four voices, a channel each")
+            << Sources{sourceOf(0, "", 0, soprano), sourceOf(1, "", 0, alto), sourceOf(2, "", 0, tenor),
+                       sourceOf(3, "", 0, bass)}
+            << true;
+        QTest::newRow("a melody and a bass are two parts, not a texture")
+            << Sources{sourceOf(0, "", 0, soprano), sourceOf(1, "", 0, bass)} << false;
+        QTest::newRow("a part with chords")
+            << Sources{sourceOf(0, "", 0, soprano), sourceOf(1, "", 0, alto),
+                       sourceOf(2, "", 0, chords({{60, 64}, {62, 65}}, 8))}
+            << false;
+        QTest::newRow("a part that sounds in a short stretch only")
+            << Sources{sourceOf(0, "", 0, soprano), sourceOf(1, "", 0, alto), sourceOf(2, "", 0, tune({60, 62}))}
+            << false;
+        QTest::newRow("drums beside three voices do not count")
+            << Sources{sourceOf(0, "", 0, soprano), sourceOf(1, "", 0, alto), sourceOf(2, "", 0, tenor),
+                       sourceOf(9, "", 0, chords({{36, 42}}, 16))}
+            << true;
+    }
+
+    void topVoice()
+    {
+        QFETCH(Sources, sources);
+        QFETCH(bool, offered);
+        const std::optional<MidiSource> all = topVoiceOfAll(sources);
+        QCOMPARE(all.has_value(), offered);
+        if (!all)
+            return;
+        sources.push_back(*all);
+        const MelodyChoice choice = chooseMelody(sources);
+        QCOMPARE(choice.source, std::optional<std::size_t>(sources.size() - 1));
+        QCOMPARE(choice.reason, MelodyReason::TopVoice);
+        std::size_t notes = 0;
+        for (const std::size_t part : all->parts)
+            notes += sources[part].notes.size();
+        QCOMPARE(all->notes.size(), notes);
+        QCOMPARE(all->highest, 76);
+        // Its parts are in it, not left out of it.
+        MidiFileContent content;
+        content.division = 96;
+        content.sources = sources;
+        const ImportedScore imported = importMidiSource(content, sources.size() - 1, VoicePick::Highest);
+        QCOMPARE(imported.report.otherSources, sources.size() == 5 && sources[3].channel == 9 ? 1 : 0);
+        QCOMPARE(scoreLines(imported.score).mid(0, 4), (QStringList{"72,12", "74,12", "76,12", "74,12"}));
+    }
+
+    // A few bytes can ask for years of notes: the score stops at the most
+    // one import makes, and says so.
+    void limits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+
+        QByteArray tenNotes;
+        for (int i = 0; i < 10; ++i)
+            tenNotes += on(0, 60) + off(0x0FFFFFFF, 60);
+        const QByteArray oneNote = file(0, 1, {on(0, 60) + off(0x0FFFFFFF, 60)});
+        QCOMPARE(oneNote.size(), 37);
+        QTest::newRow("one note of 37 bytes") << oneNote;
+        QTest::newRow("ten such notes") << file(0, 1, {tenNotes});
+        QTest::newRow("a rest as long") << file(0, 1, {on(0x0FFFFFFF, 60) + off(1, 60)});
+        QTest::newRow("many short notes") << file(0, 12, {(on(0, 60) + off(1, 60)).repeated(120000)});
+    }
+
+    void limits()
+    {
+        QFETCH(QByteArray, bytes);
+        ImportedScore imported;
+        const QStringList lines = linesOf(bytes, VoicePick::Highest, &imported);
+        QVERIFY(imported.report.voice.cut);
+        QVERIFY(imported.report.lostSomething());
+        QVERIFY(!lines.isEmpty() && std::size_t(lines.size()) <= kMostImportLines);
+        std::int64_t ticks = 0;
+        for (const TOnp &entry : imported.score)
+            ticks += entry.n;
+        QVERIFY(ticks <= kLongestImportTicks);
+        QVERIFY(ticks == kLongestImportTicks || std::size_t(lines.size()) == kMostImportLines);
     }
 
     void refusals_data()
@@ -244,7 +568,7 @@ private slots:
         QCOMPARE(content.sources[2].program, -1);
 
         // Bass and melody have as many notes: the higher one is proposed.
-        QCOMPARE(likeliestMelody(content.sources), std::optional<std::size_t>(1));
+        QCOMPARE(chooseMelody(content.sources).source, std::optional<std::size_t>(1));
         const ImportedScore melody = importMidiSource(content, 1, VoicePick::Highest);
         QCOMPARE(melody.program, std::optional<std::uint8_t>(73));
         QCOMPARE(melody.tempo, 120);

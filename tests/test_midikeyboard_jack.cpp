@@ -47,6 +47,7 @@ private slots:
     void keysStruckTogetherEnterTheHighest();
     void pedalLengthensTheLast();
     void outsideStepModeKeysOnlySound();
+    void chordWaitingWhenSwitchedOffIsDropped();
     void portThatGoesAwayIsReportedOnce();
     void portFromEnvironmentOrKept();
 
@@ -193,6 +194,21 @@ void TestMidiKeyboardJack::outsideStepModeKeysOnlySound()
     release(72);
     QTRY_VERIFY(heard(noteStopWord(72)));
     QTest::qWait(100);
+    QCOMPARE(area->toPlainText(), QString());
+}
+
+// Switched off while a chord waits in its window: nothing goes in.
+void TestMidiKeyboardJack::chordWaitingWhenSwitchedOffIsDropped()
+{
+    strike(64);
+    QElapsedTimer waited;
+    waited.start();
+    while (!heard(MakeShortMsg(9, 0, 64, 100)) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    QVERIFY(heard(MakeShortMsg(9, 0, 64, 100)));
+    step->setOn(false);
+    QTest::qWait(100);
+    release(64);
     QCOMPARE(area->toPlainText(), QString());
 }
 

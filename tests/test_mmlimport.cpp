@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(MmlClue)
+
 namespace {
 
 QStringList skippedOf(const ImportReport &report)
@@ -56,6 +58,18 @@ private slots:
         QTest::newRow("a loop's break") << "[c/d]3" << false
                                         << QStringList{"60,12", "62,12", "60,12", "62,12", "60,12"} << none;
         QTest::newRow("a chord keeps its top note") << "'ceg'2 c" << false << QStringList{"67,24", "60,12"} << none;
+        // Whatever the order inside the chord, a tie lengthens the note kept.
+        for (const char *chord : {"'ceg'", "'gec'"}) {
+            QTest::addRow("%s^: the kept note lengthened", chord)
+                << QString(chord) + "4^4 c" << false << QStringList{"67,24", "60,12"} << none;
+            QTest::addRow("%s&: the kept note tied", chord)
+                << QString(chord) + "4&g4 c" << false << QStringList{"67,24", "60,12"} << none;
+        }
+        QTest::newRow("a tie to a pitch the chord lacks strikes it")
+            << "'ceg'4&a4" << false << QStringList{"67,12", "69,12"} << none;
+        QTest::newRow("brackets in comments pair with nothing")
+            << "[c /* ] */ d]2 e // [\n[f]2" << false
+            << QStringList{"60,12", "62,12", "60,12", "62,12", "64,12", "65,12", "65,12"} << none;
         QTest::newRow("volume and quantise skipped") << "c v100 q7\n  d" << false << QStringList{"60,12", "62,12"}
                                                      << QStringList{"1:3 v100", "1:8 q7"};
         QTest::newRow("further tracks skipped") << "c;d\ne" << false << QStringList{"60,12"}
@@ -77,8 +91,6 @@ private slots:
         QTest::newRow("ja: octaves") << "c < c > c" << true << QStringList{"60,12", "72,12", "60,12"} << none;
         QTest::newRow("ja: % lengths") << "l%24 c d%48" << true << QStringList{"60,3", "62,6"} << none;
         QTest::newRow("ja: % off the grid") << "c%36 d%60" << true << QStringList{"60,5", "62,7"} << none;
-        QTest::newRow("ja: lowercase t is not the tempo") << "t90 c" << true << QStringList{"60,12"}
-                                                          << QStringList{"1:1 t90"};
         QTest::newRow("ja: further tracks") << "Track(1) c\nTrack(2) e" << true << QStringList{"60,12"}
                                             << QStringList{"2:1 Track(2) e"};
         QTest::newRow("ja: other words skipped") << "Volume(100) c @v90 d" << true << QStringList{"60,12", "62,12"}
@@ -145,36 +157,140 @@ private slots:
         QCOMPARE(scoreLines(imported.score), QStringList{"60,12"});
     }
 
-    void loopCap()
+    // What one import may make is bounded, whatever the text asks for; the
+    // loop cap counts the commands run, not the blanks and comments between.
+    void limits_data()
     {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<bool>("loopsCapped");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("ticks");
+
+        const int longest = int(kLongestImportTicks);
+        QTest::newRow("loops past the cap") << "c [[[[r128]1000]1000]1000]1000" << false << true << false << -1 << -1;
+        QTest::newRow("an empty body ends") << "c [[]999999999]999999999" << false << true << false << 1 << 12;
+        QTest::newRow("loops as long as ten hours at 60")
+            << "[[[[c]1000]1000]1000]1000" << false << false << true << -1 << longest;
+        QTest::newRow("26 bytes of long notes") << "T120 [c%100000]499999" << true << false << true << -1 << longest;
+        QTest::newRow("blanks in a loop are free")
+            << "[c" + QString(300, u' ') + "/*" + QString(300, u'x') + "*/]5000" << false << false << false << 5000
+            << 5000 * 12;
+        QTest::newRow("no loop, many notes")
+            << QStringLiteral("c64 ").repeated(480000) << false << false << true << int(kMostImportLines) << -1;
+    }
+
+    void limits()
+    {
+        QFETCH(QString, mml);
+        QFETCH(bool, japanese);
+        QFETCH(bool, loopsCapped);
+        QFETCH(bool, cut);
+        QFETCH(int, lines);
+        QFETCH(int, ticks);
         const ImportedScore imported
-            = importMml(QStringLiteral("[[[[c]1000]1000]1000]1000"), MmlDialect::Common, VoicePick::Highest);
-        QVERIFY(imported.report.loopsCapped);
-        QVERIFY(imported.report.lostSomething());
+            = importMml(mml, japanese ? MmlDialect::Japanese : MmlDialect::Common, VoicePick::Highest);
+        QCOMPARE(imported.report.loopsCapped, loopsCapped);
+        QCOMPARE(imported.report.voice.cut, cut);
+        QVERIFY(imported.report.lostSomething() == (loopsCapped || cut));
         QVERIFY(!imported.score.empty());
-        // An empty body ends too.
-        QVERIFY(importMml(QStringLiteral("c [[]999999999]999999999"), MmlDialect::Common, VoicePick::Highest)
-                    .report.loopsCapped);
+        QVERIFY(imported.score.size() <= kMostImportLines);
+        if (lines >= 0)
+            QCOMPARE(int(imported.score.size()), lines);
+        if (ticks >= 0) {
+            std::int64_t total = 0;
+            for (const TOnp &entry : imported.score)
+                total += entry.n;
+            QCOMPARE(total, std::int64_t(ticks));
+        }
+    }
+
+    // Loops nested past the deepest read are an error at the bracket, not
+    // a recursion that ends the program.
+    void nesting_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<QString>("tooDeep"); // line:column, empty when read
+
+        const int deepest = kDeepestMmlLoops;
+        QTest::newRow("as deep as read") << QString(deepest, u'[') + "c" + QStringLiteral("]1").repeated(deepest)
+                                         << QString();
+        QTest::newRow("one deeper") << "c\n " + QString(deepest + 1, u'[') + "c" + QString(deepest + 1, u']')
+                                    << QStringLiteral("2:%1").arg(deepest + 2);
+        QTest::newRow("120 KB of brackets") << QString(60000, u'[') + "c" + QString(60000, u']')
+                                            << QStringLiteral("1:%1").arg(deepest + 1);
+    }
+
+    void nesting()
+    {
+        QFETCH(QString, mml);
+        QFETCH(QString, tooDeep);
+        const ImportedScore imported = importMml(mml, MmlDialect::Common, VoicePick::Highest);
+        const auto &deep = imported.report.nestedTooDeep;
+        QCOMPARE(deep ? QStringLiteral("%1:%2").arg(deep->line).arg(deep->column) : QString(), tooDeep);
+        QCOMPARE(imported.score.empty(), deep.has_value());
+        QCOMPARE(imported.report.lostSomething(), deep.has_value());
     }
 
     void dialect_data()
     {
         QTest::addColumn<QString>("mml");
         QTest::addColumn<bool>("japanese");
+        QTest::addColumn<MmlClue>("clue");
 
-        QTest::newRow("letters") << "t120 o4 l8 cdefg" << false;
-        QTest::newRow("ドレミ") << "ドレミ" << true;
-        QTest::newRow("Tempo") << "Tempo(120) cde" << true;
-        QTest::newRow("BPM") << "BPM=120 cde" << true;
-        QTest::newRow("Track") << "Track(1) cde" << true;
-        QTest::newRow("% lengths") << "c%48 d" << true;
+        QTest::newRow("letters alone") << "cdefg" << false << MmlClue::Nothing;
+        QTest::newRow("ドレミ") << "ドレミ" << true << MmlClue::Solfege;
+        QTest::newRow("@0") << "o5 @0 cde" << false << MmlClue::ProgramNumber;
+        QTest::newRow("@128") << "o4 @128 cde" << true << MmlClue::ProgramNumber;
+        QTest::newRow("o4 in the middle: common") << "t120 o4 l8 cdefg" << false << MmlClue::Octaves;
+        QTest::newRow("o5 in the middle: Japanese") << "o5 l8 cdefg > c" << true << MmlClue::Octaves;
+        QTest::newRow("% lengths in common MML: the octaves decide") << "t120 O4 L8 c%24 d e" << false
+                                                                    << MmlClue::Octaves;
+        QTest::newRow("Tempo alone tells nothing") << "Tempo(120) cde" << false << MmlClue::Nothing;
+        QTest::newRow("BPM: read only by the Japanese") << "BPM=120 cde" << true << MmlClue::ReadsMore;
+        QTest::newRow("Track: read only by the Japanese") << "Track(1) cde" << true << MmlClue::ReadsMore;
     }
 
     void dialect()
     {
         QFETCH(QString, mml);
         QFETCH(bool, japanese);
-        QCOMPARE(guessMmlDialect(mml) == MmlDialect::Japanese, japanese);
+        QFETCH(MmlClue, clue);
+        const MmlGuess guess = guessMmlDialect(mml);
+        QCOMPARE(guess.dialect == MmlDialect::Japanese, japanese);
+        QCOMPARE(guess.clue, clue);
+    }
+
+    // Capitals read as the small letters, in both dialects.
+    void anyCase_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<QStringList>("skipped");
+
+        const QStringList cde{"60,6", "62,6", "64,6", "0,12"};
+        QTest::newRow("common") << "T100 O4 L8 CDE R4" << false << cde << 100 << QStringList();
+        QTest::newRow("Japanese") << "T100 O5 L8 CDE R4" << true << cde << 100 << QStringList();
+        QTest::newRow("Japanese, a small t") << "t100 o5 l8 cde r4" << true << cde << 100 << QStringList();
+        QTest::newRow("Japanese words stay words")
+            << "Volume(100) BPM(100) O5 L8 CDE R4" << true << cde << 100 << QStringList{"1:1 Volume(100)"};
+    }
+
+    void anyCase()
+    {
+        QFETCH(QString, mml);
+        QFETCH(bool, japanese);
+        QFETCH(QStringList, lines);
+        QFETCH(int, tempo);
+        QFETCH(QStringList, skipped);
+        const ImportedScore imported
+            = importMml(mml, japanese ? MmlDialect::Japanese : MmlDialect::Common, VoicePick::Highest);
+        QCOMPARE(scoreLines(imported.score), lines);
+        QCOMPARE(imported.tempo, tempo);
+        QCOMPARE(skippedOf(imported.report), skipped);
     }
 
     void pasted_data()
@@ -186,8 +302,12 @@ private slots:
         QTest::newRow("Japanese MML") << "Tempo(120) ドレミファソ" << true;
         QTest::newRow("score lines") << "60,12\n62,12" << false;
         QTest::newRow("MML beside a note line") << "o4 l8 cdefg\n60,12" << false;
-        QTest::newRow("no octave, length or tempo") << "cdefg" << false;
+        QTest::newRow("notes alone") << "cdefg2" << true;
+        QTest::newRow("ドレミ alone") << "ドレミファミレド" << true;
+        QTest::newRow("capitals") << "O4 L8 CDEFG" << true;
+        QTest::newRow("too few notes") << "c d" << false;
         QTest::newRow("prose") << "a title for the 2nd verse" << false;
+        QTest::newRow("prose of note letters and others") << "a bad egg, said Ed" << false;
     }
 
     void pasted()

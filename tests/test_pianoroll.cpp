@@ -4,6 +4,7 @@
 #include "ui/roll/rollruler.h"
 #include "ui/roll/rollfollow.h"
 #include "ui/roll/rollgeometry.h"
+#include "ui/settings/appsettings.h"
 
 #include <QtTest>
 
@@ -97,11 +98,16 @@ private slots:
     void caretOutlinesItsNote();
     void drag_data();
     void drag();
+    void dragFollowsItsLine();
     void selectionShowsAsBand();
     void typingUpdates();
     void meterFollowsTheTimeLine();
     void editsMatchAFreshReading();
     void handScrollPausesFollowing();
+    void zoomKeptAndBounded();
+    void ctrlWheelZooms_data();
+    void ctrlWheelZooms();
+    void shownWithEveryNoteInView();
 
 private:
     void show(const QString &text);
@@ -359,6 +365,8 @@ void TestPianoRoll::pageTurns()
 
 void TestPianoRoll::init()
 {
+    // Each test starts from the designed zoom.
+    appSettings().remove(QStringLiteral("pianoRoll"));
     window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(window.get());
     text = new QPlainTextEdit;
@@ -458,6 +466,31 @@ void TestPianoRoll::drag()
     text->undo();
     QCOMPARE(text->toPlainText(), before);
     QVERIFY(!text->document()->isUndoAvailable());
+}
+
+// Lines that come or go above a note while it is dragged (a step entry from
+// a MIDI keyboard) do not move the drag to another line.
+void TestPianoRoll::dragFollowsItsLine()
+{
+    show(QStringLiteral("60,12\n62,12\n64,12"));
+    const QRectF rect = *barOfLine(roll->timeline(), roll->view(), 1);
+    QWidget *viewport = roll->viewport();
+    mouse(viewport, QEvent::MouseButtonPress, rect.center());
+    QTextCursor(text->document()).insertText(QStringLiteral("48,6\n"));
+    mouse(viewport, QEvent::MouseMove, rect.center() + QPointF(0, -12));
+    mouse(viewport, QEvent::MouseMove, rect.center() + QPointF(0, -24));
+    mouse(viewport, QEvent::MouseButtonRelease, rect.center() + QPointF(0, -24));
+    QCOMPARE(text->toPlainText(), QStringLiteral("48,6\n60,12\n64,12\n64,12"));
+
+    // The line itself changed meanwhile: the drag leaves it alone.
+    show(QStringLiteral("60,12\n62,12\n64,12"));
+    mouse(viewport, QEvent::MouseButtonPress, rect.center());
+    QTextCursor line(text->document()->findBlockByNumber(1));
+    line.movePosition(QTextCursor::EndOfBlock);
+    line.insertText(QStringLiteral(" "));
+    mouse(viewport, QEvent::MouseMove, rect.center() + QPointF(0, -24));
+    mouse(viewport, QEvent::MouseButtonRelease, rect.center() + QPointF(0, -24));
+    QCOMPARE(text->toPlainText(), QStringLiteral("60,12\n62,12 \n64,12"));
 }
 
 void TestPianoRoll::selectionShowsAsBand()
@@ -599,6 +632,76 @@ void TestPianoRoll::handScrollPausesFollowing()
     roll->follow(&player, entryLines, false);
     QVERIFY(roll->isFollowing());
     roll->stopFollowing();
+}
+
+void TestPianoRoll::zoomKeptAndBounded()
+{
+    show(QStringLiteral("60,12\n72,12"));
+    const RollView designed = roll->view();
+    roll->zoomRows(1);
+    roll->zoomTime(-2);
+    QCOMPARE(roll->view().rowHeight, designed.rowHeight * 1.25);
+    QCOMPARE(roll->view().tickWidth, designed.tickWidth / 1.25 / 1.25);
+    // The next roll, as at the next start, takes the zoom the user left.
+    const PianoRoll next(text);
+    QCOMPARE(next.view().rowHeight, designed.rowHeight * 1.25);
+    QCOMPARE(next.view().tickWidth, designed.tickWidth / 1.25 / 1.25);
+
+    roll->zoomRows(100);
+    roll->zoomTime(100);
+    QCOMPARE(roll->view().rowHeight, PianoRoll::kMaxRowHeight);
+    QCOMPARE(roll->view().tickWidth, PianoRoll::kMaxTickWidth);
+    roll->zoomRows(-100);
+    roll->zoomTime(-100);
+    QCOMPARE(roll->view().rowHeight, PianoRoll::kMinRowHeight);
+    QCOMPARE(roll->view().tickWidth, PianoRoll::kMinTickWidth);
+}
+
+void TestPianoRoll::ctrlWheelZooms_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<double>("rows");  // factor on the row height
+    QTest::addColumn<double>("ticks"); // factor on the tick width
+
+    QTest::newRow("Ctrl, up") << int(Qt::ControlModifier) << 120 << 1.25 << 1.0;
+    QTest::newRow("Ctrl, down two notches") << int(Qt::ControlModifier) << -240 << 1 / 1.5625 << 1.0;
+    QTest::newRow("Ctrl+Shift, up") << int(Qt::ControlModifier | Qt::ShiftModifier) << 120 << 1.0 << 1.25;
+    QTest::newRow("no modifier scrolls") << int(Qt::NoModifier) << -120 << 1.0 << 1.0;
+}
+
+void TestPianoRoll::ctrlWheelZooms()
+{
+    QFETCH(int, modifiers);
+    QFETCH(int, delta);
+    QFETCH(double, rows);
+    QFETCH(double, ticks);
+
+    show(QStringLiteral("60,12\n72,12"));
+    const RollView before = roll->view();
+    const QPointF at(100, 50);
+    QWheelEvent wheel(at, roll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(roll->viewport(), &wheel);
+    QCOMPARE(roll->view().rowHeight, before.rowHeight * rows);
+    QCOMPARE(roll->view().tickWidth, before.tickWidth * ticks);
+}
+
+void TestPianoRoll::shownWithEveryNoteInView()
+{
+    // A tune's top note used to be out of view at the designed zoom.
+    show(QStringLiteral("40,12\n90,12\n65,12"));
+    const QRectF area(QPointF(), roll->viewport()->size());
+    for (const qsizetype line : {0, 1, 2}) {
+        const auto bar = barOfLine(roll->timeline(), roll->view(), line);
+        QVERIFY(bar);
+        QVERIFY2(area.contains(*bar), qPrintable(QStringLiteral("line %1 out of view").arg(line)));
+    }
+    QVERIFY(roll->view().rowHeight < 12);
+    // Fitting never makes rows taller than the user's zoom.
+    text->setPlainText(QStringLiteral("60,12"));
+    roll->fitPitches();
+    QCOMPARE(roll->view().rowHeight, 12.0);
 }
 
 QTEST_MAIN(TestPianoRoll)

@@ -1,4 +1,5 @@
 #include "core/files/scorefile.h"
+#include "cp932duplicates.h"
 
 #include <QtTest>
 
@@ -49,6 +50,9 @@ private slots:
     void encoding();
     void decodeErrors_data();
     void decodeErrors();
+    void unchangedLinesKeepTheirBytes_data();
+    void unchangedLinesKeepTheirBytes();
+    void savedFileKeepsDuplicateCodes();
 
     void pathUnderDataHome();
     void savedFileLoadsInItsEncoding();
@@ -269,6 +273,88 @@ void TestScoreFile::encoding()
     const DecodedScore back = decodeScore(encoded.bytes);
     QCOMPARE(back.encoding, written);
     QCOMPARE(back.lines, lines);
+}
+
+// Lines written back beside the file they were read from: a line whose
+// text did not change keeps its bytes, whatever else changed.
+void TestScoreFile::unchangedLinesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("keepBreaks");
+    QTest::addColumn<QByteArray>("written");
+
+    // ≒ (87 90, standard 81 E0), ⅰ (EE EF, standard FA 40), 纊 (ED 40, standard FA 5C).
+    const QByteArray title = QByteArray::fromHex("2320879020eeef20ed40");
+    const QString titleText = QStringLiteral("# ≒ ⅰ 纊");
+    QTest::newRow("untouched line") << title + "\r\n60,12" << QStringList{titleText, "62,12"} << false
+                                    << title + "\r\n62,12";
+    QTest::newRow("moved line") << title + "\r\n60,12" << QStringList{"60,12", titleText, "64,12"} << false
+                                << "60,12\r\n" + title + "\r\n64,12";
+    QTest::newRow("a changed line takes the file's forms")
+        << title + "\r\n60,12" << QStringList{titleText, QStringLiteral("# 纊≒")} << false
+        << title + "\r\n# " + QByteArray::fromHex("ed408790");
+    QTest::newRow("a character the file lacks takes the standard form")
+        << title << QStringList{titleText, QStringLiteral("# ⅱ")} << false
+        << title + "\r\n# " + QByteArray::fromHex("fa41");
+    QTest::newRow("NUL bytes of an untouched line")
+        << QByteArray("4\0" "8,12\n6\0" "0,12", 12) << QStringList{"48,12", "62,12"} << false
+        << QByteArray("4\0" "8,12\n62,12", 12);
+    QTest::newRow("utf-16 untouched line")
+        << "\xFF\xFE" + utf16(QStringLiteral("a\0b\r\nc"), QSysInfo::LittleEndian) << QStringList{"ab", "d"}
+        << false << "\xFF\xFE" + utf16(QStringLiteral("a\0b\r\nd"), QSysInfo::LittleEndian);
+    QTest::newRow("breaks as read") << QByteArray("a\nb\r\nc\rd") << QStringList{"a", "B", "c", "d"} << true
+                                    << QByteArray("a\nB\r\nc\rd");
+    // A last break unlike the first adds no line, yet is a break of its own.
+    QTest::newRow("last break as read") << QByteArray("a\r\nb\n") << QStringList{"A", "b"} << true
+                                        << QByteArray("A\r\nb\n");
+    QTest::newRow("breaks made one") << QByteArray("a\nb\r\nc\rd") << QStringList{"a", "B", "c", "d"} << false
+                                     << QByteArray("a\nB\nc\nd");
+    // Windows-31J cannot hold the new line: every line becomes UTF-8.
+    QTest::newRow("a character beyond windows-31j")
+        << title << QStringList{titleText, QStringLiteral("😀")} << false
+        << utf8Mark + (titleText + QStringLiteral("\r\n😀")).toUtf8();
+}
+
+void TestScoreFile::unchangedLinesKeepTheirBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, keepBreaks);
+    QFETCH(QByteArray, written);
+
+    const DecodedScore read = decodeScore(file);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    Rewrite rewrite;
+    rewrite.read = &read;
+    rewrite.keepBreaks = keepBreaks;
+    const EncodedScore encoded = encodeScore(lines, read.encoding, read.lineEnd, rewrite);
+    QCOMPARE(encoded.bytes.toHex(' '), written.toHex(' '));
+    QCOMPARE(decodeScore(encoded.bytes).lines, lines);
+}
+
+// Every code whose character is written back as another code, on a line
+// nobody touched, through a load, an edit elsewhere and a save.
+void TestScoreFile::savedFileKeepsDuplicateCodes()
+{
+    const QByteArray codes = cp932Duplicates();
+    QCOMPARE(codes.size(), 398 * 2);
+    const QString path = m_dir.filePath("duplicates.txt");
+    const QByteArray title = "# " + codes + "\r\n";
+    writeAll(path, title + "60,12\r\n64,12\r\n");
+
+    ScoreFile file(path);
+    QStringList lines;
+    QString error;
+    QVERIFY2(file.load(lines, error), qPrintable(error));
+    QCOMPARE(file.encoding(), ScoreEncoding::Cp932);
+    lines[1] = "62,12";
+    QVERIFY2(file.save(lines, error), qPrintable(error));
+    QCOMPARE(readAll(path).toHex(' '), (title + "62,12\r\n64,12\r\n").toHex(' '));
+    // The bytes saved are the ones the next save keeps.
+    lines.insert(2, QStringLiteral("# ") + lines[0].mid(2, 3));
+    QVERIFY2(file.save(lines, error), qPrintable(error));
+    QCOMPARE(readAll(path).toHex(' '), (title + "62,12\r\n# " + codes.left(6) + "\r\n64,12\r\n").toHex(' '));
 }
 
 void TestScoreFile::decodeErrors_data()

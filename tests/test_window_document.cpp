@@ -65,6 +65,8 @@ private slots:
     void fileGoneMeanwhileMadeAgainByTheSave();
     void nameThatIsNotUtf8Refused();
     void leavingTheWorkingScoreSavesIt();
+    void newDocumentThenBackToTheWorkingScore();
+    void untitledDocumentAsksForANameWhenSaved();
     void saveAsWritesANewFileAndRenamesTheDocument();
     void exportsProposeTheDocumentsName();
     void recentFilesNewestFirstAndMissingOnesRemoved();
@@ -622,6 +624,70 @@ void TestWindowDocument::leavingTheWorkingScoreSavesIt()
     QVERIFY(form.close());
     QCOMPARE(bytesOf(workingPath()), QByteArray("48,12\n50,6"));
     QVERIFY(!QFileInfo::exists(home.filePath("state/velmora/recovery.txt")));
+}
+
+void TestWindowDocument::newDocumentThenBackToTheWorkingScore()
+{
+    TForm1 form;
+    QVERIFY(showActive(form));
+    typeAtEnd(form, "50,6");
+    // The working score is saved on the way, as any leaving does: no question.
+    QCOMPARE(answering([](QWidget &dialog) { dialog.close(); },
+                       [&] { QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier); }),
+             0);
+    QCOMPARE(bytesOf(workingPath()), QByteArray("48,12\n50,6"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("無題[*] - ヴェルモラ"));
+    QCOMPARE(memo(form)->toPlainText(), QString());
+    QVERIFY(!form.isWindowModified());
+
+    // Edited, it asks before it is left; Cancel keeps it.
+    typeAtEnd(form, "67,3");
+    auto *working = form.findChild<ScoreDocument *>()->workingScoreAction();
+    QCOMPARE(answering([&](QWidget &dialog) {
+                 QCOMPARE(as<QMessageBox>(dialog).text(), QStringLiteral("「無題」への変更を保存しますか？"));
+                 click(dialog, QStringLiteral("キャンセル"));
+             }, [&] { working->trigger(); }),
+             1);
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("67,3"));
+    QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存しない(&N)")); },
+                       [&] { working->trigger(); }),
+             1);
+    QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("48,12\n50,6"));
+    QVERIFY(!memo(form)->document()->isModified());
+    // The exports propose the default name again.
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), QByteArray("48,12\n50,6"));
+}
+
+void TestWindowDocument::untitledDocumentAsksForANameWhenSaved()
+{
+    TForm1 form;
+    QVERIFY(showActive(form));
+    QVERIFY(form.findChild<ScoreDocument *>()->openUntitled());
+    typeAtEnd(form, "72,12");
+    QCOMPARE(answering([&](QWidget &dialog) {
+                 auto &files = as<QFileDialog>(dialog);
+                 QCOMPARE(files.acceptMode(), QFileDialog::AcceptSave);
+                 // Nothing proposed: no file yet.
+                 QVERIFY(files.selectedFiles().value(0).endsWith('/') || files.selectedFiles().isEmpty()
+                         || QFileInfo(files.selectedFiles().value(0)).isDir());
+                 auto *name = files.findChild<QLineEdit *>("fileNameEdit");
+                 QVERIFY(name);
+                 QVERIFY(QTest::qWaitForWindowActive(&files));
+                 name->setFocus();
+                 QTRY_VERIFY(name->hasFocus());
+                 name->selectAll();
+                 QTest::keyClicks(name, named("new.txt"));
+                 QMetaObject::invokeMethod(&files, "accept", Qt::QueuedConnection);
+             }, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); }),
+             1);
+    QCOMPARE(bytesOf(named("new.txt")), QByteArray("72,12"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("new.txt[*] - ヴェルモラ"));
+    QVERIFY(!form.isWindowModified());
+    // The working score was not touched by the untitled text.
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), working);
 }
 
 void TestWindowDocument::saveAsWritesANewFileAndRenamesTheDocument()

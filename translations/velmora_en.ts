@@ -2,6 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>なし（内蔵シンセサイザーは鳴りません）</source>
+        <translation>none (the built-in synthesizer stays silent)</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;ヴェルモラ %1&lt;/h3&gt;&lt;p&gt;テキストで書いたメロディーを演奏します。&lt;/p&gt;&lt;p&gt;SoundFont: %2&lt;/p&gt;&lt;p&gt;使用しているライブラリ: Qt %3 (LGPL 3), FluidSynth (LGPL 2.1), RtMidi (MIT)&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Velmora %1&lt;/h3&gt;&lt;p&gt;Plays a melody typed as text.&lt;/p&gt;&lt;p&gt;SoundFont: %2&lt;/p&gt;&lt;p&gt;Libraries: Qt %3 (LGPL 3), FluidSynth (LGPL 2.1), RtMidi (MIT)&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>このプログラムについて</source>
+        <translation>About Velmora</translation>
+    </message>
+</context>
+<context>
+    <name>EditActions</name>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>やり直す</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>切り取り</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
     <name>ExportMenu</name>
     <message>
         <source>MIDIファイルに書き出す…</source>
@@ -192,6 +230,86 @@
     <message>
         <source>失われるものはありません。</source>
         <translation>Nothing is lost.</translation>
+    </message>
+    <message>
+        <source>音符のあるただ一つのパート</source>
+        <translation>the only part with notes</translation>
+    </message>
+    <message>
+        <source>名前がメロディを示すパート</source>
+        <translation>a part named as the melody</translation>
+    </message>
+    <message>
+        <source>1声ずつのパートが重なるので、全パートの最上声</source>
+        <translation>one-voice parts sound together: the top voice of all</translation>
+    </message>
+    <message>
+        <source>十分な音符があり、順次進行の多い単旋律のうち最も高いパート</source>
+        <translation>the highest mostly stepwise single line with a real share of the notes</translation>
+    </message>
+    <message>
+        <source>休符にせず前の音に含めた短い切れ目: %1</source>
+        <translation>Short gaps given to the note before, not made rests: %1</translation>
+    </message>
+    <message>
+        <source>テンポと音色も変える</source>
+        <translation>Also change tempo and instrument</translation>
+    </message>
+    <message>
+        <source>触れずにおくと、置き換えるときは変え、挿入するときは変えません。</source>
+        <translation>Left alone: changed when replacing, kept when inserting.</translation>
+    </message>
+    <message>
+        <source>試聴</source>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>全パートの最上声</source>
+        <translation>Top voice of all parts</translation>
+    </message>
+    <message>
+        <source>選んだ理由: %1</source>
+        <translation>Why this one: %1</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>ドレミの音名（日本のテキスト音楽だけが読む）</source>
+        <translation>ドレミ note names (only the Japanese text-music dialect reads them)</translation>
+    </message>
+    <message>
+        <source>@ の音色番号（一般的なMMLは 0 から、日本のテキスト音楽は 1 から）</source>
+        <translation>the @ instrument numbers (common MML counts from 0, Japanese text music from 1)</translation>
+    </message>
+    <message>
+        <source>オクターブの番号（メロディが鍵盤の中ほどに来る読み方）</source>
+        <translation>the octave numbers (the reading that puts the melody mid-keyboard)</translation>
+    </message>
+    <message>
+        <source>読み飛ばす部分が少ない読み方</source>
+        <translation>the reading that skips less</translation>
+    </message>
+    <message>
+        <source>どちらでも同じに読めるので一般的なMML</source>
+        <translation>both read it alike, so common MML</translation>
+    </message>
+    <message>
+        <source>方言の決め手: %1</source>
+        <translation>Dialect decided by: %1</translation>
+    </message>
+    <message>
+        <source>読み込める上限（%1行、%2ティック）で打ち切りました</source>
+        <translation>Cut at the most one import makes (%1 lines, %2 ticks)</translation>
+    </message>
+    <message>
+        <source>%1行 %2桁: 繰り返しの入れ子が深すぎるため読み込めません（%3段まで）</source>
+        <translation>Line %1, column %2: loops are nested too deep to import (at most %3 levels)</translation>
     </message>
 </context>
 <context>
@@ -710,6 +828,133 @@
     </message>
 </context>
 <context>
+    <name>KeyListWindow</name>
+    <message>
+        <source>ウィンドウ</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>メニューバーを開く</source>
+        <translation>opens the menu bar</translation>
+    </message>
+    <message>
+        <source>下線の文字</source>
+        <translation>underlined letter</translation>
+    </message>
+    <message>
+        <source>そのメニューを開く</source>
+        <translation>opens that menu</translation>
+    </message>
+    <message>
+        <source>楽譜データのメニューをカーソル位置に開く</source>
+        <translation>opens the score&apos;s menu at the cursor</translation>
+    </message>
+    <message>
+        <source>再生を止める</source>
+        <translation>stops playing</translation>
+    </message>
+    <message>
+        <source>楽譜データ・音色・テンポ・再生の間を移る</source>
+        <translation>moves between the score, instrument, tempo and Play</translation>
+    </message>
+    <message>
+        <source>テンポ</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>左, 右</source>
+        <translation>Left, Right</translation>
+    </message>
+    <message>
+        <source>1 ずつ変える</source>
+        <translation>changes it by 1</translation>
+    </message>
+    <message>
+        <source>10 ずつ変える</source>
+        <translation>changes it by 10</translation>
+    </message>
+    <message>
+        <source>60, 300 にする</source>
+        <translation>sets 60, 300</translation>
+    </message>
+    <message>
+        <source>ステップ入力</source>
+        <translation>Step entry</translation>
+    </message>
+    <message>
+        <source>ド から 次の ド まで（黒鍵は上の段）</source>
+        <translation>C up to the next C (black keys on the row above)</translation>
+    </message>
+    <message>
+        <source>オクターブを下げる, 上げる</source>
+        <translation>octave down, up</translation>
+    </message>
+    <message>
+        <source>全 2分 4分 8分 16分</source>
+        <translation>whole, half, quarter, eighth, sixteenth</translation>
+    </message>
+    <message>
+        <source>3連4分, 3連8分</source>
+        <translation>quarter triplet, eighth triplet</translation>
+    </message>
+    <message>
+        <source>付点を付ける, 外す</source>
+        <translation>dots the length, or takes the dot away</translation>
+    </message>
+    <message>
+        <source>休符</source>
+        <translation>a rest</translation>
+    </message>
+    <message>
+        <source>最後の行を長さ分のばす</source>
+        <translation>lengthens the last line by the length</translation>
+    </message>
+    <message>
+        <source>最後に入れた行を消す</source>
+        <translation>removes the last line entered</translation>
+    </message>
+    <message>
+        <source>カーソルを1行上, 下へ</source>
+        <translation>the cursor a line up, down</translation>
+    </message>
+    <message>
+        <source>ステップ入力を終える</source>
+        <translation>leaves step entry</translation>
+    </message>
+    <message>
+        <source>ピアノロール</source>
+        <translation>Piano roll</translation>
+    </message>
+    <message>
+        <source>Ctrl+ホイール</source>
+        <translation>Ctrl+wheel</translation>
+    </message>
+    <message>
+        <source>縦に拡大・縮小</source>
+        <translation>zooms pitch in and out</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+ホイール</source>
+        <translation>Ctrl+Shift+wheel</translation>
+    </message>
+    <message>
+        <source>横に拡大・縮小</source>
+        <translation>zooms time in and out</translation>
+    </message>
+    <message>
+        <source>キーボード操作</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>キー</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Does</translation>
+    </message>
+</context>
+<context>
     <name>LanguageSwitch</name>
     <message>
         <source>言語</source>
@@ -931,6 +1176,14 @@
         <source>同じ設定が前の行にあるため、この行は使われません</source>
         <translation>An earlier line sets the same: this line is not used</translation>
     </message>
+    <message>
+        <source>音名「%1」は音程として読めないため休符になります。%1 は音程 0 で、0 は休符のため鳴らす書き方はありません</source>
+        <translation>The note name “%1” is not read as a pitch, so this is a rest. %1 is pitch 0, a rest: no way of writing it sounds</translation>
+    </message>
+    <message>
+        <source>音名「%1」で始まる行は読み飛ばされ、何も鳴りません。%1 は音程 0 で、0 は休符のため鳴らす書き方はありません</source>
+        <translation>A line starting with the note name “%1” is skipped: nothing plays. %1 is pitch 0, a rest: no way of writing it sounds</translation>
+    </message>
 </context>
 <context>
     <name>MidiKeyboard</name>
@@ -1064,6 +1317,41 @@
         <source>ピアノロール</source>
         <translation>Piano roll</translation>
     </message>
+    <message>
+        <source>ピアノロールを縦に拡大</source>
+        <translation>Zoom piano roll pitch in</translation>
+    </message>
+    <message>
+        <source>ピアノロールを縦に縮小</source>
+        <translation>Zoom piano roll pitch out</translation>
+    </message>
+    <message>
+        <source>ピアノロールを横に拡大</source>
+        <translation>Zoom piano roll time in</translation>
+    </message>
+    <message>
+        <source>ピアノロールを横に縮小</source>
+        <translation>Zoom piano roll time out</translation>
+    </message>
+    <message>
+        <source>ピアノロールの音域を楽譜に合わせる</source>
+        <translation>Fit piano roll to the score&apos;s pitches</translation>
+    </message>
+</context>
+<context>
+    <name>PlayKeys</name>
+    <message>
+        <source>再生/停止</source>
+        <translation>Play/Stop</translation>
+    </message>
+    <message>
+        <source>カーソル位置から再生</source>
+        <translation>Play from cursor</translation>
+    </message>
+    <message>
+        <source>選択範囲をループ</source>
+        <translation>Loop selection</translation>
+    </message>
 </context>
 <context>
     <name>PracticeMenu</name>
@@ -1097,6 +1385,17 @@
     <message>
         <source>破棄する(&amp;D)</source>
         <translation>&amp;Discard</translation>
+    </message>
+</context>
+<context>
+    <name>ReferenceFit</name>
+    <message>
+        <source>参考の表（ウィンドウが狭いため隠れています）</source>
+        <translation>Reference tables (hidden: window too narrow)</translation>
+    </message>
+    <message>
+        <source>参考の表</source>
+        <translation>Reference tables</translation>
     </message>
 </context>
 <context>
@@ -1176,6 +1475,18 @@
     <message>
         <source>楽譜を保存できませんでした。</source>
         <translation>Could not save the score.</translation>
+    </message>
+    <message>
+        <source>新規</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>作業用の楽譜を開く</source>
+        <translation>Open working score</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
     </message>
     <message>
         <source>「%1」の名前は UTF-8 になっていないため、読み書きできません。名前を変えてから開いてください。</source>
@@ -1425,6 +1736,69 @@ eighth: 6
     <message>
         <source>保存せずに終了(&amp;Q)</source>
         <translation>&amp;Quit without saving</translation>
+    </message>
+</context>
+<context>
+    <name>WindowMenus</name>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>最近使ったファイル</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>読み込み</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>書き出し</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>再生(&amp;P)</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>音名の列</source>
+        <translation>Note name column</translation>
+    </message>
+    <message>
+        <source>入力(&amp;I)</source>
+        <translation>&amp;Input</translation>
+    </message>
+    <message>
+        <source>MIDI入力</source>
+        <translation>MIDI input</translation>
+    </message>
+    <message>
+        <source>言語(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>キーボード操作</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>このプログラムについて</source>
+        <translation>About Velmora</translation>
     </message>
 </context>
 <context>

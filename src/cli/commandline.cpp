@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "core/files/filename.h"
 #include "core/files/scorefile.h"
+#include "core/importexport/importsource.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -176,6 +177,11 @@ int windowScoreArgument(const QStringList &arguments, QString &file)
     if (undecodableName(path)) {
         printError(QStringLiteral("the name \"%1\" is not valid UTF-8; rename the file to open it").arg(path));
         return 1;
+    }
+    // A melody to import: the window opens with the import's dialog.
+    if (fileKindAt(path) != FileKind::Score) {
+        file = path;
+        return 0;
     }
     // Read once here so that a file the window would refuse ends the start
     // with its reason; a missing one is a new score that the first save creates.

@@ -188,7 +188,13 @@ int runExport(const QCommandLineParser &parser)
         request.meter = settings.time->setting.meter;
     const ExportKind kind = kindAsked(parser);
     const QString path = parser.value(kind.option);
-    if (!parser.isSet(forceOption) && !replaceable(path, kind.ofKind)) {
+    const bool toStandardOutput = path == kStandardOutputPath;
+    if (toStandardOutput && isatty(STDOUT_FILENO) == 1) {
+        printError(QStringLiteral("a %1 file is not for a terminal; redirect standard output or name a file")
+                       .arg(kind.name));
+        return 2;
+    }
+    if (!toStandardOutput && !parser.isSet(forceOption) && !replaceable(path, kind.ofKind)) {
         printError(QStringLiteral("%1 exists and is not a %2 file; not replaced (use --force to replace it)")
                        .arg(path, kind.name));
         return 1;

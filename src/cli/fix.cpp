@@ -1,12 +1,16 @@
 #include "cli/fix.h"
 
 #include "cli/scoreinput.h"
+#include "cli/standardstreams.h"
 #include "core/files/filebytes.h"
 #include "core/score/scorefix.h"
 
 #include <QCommandLineParser>
 
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,45 +22,12 @@ void printError(const QString &message)
     std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
 }
 
-// The decoded lines have lost their ends; a fix puts each back as it was.
-// CR and LF never occur inside a character of the 8-bit encodings; U+2029,
-// which breaks a line too, is three bytes in UTF-8 and none in Windows-31J.
-QStringList lineEnds(const QByteArray &bytes, ScoreEncoding encoding)
+// Whether standard input is a pipe or a file, which a user may have meant
+// to be read.
+bool pipedInput()
 {
-    static const QByteArray paragraphSeparator = QByteArrayLiteral("\xE2\x80\xA9");
-    const bool utf16 = encoding == ScoreEncoding::Utf16LE || encoding == ScoreEncoding::Utf16BE;
-    const bool utf8 = encoding == ScoreEncoding::Utf8 || encoding == ScoreEncoding::Utf8Unmarked;
-    const int unitSize = utf16 ? 2 : 1;
-    const auto unitAt = [&](qsizetype i) -> char16_t {
-        if (!utf16)
-            return char16_t(uchar(bytes[i]));
-        const auto low = uchar(bytes[encoding == ScoreEncoding::Utf16LE ? i : i + 1]);
-        const auto high = uchar(bytes[encoding == ScoreEncoding::Utf16LE ? i + 1 : i]);
-        return char16_t(low | high << 8);
-    };
-    QStringList ends;
-    const qsizetype units = bytes.size() / unitSize;
-    for (qsizetype u = 0; u < units; ++u) {
-        const char16_t c = unitAt(u * unitSize);
-        if (c == u'\r' && u + 1 < units && unitAt((u + 1) * unitSize) == u'\n') {
-            ends << QStringLiteral("\r\n");
-            ++u;
-        } else if (c == u'\r' || c == u'\n' || c == u'\u2029') {
-            ends << QString(QChar(c));
-        } else if (utf8 && bytes.mid(u, paragraphSeparator.size()) == paragraphSeparator) {
-            ends << QString(QChar(u'\u2029'));
-            u += paragraphSeparator.size() - 1;
-        }
-    }
-    return ends;
-}
-
-QString joined(const QStringList &lines, const QStringList &ends)
-{
-    QString text;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        text += lines.at(i) + ends.value(i);
-    return text;
+    struct stat info {};
+    return ::fstat(STDIN_FILENO, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISREG(info.st_mode));
 }
 
 QString counted(int count, const char *one, const char *many)
@@ -92,26 +63,38 @@ int runFix(const QCommandLineParser &parser)
         return 2;
     }
 
+    if (file.isEmpty() && pipedInput())
+        printError(QStringLiteral("no FILE: fixing the saved score, not standard input; give - to read standard input"));
     ScoreInput input = readScoreInput(file);
     if (!input.error.isEmpty()) {
         printError(input.error);
         return 2;
     }
 
-    const QStringList ends = lineEnds(input.bytes, input.encoding);
     const ScoreFixCount count = fixScore(input.lines);
-    // One line holding its own breaks: the encoding's line end never applies.
-    const QByteArray fixed = encodeScore({joined(input.lines, ends)}, input.encoding, LineEnd::Lf).bytes;
+    // Only the fixed lines change: the others keep their bytes and breaks,
+    // and the file its encoding.
+    Rewrite rewrite;
+    rewrite.read = &input.read;
+    rewrite.keepBreaks = true;
+    rewrite.keepEncoding = true;
+    const EncodedScore encoded = encodeScore(input.lines, input.read.encoding, input.read.lineEnd, rewrite);
+    const QByteArray &fixed = encoded.bytes;
+    QString reason;
     if (!inPlace) {
-        std::fwrite(fixed.constData(), 1, std::size_t(fixed.size()), stdout);
-        std::fflush(stdout);
+        if (!writeStandardOutput(fixed, reason)) {
+            printError(standardOutputError(reason));
+            return 1;
+        }
     } else if (count.fixedLines > 0) {
-        QString reason;
         if (!replaceFile(input.name, fixed, reason)) {
             printError(QStringLiteral("Cannot save \"%1\": %2").arg(input.name, reason));
             return 1;
         }
     }
+    if (!encoded.readsBack)
+        std::fprintf(stderr, "%s: kept in Windows-31J, but the text is now also valid UTF-8, as which it will be read\n",
+                     qPrintable(input.name));
     std::fprintf(stderr, "%s: %s, %s\n", qPrintable(input.name),
                  qPrintable(counted(count.fixedLines, "line fixed", "lines fixed")),
                  qPrintable(counted(count.warningsLeft, "warning left", "warnings left")));

@@ -1,11 +1,14 @@
 #include "cli/import.h"
 
+#include "cli/standardstreams.h"
+
 #include "core/files/filebytes.h"
+#include "core/importexport/importsource.h"
+#include "core/importexport/melodychoice.h"
 #include "core/importexport/mmlread.h"
 #include "core/importexport/scoreimport.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <cstdio>
 #include <optional>
@@ -84,19 +87,26 @@ std::optional<ImportChoice> choiceOf(const QCommandLineParser &parser)
 
 std::optional<QByteArray> readInput(const QString &path, QString &error)
 {
-    if (path != QLatin1String("-"))
-        return readRegularFile(path, error);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        error = in.errorString();
-        return std::nullopt;
-    }
-    return in.readAll();
+    return path == QLatin1String("-") ? readStandardInput(error) : readRegularFile(path, error);
+}
+
+// The score lines on standard output; false, and the reason told, when
+// they did not arrive.
+bool printScore(const ImportedScore &imported)
+{
+    QString reason;
+    const QStringList lines = importedLines(imported, appliedSettingWords());
+    if (imported.score.empty() || writeStandardOutput((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), reason))
+        return true;
+    printError(standardOutputError(reason));
+    return false;
 }
 
 QString describe(const MidiSource &source)
 {
-    QString text = QStringLiteral("track %1, channel %2").arg(source.track + 1).arg(source.channel + 1);
+    QString text = source.parts.empty()
+                       ? QStringLiteral("track %1, channel %2").arg(source.track + 1).arg(source.channel + 1)
+                       : QStringLiteral("the top voice of all %1 parts").arg(source.parts.size());
     if (!source.name.isEmpty())
         text += QStringLiteral(" \"%1\"").arg(source.name);
     return text + QStringLiteral(": %1, %2 to %3, %4")
@@ -106,23 +116,56 @@ QString describe(const MidiSource &source)
                       .arg(counted(source.overlaps, "overlap"));
 }
 
-// The source the options name, else the likeliest melody; percussion only
-// when its channel is asked for.
-std::optional<std::size_t> chosenSource(const std::vector<MidiSource> &sources, const ImportChoice &choice)
+QString reasonOf(MelodyReason reason)
+{
+    switch (reason) {
+    case MelodyReason::None:
+        break;
+    case MelodyReason::OnlySource:
+        return QStringLiteral("the only source with notes");
+    case MelodyReason::Named:
+        return QStringLiteral("named as a melody");
+    case MelodyReason::TopVoice:
+        return QStringLiteral("one-voice parts sound together");
+    case MelodyReason::Register:
+        return QStringLiteral("the highest line with a real share of the notes");
+    }
+    return {};
+}
+
+QString clueOf(MmlClue clue)
+{
+    switch (clue) {
+    case MmlClue::Solfege:
+        return QStringLiteral("ドレミ words");
+    case MmlClue::ProgramNumber:
+        return QStringLiteral("the @ instrument numbering");
+    case MmlClue::Octaves:
+        return QStringLiteral("the octave numbering");
+    case MmlClue::ReadsMore:
+        return QStringLiteral("it skips less of the text");
+    case MmlClue::Nothing:
+        break;
+    }
+    return QStringLiteral("both dialects read it alike");
+}
+
+// The source the options name, else the melody; percussion only when its
+// channel is asked for.
+MelodyChoice chosenSource(const std::vector<MidiSource> &sources, const ImportChoice &choice)
 {
     if (!choice.track && !choice.channel)
-        return likeliestMelody(sources);
-    std::optional<std::size_t> best;
+        return chooseMelody(sources);
+    std::vector<std::size_t> among;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const MidiSource &source = sources[i];
         if ((choice.track && source.track + 1 != *choice.track)
             || (choice.channel && source.channel + 1 != *choice.channel)
             || (!choice.channel && source.channel == kPercussionChannel))
             continue;
-        if (!best || likelierMelody(source, sources[*best]))
-            best = i;
+        among.push_back(i);
     }
-    return best;
+    return chooseMelody(sources, among);
 }
 
 void printReport(const QString &name, const ImportedScore &imported, VoicePick pick)
@@ -146,6 +189,8 @@ void printReport(const QString &name, const ImportedScore &imported, VoicePick p
     if (voice.longNotesSplit > 0)
         say(QStringLiteral("%1 longer than 255 ticks written as several lines (each a new attack)")
                 .arg(counted(voice.longNotesSplit, "note")));
+    if (voice.gapsClosed > 0)
+        say(QStringLiteral("%1 given to the note before, not made rests").arg(counted(voice.gapsClosed, "short gap")));
     if (report.lengthsRounded > 0)
         say(QStringLiteral("%1 off the grid rounded").arg(counted(report.lengthsRounded, "length")));
     if (voice.largestShiftQuarters > 0)
@@ -159,25 +204,27 @@ void printReport(const QString &name, const ImportedScore &imported, VoicePick p
                 .arg(counted(report.otherNotes, "note"), counted(report.otherSources, "source")));
     if (report.loopsCapped)
         say(QStringLiteral("loops expanded only up to a cap"));
+    if (voice.cut)
+        say(QStringLiteral("cut at the most one import makes (%1 lines, %2 ticks)")
+                .arg(kMostImportLines)
+                .arg(kLongestImportTicks));
     QString settings = QStringLiteral("--tempo %1").arg(imported.tempo);
     if (imported.program)
         settings += QStringLiteral(" --instrument %1").arg(*imported.program);
     say(QStringLiteral("plays at %1").arg(settings));
 }
 
-int importMidi(const QString &name, const QByteArray &bytes, const ImportChoice &choice)
+int importMidi(const QString &name, const MidiFileContent &file, const ImportChoice &choice)
 {
-    const MidiFileContent file = readMidiFile(bytes);
-    if (!file.error.isEmpty()) {
-        printError(QStringLiteral("%1: %2").arg(name, file.error));
-        return 2;
-    }
-    const std::optional<std::size_t> source = chosenSource(file.sources, choice);
+    const MelodyChoice chosen = chosenSource(file.sources, choice);
+    const std::optional<std::size_t> source = chosen.source;
     if (file.sources.size() > 1 || !source) {
         for (std::size_t i = 0; i < file.sources.size(); ++i) {
+            const QString imported = choice.track || choice.channel
+                                         ? QStringLiteral(" (imported)")
+                                         : QStringLiteral(" (imported: %1)").arg(reasonOf(chosen.reason));
             print(stderr, QStringLiteral("%1: %2%3\n")
-                              .arg(name, describe(file.sources[i]),
-                                   source == i ? QStringLiteral(" (imported)") : QString()));
+                              .arg(name, describe(file.sources[i]), source == i ? imported : QString()));
         }
     }
     if (!source) {
@@ -194,23 +241,36 @@ int importMidi(const QString &name, const QByteArray &bytes, const ImportChoice 
         return 1;
     }
     const ImportedScore imported = importMidiSource(file, *source, choice.pick);
-    print(stdout, importedLines(imported, appliedSettingWords()).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (!printScore(imported))
+        return 1;
     printReport(name, imported, choice.pick);
     return imported.report.lostSomething() ? 1 : 0;
 }
 
-int importMmlText(const QString &name, const QByteArray &bytes, const ImportChoice &choice)
+int importMmlText(const QString &name, const QString &text, const ImportChoice &choice)
 {
-    QString error;
-    const std::optional<QString> text = mmlTextOf(bytes, error);
-    if (!text) {
-        printError(QStringLiteral("%1: %2").arg(name, error));
+    MmlDialect dialect;
+    if (choice.dialect) {
+        dialect = *choice.dialect;
+    } else {
+        const MmlGuess guess = guessMmlDialect(text);
+        dialect = guess.dialect;
+        print(stderr, QStringLiteral("%1: read as %2 MML (%3); choose with --dialect\n")
+                          .arg(name, dialect == MmlDialect::Japanese ? QStringLiteral("Japanese")
+                                                                     : QStringLiteral("common"),
+                               clueOf(guess.clue)));
+    }
+    const ImportedScore imported = importMml(text, dialect, choice.pick);
+    if (const auto &deep = imported.report.nestedTooDeep) {
+        print(stderr, QStringLiteral("%1:%2:%3: error: loops nested more than %4 deep\n")
+                          .arg(name)
+                          .arg(deep->line)
+                          .arg(deep->column)
+                          .arg(kDeepestMmlLoops));
         return 2;
     }
-    const MmlDialect dialect = choice.dialect.value_or(guessMmlDialect(*text));
-    const ImportedScore imported = importMml(*text, dialect, choice.pick);
-    if (!imported.score.empty())
-        print(stdout, importedLines(imported, appliedSettingWords()).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (!printScore(imported))
+        return 1;
     printReport(name, imported, choice.pick);
     return imported.report.lostSomething() ? 1 : 0;
 }
@@ -258,7 +318,12 @@ int runImport(const QCommandLineParser &parser)
         printError(QStringLiteral("Cannot read %1: %2").arg(name, error));
         return 2;
     }
-    const bool midi = importKindOf(path, *bytes) == ImportKind::Midi;
+    const ImportSource source = importSourceOf(path, *bytes);
+    if (!source.error.isEmpty()) {
+        printError(QStringLiteral("%1: %2").arg(name, source.error));
+        return 2;
+    }
+    const bool midi = source.kind == FileKind::Midi;
     if (midi && choice->dialect) {
         printError(QStringLiteral("--dialect is for MML text; %1 is a MIDI file").arg(name));
         return 2;
@@ -267,5 +332,5 @@ int runImport(const QCommandLineParser &parser)
         printError(QStringLiteral("--track and --channel are for MIDI files; %1 is MML text").arg(name));
         return 2;
     }
-    return midi ? importMidi(name, *bytes, *choice) : importMmlText(name, *bytes, *choice);
+    return midi ? importMidi(name, source.midi, *choice) : importMmlText(name, source.mml, *choice);
 }

@@ -1,6 +1,7 @@
 #include "cli/lint.h"
 
 #include "cli/scoreinput.h"
+#include "cli/standardstreams.h"
 #include "core/score/linereading.h"
 #include "core/score/scoresettings.h"
 #include "core/score/scoretext.h"
@@ -47,6 +48,7 @@ int runLint(const QString &file)
     }
 
     const ScoreSettings settings = readScoreSettings(input.lines);
+    QString out;
     int warnings = 0;
     for (qsizetype i = 0; i < input.lines.size(); ++i) {
         const QString &line = input.lines.at(i);
@@ -55,29 +57,34 @@ int runLint(const QString &file)
         if (std::binary_search(settings.ignored.begin(), settings.ignored.end(), i))
             lineWarnings.push_back(ignoredSettingWarning(line));
         for (const LineWarning &warning : lineWarnings) {
-            print(stdout, QStringLiteral("%1:%2: warning: %3\n")
-                              .arg(input.name)
-                              .arg(i + 1)
-                              .arg(warningMessage(warning, line)));
+            out += QStringLiteral("%1:%2: warning: %3\n")
+                       .arg(input.name)
+                       .arg(i + 1)
+                       .arg(warningMessage(warning, line));
             ++warnings;
         }
     }
     if (const QString read = settingsRead(settings); !read.isEmpty())
-        print(stdout, QStringLiteral("%1: settings: %2\n").arg(input.name, read));
+        out += QStringLiteral("%1: settings: %2\n").arg(input.name, read);
 
     TaOnp score;
     parseScore(input.lines, score);
     if (!hasSoundingNote(score)) {
-        print(stdout, QStringLiteral("%1: warning: no notes: nothing will play\n").arg(input.name));
+        out += QStringLiteral("%1: warning: no notes: nothing will play\n").arg(input.name);
         ++warnings;
     }
     const long ticks = std::accumulate(score.begin(), score.end(), 0L,
                                        [](long sum, const TOnp &entry) { return sum + entry.n; });
-    print(stdout, QStringLiteral("%1: %2 entries, %3 ticks, %4 %5\n")
-                      .arg(input.name)
-                      .arg(score.size())
-                      .arg(ticks)
-                      .arg(warnings)
-                      .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings")));
+    out += QStringLiteral("%1: %2 entries, %3 ticks, %4 %5\n")
+               .arg(input.name)
+               .arg(score.size())
+               .arg(ticks)
+               .arg(warnings)
+               .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
+    QString reason;
+    if (!writeStandardOutput(out.toUtf8(), reason)) {
+        print(stderr, QStringLiteral("velmora: %1\n").arg(standardOutputError(reason)));
+        return 1;
+    }
     return warnings > 0 ? 1 : 0;
 }

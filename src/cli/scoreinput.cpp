@@ -1,20 +1,20 @@
 #include "cli/scoreinput.h"
 
+#include "cli/standardstreams.h"
+
 #include "core/files/filebytes.h"
 #include "core/files/samplescore.h"
-
-#include <QFile>
+#include "core/importexport/importsource.h"
 
 namespace {
 
 // `what` names the source in an error.
-void decode(ScoreInput &input, const QString &what)
+void decode(ScoreInput &input, const QByteArray &bytes, const QString &what)
 {
-    DecodedScore decoded = decodeScore(input.bytes);
-    if (!decoded.error.isEmpty())
-        input.error = QStringLiteral("Cannot read %1: %2").arg(what, decoded.error);
-    input.lines = std::move(decoded.lines);
-    input.encoding = decoded.encoding;
+    input.read = decodeScore(bytes);
+    if (!input.read.error.isEmpty())
+        input.error = QStringLiteral("Cannot read %1: %2").arg(what, input.read.error);
+    input.lines = input.read.lines;
 }
 
 } // namespace
@@ -24,13 +24,13 @@ ScoreInput readScoreInput(const QString &file)
     ScoreInput input;
     if (file == QLatin1String("-")) {
         input.name = QStringLiteral("<stdin>");
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly)) {
-            input.error = QStringLiteral("Cannot read standard input: %1").arg(in.errorString());
+        QString reason;
+        const std::optional<QByteArray> bytes = readStandardInput(reason);
+        if (!bytes) {
+            input.error = QStringLiteral("Cannot read standard input: %1").arg(reason);
             return input;
         }
-        input.bytes = in.readAll();
-        decode(input, QStringLiteral("standard input"));
+        decode(input, *bytes, QStringLiteral("standard input"));
         return input;
     }
 
@@ -38,16 +38,21 @@ ScoreInput readScoreInput(const QString &file)
     input.name = scoreFile.path();
     const QString what = QStringLiteral("the score file \"%1\"").arg(scoreFile.path());
     if (file.isEmpty() && !scoreFile.exists()) {
-        input.bytes = sampleScoreLines().join(QLatin1Char('\n')).toUtf8();
-    } else {
-        QString reason;
-        const auto bytes = readRegularFile(scoreFile.path(), reason);
-        if (!bytes) {
-            input.error = QStringLiteral("Cannot read %1: %2").arg(what, reason);
-            return input;
-        }
-        input.bytes = *bytes;
+        decode(input, sampleScoreLines().join(QLatin1Char('\n')).toUtf8(), what);
+        return input;
     }
-    decode(input, what);
+    QString reason;
+    const auto bytes = readRegularFile(scoreFile.path(), reason);
+    if (!bytes) {
+        input.error = QStringLiteral("Cannot read %1: %2").arg(what, reason);
+        return input;
+    }
+    const FileKind kind = fileKindOf(scoreFile.path(), *bytes);
+    if (kind != FileKind::Score) {
+        input.error = QStringLiteral("%1 is %2, not a score; import its melody with --import %1")
+                          .arg(file, kind == FileKind::Midi ? QStringLiteral("a MIDI file") : QStringLiteral("MML text"));
+        return input;
+    }
+    decode(input, *bytes, what);
     return input;
 }

@@ -12,8 +12,7 @@ struct ScoreInput
     QStringList lines;
     QString name;  ///< the file as given, "<stdin>" for standard input
     QString error; ///< empty when the score was read
-    QByteArray bytes; ///< as read, for a mode that writes the score back
-    ScoreEncoding encoding = ScoreEncoding::Cp932;
+    DecodedScore read; ///< as read, for a mode that writes the score back
 };
 
 /// Reads FILE with the score file's decoding rules: "-" is standard input,

@@ -65,9 +65,12 @@ PortInput::PortInput(std::unique_ptr<RtMidiIn> port, std::string portName, Recei
     port_->setCallback(&PortInput::received, this);
 }
 
-// RtMidi's reading thread ends with the port it reads, so no message
-// reaches the receiver once this is gone.
-PortInput::~PortInput() = default;
+// RtMidi's reading thread ends with the port it reads; the port goes
+// first, so that the thread never calls a receiver already destroyed.
+PortInput::~PortInput()
+{
+    port_.reset();
+}
 
 bool PortInput::portPresent()
 {

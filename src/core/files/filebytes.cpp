@@ -34,7 +34,9 @@ bool syncFolder(const QString &folder)
 std::optional<QByteArray> readRegularFile(const QString &path, QString &reason)
 {
     // Checked first: opening a pipe or a device could block or never end.
-    if (!QFileInfo(path).isFile()) {
+    // A missing file is left to open(), which says so.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
         reason = QStringLiteral("it is not a regular file");
         return std::nullopt;
     }

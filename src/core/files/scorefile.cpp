@@ -3,6 +3,7 @@
 #include "core/files/filebytes.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -126,7 +127,8 @@ std::optional<ScoreEncoding> decodeWithoutMark(const QByteArray &bytes, QString 
 bool readsBackWithoutMark(const QByteArray &bytes, const QString &text)
 {
     QString back;
-    return !encodingByMark(bytes) && decodeWithoutMark(bytes, back) && back == text;
+    return !encodingByMark(bytes) && decodeWithoutMark(bytes, back)
+           && back.remove(QChar(u'\0')) == QString(text).remove(QChar(u'\0'));
 }
 
 QLatin1String breakText(LineEnd lineEnd)
@@ -167,6 +169,193 @@ void splitLines(const QString &text, DecodedScore &decoded)
         decoded.lines << QString();
 }
 
+// UTF-8 with and without its mark are the same bytes.
+bool sameBytes(ScoreEncoding a, ScoreEncoding b)
+{
+    const auto utf8 = [](ScoreEncoding e) { return e == ScoreEncoding::Utf8 || e == ScoreEncoding::Utf8Unmarked; };
+    return a == b || (utf8(a) && utf8(b));
+}
+
+bool isCp932Lead(uchar byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The body (the bytes after the mark) cut where decodeScore() breaks its
+// text: CR, LF, CR LF (NULs between them dropped as in the text) and U+2029.
+// CR and LF are never part of another character in these encodings.
+std::vector<LineBytes> cutAtBreaks(const QByteArray &body, ScoreEncoding encoding)
+{
+    const bool utf16 = encoding == ScoreEncoding::Utf16LE || encoding == ScoreEncoding::Utf16BE;
+    const bool utf8 = sameBytes(encoding, ScoreEncoding::Utf8);
+    const qsizetype unit = utf16 ? 2 : 1;
+    const qsizetype size = body.size() - body.size() % unit;
+    const auto at = [&](qsizetype i) -> char16_t {
+        if (!utf16)
+            return uchar(body[i]);
+        const bool le = encoding == ScoreEncoding::Utf16LE;
+        return char16_t(uchar(body[le ? i : i + 1]) | uchar(body[le ? i + 1 : i]) << 8);
+    };
+    std::vector<LineBytes> pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; i += unit) {
+        const char16_t c = at(i);
+        qsizetype after = -1;
+        if (c == u'\r') {
+            qsizetype next = i + unit;
+            while (next < size && at(next) == 0)
+                next += unit;
+            after = next < size && at(next) == u'\n' ? next + unit : i + unit;
+        } else if (c == u'\n' || (utf16 && c == u'\u2029')) {
+            after = i + unit;
+        } else if (utf8 && QByteArrayView(body).sliced(i).startsWith("\xE2\x80\xA9")) {
+            after = i + 3;
+        }
+        if (after < 0)
+            continue;
+        pieces.push_back({body.mid(start, i - start), body.mid(i, after - i)});
+        start = after;
+        i = after - unit;
+    }
+    pieces.push_back({body.mid(start), {}});
+    return pieces;
+}
+
+// The bytes of each of `lines`; none unless every piece reads as its line.
+std::vector<LineBytes> lineBytesOf(const QByteArray &body, ScoreEncoding encoding, const QStringList &lines)
+{
+    std::vector<LineBytes> pieces = cutAtBreaks(body, encoding);
+    // A last break of another kind than the first ends the text without an
+    // empty line after it; NULs after it go with the break.
+    if (pieces.size() == std::size_t(lines.size()) + 1 && pieces.size() > 1
+        && pieces.back().text.count('\0') == pieces.back().text.size()) {
+        const QByteArray rest = pieces.back().text;
+        pieces.pop_back();
+        pieces.back().end += rest;
+    }
+    if (pieces.size() != std::size_t(lines.size()))
+        return {};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        QString text;
+        if (!decodeStrictly(encoding, pieces[i].text, text) || text.remove(QChar(u'\0')) != lines.at(qsizetype(i)))
+            return {};
+    }
+    return pieces;
+}
+
+// Writes lines in one encoding; a line read before is written as the bytes
+// it was read from.
+class LineWriter
+{
+public:
+    LineWriter(ScoreEncoding encoding, const DecodedScore *read)
+        : m_encoding(encoding)
+    {
+        if (!read || read->lineBytes.empty() || !sameBytes(read->encoding, encoding))
+            return;
+        m_read = read;
+        for (qsizetype i = read->lines.size() - 1; i >= 0; --i)
+            m_byText.insert(read->lines.at(i), std::size_t(i));
+    }
+
+    // False when a character cannot be written in the encoding.
+    bool write(qsizetype index, const QString &text, QByteArray &out)
+    {
+        if (const LineBytes *line = readAs(index, text)) {
+            out += line->text;
+            return true;
+        }
+        if (m_read && m_encoding == ScoreEncoding::Cp932)
+            return writeInFileForms(text, out);
+        QByteArray bytes;
+        const bool written = encodeStrictly(m_encoding, text, bytes);
+        out += bytes;
+        return written;
+    }
+
+    // A break read in `encoding`: as it was, or in this encoding.
+    void writeBreak(const QByteArray &end, ScoreEncoding encoding, QString &text, QByteArray &out) const
+    {
+        decodeStrictly(encoding, end, text);
+        text.remove(QChar(u'\0'));
+        if (m_read) {
+            out += end;
+        } else {
+            QByteArray bytes;
+            encodeStrictly(m_encoding, text, bytes);
+            out += bytes;
+        }
+    }
+
+private:
+    const LineBytes *readAs(qsizetype index, const QString &text) const
+    {
+        if (!m_read)
+            return nullptr;
+        if (index < m_read->lines.size() && m_read->lines.at(index) == text)
+            return &m_read->lineBytes[std::size_t(index)];
+        const auto found = m_byText.constFind(text);
+        return found == m_byText.cend() ? nullptr : &m_read->lineBytes[*found];
+    }
+
+    // A character with two codes (the NEC and IBM rows) keeps the one the
+    // file wrote it with; others get the standard one.
+    bool writeInFileForms(const QString &text, QByteArray &out)
+    {
+        const QHash<char16_t, QByteArray> &forms = fileForms();
+        bool written = true;
+        QString run;
+        const auto flush = [&] {
+            if (run.isEmpty())
+                return;
+            QByteArray bytes;
+            written = encodeStrictly(m_encoding, run, bytes) && written;
+            out += bytes;
+            run.clear();
+        };
+        for (const QChar c : text) {
+            const auto form = forms.constFind(c.unicode());
+            if (form == forms.cend()) {
+                run += c;
+            } else {
+                flush();
+                out += *form;
+            }
+        }
+        flush();
+        return written;
+    }
+
+    // Built once, and only when a changed line needs it.
+    const QHash<char16_t, QByteArray> &fileForms()
+    {
+        if (m_forms)
+            return *m_forms;
+        m_forms.emplace();
+        QStringDecoder decoder(codecName(ScoreEncoding::Cp932), decoderFlags);
+        for (const LineBytes &line : m_read->lineBytes) {
+            const QByteArray &bytes = line.text;
+            for (qsizetype i = 0; i < bytes.size();) {
+                const uchar lead = uchar(bytes[i]);
+                const qsizetype width = isCp932Lead(lead) && i + 1 < bytes.size() ? 2 : 1;
+                if (lead >= 0x80) {
+                    const QByteArray code = bytes.mid(i, width);
+                    const QString c = decoder.decode(code);
+                    if (c.size() == 1 && !m_forms->contains(c.at(0).unicode()))
+                        m_forms->insert(c.at(0).unicode(), code);
+                }
+                i += width;
+            }
+        }
+        return *m_forms;
+    }
+
+    ScoreEncoding m_encoding;
+    const DecodedScore *m_read = nullptr;
+    QHash<QString, std::size_t> m_byText; // the first line of each text
+    std::optional<QHash<char16_t, QByteArray>> m_forms;
+};
+
 } // namespace
 
 DecodedScore decodeScore(const QByteArray &bytes)
@@ -194,22 +383,50 @@ DecodedScore decodeScore(const QByteArray &bytes)
     }
     text.remove(QChar(u'\0'));
     splitLines(text, result);
+    result.lineBytes = lineBytesOf(bytes.mid(markOf(result.encoding).size()), result.encoding, result.lines);
     return result;
 }
 
-EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding, LineEnd lineEnd)
+EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding, LineEnd lineEnd, const Rewrite &rewrite)
 {
-    const QString text = lines.join(breakText(lineEnd));
-    QByteArray bytes;
+    const DecodedScore *read = rewrite.read;
+    const bool keepBreaks = rewrite.keepBreaks && read && read->lineBytes.size() == std::size_t(lines.size());
+    // The text the bytes must read back as, beside the bytes.
+    const auto write = [&](ScoreEncoding target, QByteArray &bytes, QString &text) {
+        LineWriter writer(target, read);
+        QByteArray lineBreak;
+        encodeStrictly(target, breakText(lineEnd), lineBreak);
+        bool written = true;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            written = writer.write(i, lines.at(i), bytes) && written;
+            text += lines.at(i);
+            if (keepBreaks) {
+                QString end;
+                writer.writeBreak(read->lineBytes[std::size_t(i)].end, read->encoding, end, bytes);
+                text += end;
+            } else if (i + 1 < lines.size()) {
+                bytes += lineBreak;
+                text += breakText(lineEnd);
+            }
+        }
+        return written;
+    };
     if (markOf(encoding).isEmpty()) {
         // The error flag misses one-way mappings (U+F86F is written as the
         // bytes of №), so the text must also read back the same.
-        if (encodeStrictly(encoding, text, bytes) && readsBackWithoutMark(bytes, text))
-            return {bytes, encoding};
+        QByteArray bytes;
+        QString text;
+        if (write(encoding, bytes, text)) {
+            const bool readsBack = readsBackWithoutMark(bytes, text);
+            if (readsBack || (rewrite.keepEncoding && encoding == ScoreEncoding::Cp932))
+                return {bytes, encoding, readsBack};
+        }
         encoding = ScoreEncoding::Utf8;
     }
     // UTF-8 and UTF-16 hold every character.
-    encodeStrictly(encoding, text, bytes);
+    QByteArray bytes;
+    QString text;
+    write(encoding, bytes, text);
     return {markOf(encoding) + bytes, encoding};
 }
 
@@ -242,14 +459,15 @@ bool ScoreFile::load(QStringList &lines, QString &error)
         return fail(decoded.error);
     m_encoding = decoded.encoding;
     m_lineEnd = decoded.lineEnd;
-    lines = std::move(decoded.lines);
+    lines = decoded.lines;
+    m_read = std::move(decoded);
     m_onDisk = *bytes;
     return true;
 }
 
 bool ScoreFile::save(const QStringList &lines, QString &error)
 {
-    const EncodedScore encoded = encodeScore(lines, m_encoding, m_lineEnd);
+    const EncodedScore encoded = encodeScore(lines, m_encoding, m_lineEnd, {&m_read});
     QString reason;
     if (!replaceFile(m_path, encoded.bytes, reason)) {
         error = QStringLiteral("Cannot save the score file \"%1\": %2").arg(m_path, reason);
@@ -257,6 +475,7 @@ bool ScoreFile::save(const QStringList &lines, QString &error)
     }
     m_encoding = encoded.encoding;
     m_onDisk = encoded.bytes;
+    m_read = decodeScore(encoded.bytes);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/importexport/midifileread.h"
 
+#include "core/importexport/melodychoice.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -185,12 +187,15 @@ TrackContent readTrack(ByteReader &in, MidiFileContent &content)
     return track;
 }
 
-void describe(MidiSource &source)
+} // namespace
+
+void describeNotes(MidiSource &source)
 {
     std::stable_sort(source.notes.begin(), source.notes.end(),
                      [](const SourceNote &a, const SourceNote &b) { return a.start < b.start; });
     source.lowest = kPitches;
     source.highest = -1;
+    source.overlaps = 0;
     std::int64_t soundingUntil = 0;
     for (const SourceNote &note : source.notes) {
         source.lowest = std::min<int>(source.lowest, note.pitch);
@@ -200,6 +205,8 @@ void describe(MidiSource &source)
         soundingUntil = std::max(soundingUntil, note.end);
     }
 }
+
+namespace {
 
 void readChunks(const QByteArray &bytes, MidiFileContent &content)
 {
@@ -254,7 +261,7 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
             source.program = notes.program;
             source.notes = std::move(notes.notes);
             source.end = track.end;
-            describe(source);
+            describeNotes(source);
             content.sources.push_back(std::move(source));
         }
         ++tracksRead;
@@ -269,6 +276,8 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
                      [](const MidiTempo &a, const MidiTempo &b) { return a.tick < b.tick; });
     std::stable_sort(content.timeSignatures.begin(), content.timeSignatures.end(),
                      [](const MidiTimeSignature &a, const MidiTimeSignature &b) { return a.tick < b.tick; });
+    if (std::optional<MidiSource> all = topVoiceOfAll(content.sources))
+        content.sources.push_back(std::move(*all));
 }
 
 } // namespace

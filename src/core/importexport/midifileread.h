@@ -32,6 +32,9 @@ struct MidiSource {
     int lowest = 0;
     int highest = 0;
     int overlaps = 0; ///< onsets while another of its notes still sounds
+    /// Empty for a track's channel; for the top voice of all (track and
+    /// channel -1), the sources it is made of.
+    std::vector<std::size_t> parts;
 };
 
 /// What the notes of a Standard MIDI File are, or why it cannot be read.
@@ -40,10 +43,14 @@ struct MidiFileContent {
     int division = 0; ///< file ticks a quarter note
     std::vector<MidiTempo> tempos; ///< of every track, in time order
     std::vector<MidiTimeSignature> timeSignatures; ///< of every track, in time order
-    /// Every (track, channel) that holds notes, in file order.
+    /// Every (track, channel) that holds notes, in file order, then the
+    /// top voice of all when the file is written a voice a channel.
     std::vector<MidiSource> sources;
     QString error; ///< "byte N: reason" when the file cannot be read
 };
+
+/// Puts the notes of `source` in onset order and sets its range and overlaps.
+void describeNotes(MidiSource &source);
 
 /// Reads a format 0 or 1 Standard MIDI File with a division in ticks a
 /// quarter note. A Note On with velocity 0 ends a note; a pitch started

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -18,10 +20,16 @@ constexpr std::int64_t kUnitsPerQuarter = 322560;
 constexpr std::int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
 // Ticks of `%` lengths a quarter note (the Japanese tools' resolution).
 constexpr std::int64_t kPercentPerQuarter = 96;
-// Loops stop expanding once this many commands have run.
+// Loops stop expanding once this many commands have run inside them.
 constexpr std::int64_t kMostSteps = 1'000'000;
+// Reading stops where the score would be cut anyway.
+constexpr std::int64_t kLongestUnits = kLongestImportTicks * kUnitsPerQuarter / kTicksPerBeat;
 
 constexpr std::array<int, 7> kSemitones{9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
+// A melody's middle, G4: the dialect that reads the octaves nearer it is the text's.
+constexpr double kMiddlePitch = 67;
+// Pasted text is MML when it reads as at least this many notes, skipping nothing.
+constexpr long kFewestPastedNotes = 3;
 
 struct Word {
     QStringView text;
@@ -30,6 +38,21 @@ struct Word {
 
 // The ドレミ words, two-character ones first.
 const std::array<Word, 7> kSolfege{{{u"ファ", 5}, {u"ド", 0}, {u"レ", 2}, {u"ミ", 4}, {u"ソ", 7}, {u"ラ", 9}, {u"シ", 11}}};
+
+// How far the notes of `score` lie on average from the melody's middle;
+// infinitely far without a note.
+double distanceFromMiddle(const TaOnp &score)
+{
+    double sum = 0;
+    int notes = 0;
+    for (const TOnp &entry : score) {
+        if (entry.g != 0) {
+            sum += entry.g;
+            ++notes;
+        }
+    }
+    return notes == 0 ? std::numeric_limits<double>::infinity() : std::abs(sum / notes - kMiddlePitch);
+}
 
 bool isAsciiLetter(QChar c)
 {
@@ -53,9 +76,19 @@ public:
         lineStarts_.push_back(0);
         std::vector<qsizetype> open;
         closing_.assign(std::size_t(text.size()), -1);
+        std::vector<bool> blank(std::size_t(text.size()), false);
+        // Brackets in comments and in the lines skipped pair with nothing.
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\n') {
-                lineStarts_.push_back(i + 1);
+            const qsizetype after = blankEnd(i);
+            if (after > i) {
+                for (qsizetype j = i; j < after; ++j) {
+                    blank[std::size_t(j)] = true;
+                    if (text[j] == u'\n')
+                        lineStarts_.push_back(j + 1);
+                }
+                i = after - 1;
+            } else if (text[i] == u'#' && atLineStart(i)) {
+                i = lineEnd(i) - 1;
             } else if (text[i] == u'[') {
                 open.push_back(i);
             } else if (text[i] == u']' && !open.empty()) {
@@ -63,15 +96,22 @@ public:
                 open.pop_back();
             }
         }
+        // Where the next command starts, so that a loop's blanks and
+        // comments cost nothing on each pass.
+        nextWord_.assign(std::size_t(text.size()) + 1, text.size());
+        for (qsizetype i = text.size() - 1; i >= 0; --i)
+            nextWord_[std::size_t(i)] = blank[std::size_t(i)] ? nextWord_[std::size_t(i) + 1] : i;
     }
 
     ImportedScore read()
     {
         run(0, text_.size(), false);
         ImportReport &report = imported_.report;
+        if (report.nestedTooDeep)
+            return std::move(imported_);
         if (firstTempo_)
             imported_.tempo = tempoFor(*firstTempo_, report);
-        OneVoice voice = oneVoice(std::move(notes_), kUnitsPerQuarter, time_, pick_);
+        OneVoice voice = oneVoice(std::move(notes_), kUnitsPerQuarter, pick_, time_);
         imported_.score = std::move(voice.score);
         report.voice = voice.losses;
         report.largestShiftMs = voice.losses.largestShiftQuarters * 60000.0 / imported_.tempo;
@@ -87,18 +127,11 @@ private:
     // Runs [p, end); a loop body's last pass stops at its break.
     Stop run(qsizetype p, qsizetype end, bool lastPass)
     {
-        while (p < end) {
-            if (!spend())
+        while ((p = nextWord_[std::size_t(p)]) < end) {
+            if ((loopDepth_ > 0 && !spend()) || time_ > kLongestUnits)
                 return Stop::Finished;
             const QChar c = text_[p];
-            if (c.isSpace() || c == u'|') {
-                ++p;
-            } else if (QStringView(text_).mid(p, 2) == u"//") {
-                p = lineEnd(p);
-            } else if (QStringView(text_).mid(p, 2) == u"/*") {
-                const qsizetype close = text_.indexOf(QLatin1String("*/"), p + 2);
-                p = close < 0 ? end : close + 2;
-            } else if (c == u'#' && atLineStart(p)) {
+            if (c == u'#' && atLineStart(p)) {
                 skip(p, lineEnd(p));
                 p = lineEnd(p);
             } else if (c == u'[') {
@@ -121,8 +154,23 @@ private:
         return Stop::End;
     }
 
-    // One more command run; false, and the report told, once the loops
-    // have run to the cap.
+    // Blanks, bars and comments at p: where they end (p when none).
+    qsizetype blankEnd(qsizetype p) const
+    {
+        const QChar c = text_[p];
+        if (c.isSpace() || c == u'|')
+            return p + 1;
+        if (QStringView(text_).mid(p, 2) == u"//")
+            return lineEnd(p);
+        if (QStringView(text_).mid(p, 2) == u"/*") {
+            const qsizetype close = text_.indexOf(QLatin1String("*/"), p + 2);
+            return close < 0 ? text_.size() : close + 2;
+        }
+        return p;
+    }
+
+    // One more command run in a loop; false, and the report told, once the
+    // loops have run to the cap.
     bool spend()
     {
         if (++steps_ <= kMostSteps)
@@ -140,6 +188,11 @@ private:
             skip(open, open + 1);
             ++p;
             return Stop::End;
+        }
+        // No tune nests loops so deep, and each level is a level of recursion here.
+        if (loopDepth_ == kDeepestMmlLoops) {
+            imported_.report.nestedTooDeep = placeOf(open, QStringLiteral("["));
+            return Stop::Finished;
         }
         p = close + 1;
         const std::optional<std::int64_t> count = number(p, end);
@@ -171,13 +224,17 @@ private:
                 if (QStringView(text_).mid(p).startsWith(word.text))
                     return note(p, p + word.text.size(), word.semitone, end);
             }
-            if (c.isUpper() && isAsciiLetter(c))
-                return japaneseWord(p, end);
+            if (c.isUpper() && isAsciiLetter(c)) {
+                if (const std::optional<qsizetype> next = japaneseWord(p, end))
+                    return *next;
+            }
         }
+        // Commands and notes are read without regard to case, as the tools
+        // that write MML do.
         const QChar lower = c.toLower();
-        if (lower >= u'a' && lower <= u'g' && (japanese_ ? c.isLower() : true))
+        if (lower >= u'a' && lower <= u'g')
             return note(p, p + 1, kSemitones[lower.unicode() - u'a'], end);
-        if (lower == u'r' && (japanese_ ? c.isLower() : true))
+        if (lower == u'r')
             return rest(p, end);
         if (lower == u'n')
             return noteNumber(p, end);
@@ -212,7 +269,7 @@ private:
             return program(p, end);
         if (c == u'\'')
             return chord(p, end);
-        if (!japanese_ && lower == u't') {
+        if (lower == u't') {
             qsizetype q = p + 1;
             if (QStringView(text_).mid(p, 5).compare(u"tempo", Qt::CaseInsensitive) == 0)
                 q = p + 5;
@@ -223,8 +280,10 @@ private:
         return skipCommand(p, end);
     }
 
-    // The Japanese tools' words: Tempo, BPM, T, Track/TR; others are skipped.
-    qsizetype japaneseWord(qsizetype p, qsizetype end)
+    // The Japanese tools' words: Tempo, BPM, T, Track/TR; other words (a
+    // capital and small letters: Volume) are skipped. None for a capital
+    // that is a command or note of its own (C, O4).
+    std::optional<qsizetype> japaneseWord(qsizetype p, qsizetype end)
     {
         const QStringView rest = QStringView(text_).mid(p, end - p);
         for (const QStringView word : {QStringView(u"Tempo"), QStringView(u"BPM")}) {
@@ -239,7 +298,9 @@ private:
         }
         if (rest.startsWith(u"T") && (rest.size() == 1 || !isAsciiLetter(rest[1])))
             return tempo(p, p + 1, end);
-        return skipCommand(p, end);
+        if (rest.size() > 1 && isAsciiLetter(rest[1]) && rest[1].isLower())
+            return skipCommand(p, end);
+        return std::nullopt;
     }
 
     qsizetype tempo(qsizetype p, qsizetype q, qsizetype end)
@@ -309,16 +370,30 @@ private:
 
     void place(qsizetype p, qsizetype q, int pitch, std::int64_t units)
     {
-        const bool tied = std::exchange(tieNext_, false) && !notes_.empty() && notes_.back().pitch == pitch
-                          && notes_.back().end == time_ && !inChord_;
+        const std::optional<std::size_t> tied = std::exchange(tieNext_, false) && !inChord_ ? sounding(pitch)
+                                                                                         : std::nullopt;
         if (pitch < 1 || pitch > 127) {
             skip(p, q);
         } else if (tied) {
-            notes_.back().end += units;
+            notes_[*tied].end += units;
+            last_ = {*tied};
         } else {
+            if (!inChord_)
+                last_.clear();
+            last_.push_back(notes_.size());
             notes_.push_back({time_, time_ + units, std::uint8_t(pitch)});
         }
         time_ += units;
+    }
+
+    // The note of the last note or chord that has `pitch` and sounds until now.
+    std::optional<std::size_t> sounding(int pitch) const
+    {
+        for (const std::size_t i : last_) {
+            if (notes_[i].pitch == pitch && notes_[i].end == time_)
+                return i;
+        }
+        return std::nullopt;
     }
 
     qsizetype rest(qsizetype p, qsizetype end)
@@ -339,8 +414,11 @@ private:
             skip(p, q);
             return q;
         }
-        if (!notes_.empty() && notes_.back().end == time_)
-            notes_.back().end += *units;
+        // Every note of a chord, so that the one the voice keeps is lengthened.
+        for (const std::size_t i : last_) {
+            if (notes_[i].end == time_)
+                notes_[i].end += *units;
+        }
         time_ += *units;
         return q;
     }
@@ -356,6 +434,7 @@ private:
         const std::int64_t start = time_;
         const std::size_t first = notes_.size();
         std::int64_t longest = 0;
+        last_.clear();
         inChord_ = true;
         qsizetype q = p + 1;
         while (q < close) {
@@ -458,7 +537,7 @@ private:
     {
         qsizetype q = p + 1;
         // A Japanese tool's word (Volume), or @ with its letters (@v).
-        if ((japanese_ && text_[p].isUpper()) || text_[p] == u'@') {
+        if ((japanese_ && text_[p].isUpper() && p + 1 < end && text_[p + 1].isLower()) || text_[p] == u'@') {
             while (q < end && isAsciiLetter(text_[q]))
                 ++q;
         }
@@ -477,12 +556,16 @@ private:
     {
         if (!reportOnce(p))
             return;
-        const qsizetype lineStart = *(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), p) - 1);
-        const int line = int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), p) - lineStarts_.begin());
         QString text = text_.mid(p, std::min<qsizetype>(q - p, 40)).trimmed();
         if (q - p > 40)
             text += QChar(0x2026);
-        imported_.report.skipped.push_back({line, int(p - lineStart) + 1, text});
+        imported_.report.skipped.push_back(placeOf(p, text));
+    }
+
+    SkippedText placeOf(qsizetype p, const QString &text) const
+    {
+        const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), p);
+        return {int(after - lineStarts_.begin()), int(p - *(after - 1)) + 1, text};
     }
 
     // A loop's later passes say nothing new about the same place.
@@ -520,30 +603,52 @@ private:
     std::int64_t steps_ = 0;
     std::vector<qsizetype> lineStarts_;
     std::vector<qsizetype> closing_; // at each `[`, its `]`, found once for every pass
+    std::vector<qsizetype> nextWord_; // at each place, the next that is not blank or a comment
+    std::vector<std::size_t> last_;  // the notes of the last note or chord
     std::set<qsizetype> reported_;
     ImportedScore imported_;
 };
 
 } // namespace
 
-MmlDialect guessMmlDialect(const QString &text)
+MmlGuess guessMmlDialect(const QString &text)
 {
-    static const QRegularExpression japanese(
-        QStringLiteral("ド|レ|ミ|ファ|ソ|ラ|シ|\\b(Tempo|BPM|Track|TR|Time|Volume|Key|Sub|Str|Int|Print)\\b|%\\d"));
-    return text.contains(japanese) ? MmlDialect::Japanese : MmlDialect::Common;
+    static const QRegularExpression solfege(QStringLiteral("ド|レ|ミ|ファ|ソ|ラ|シ"));
+    if (text.contains(solfege))
+        return {MmlDialect::Japanese, MmlClue::Solfege};
+    static const QRegularExpression program(QStringLiteral("@\\s*(\\d+)"));
+    for (const QRegularExpressionMatch &match : program.globalMatch(text)) {
+        const int number = match.captured(1).toInt();
+        if (number == 0)
+            return {MmlDialect::Common, MmlClue::ProgramNumber};
+        if (number > 127)
+            return {MmlDialect::Japanese, MmlClue::ProgramNumber};
+    }
+    const ImportedScore common = importMml(text, MmlDialect::Common, VoicePick::Highest);
+    const ImportedScore japanese = importMml(text, MmlDialect::Japanese, VoicePick::Highest);
+    static const QRegularExpression octave(QStringLiteral("[oO]\\d"));
+    if (text.contains(octave)) {
+        const double fromCommon = distanceFromMiddle(common.score);
+        const double fromJapanese = distanceFromMiddle(japanese.score);
+        if (fromCommon != fromJapanese)
+            return {fromCommon < fromJapanese ? MmlDialect::Common : MmlDialect::Japanese, MmlClue::Octaves};
+    }
+    if (common.report.skipped.size() != japanese.report.skipped.size())
+        return {common.report.skipped.size() < japanese.report.skipped.size() ? MmlDialect::Common
+                                                                                : MmlDialect::Japanese,
+                MmlClue::ReadsMore};
+    return {MmlDialect::Common, MmlClue::Nothing};
 }
 
 bool looksLikeMml(const QString &text)
 {
-    static const QRegularExpression command(QStringLiteral("[olt]\\d|Tempo|BPM"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression notes(QStringLiteral("([a-gr][+#-]?\\d*\\.?){3,}|(ド|レ|ミ|ファ|ソ|ラ|シ){3,}"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (!text.contains(command) || !text.contains(notes))
-        return false;
     TaOnp score;
     parseScore(text.split(QLatin1Char('\n')), score);
-    return score.empty();
+    if (!score.empty())
+        return false;
+    const ImportedScore read = importMml(text, guessMmlDialect(text).dialect, VoicePick::Highest);
+    const auto notes = std::count_if(read.score.begin(), read.score.end(), [](const TOnp &entry) { return entry.g != 0; });
+    return notes >= kFewestPastedNotes && read.report.skipped.empty();
 }
 
 std::optional<QString> mmlTextOf(const QByteArray &bytes, QString &error)

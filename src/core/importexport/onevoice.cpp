@@ -7,27 +7,22 @@
 namespace {
 
 constexpr std::int64_t kLongestLine = 255;
+// Semitones a note may lie past a held note, on the side not picked, and
+// still cut it: a legato line moving on by a step or two. Farther off it is
+// an accompaniment and never cuts the melody.
+constexpr int kLegatoReach = 4;
+// An articulation gap is shorter than this and than a quarter of its note.
+constexpr std::int64_t kShortestRest = kTicksPerBeat / 4;
 
 struct GridNote {
     std::int64_t start;
     std::int64_t end;
     std::uint8_t pitch;
+    double startShift; // quarters moved onto the grid
+    double endShift;
 };
 
-// Appends `ticks` of `pitch` in lines of at most 255 ticks; true when split.
-bool appendLines(TaOnp &score, std::uint8_t pitch, std::int64_t ticks)
-{
-    bool split = false;
-    while (ticks > kLongestLine) {
-        score.push_back({pitch, std::uint8_t(kLongestLine)});
-        ticks -= kLongestLine;
-        split = true;
-    }
-    if (ticks > 0)
-        score.push_back({pitch, std::uint8_t(ticks)});
-    return split;
-}
-
+// Writes the lines, up to the most one import makes.
 class VoiceBuilder
 {
 public:
@@ -38,21 +33,49 @@ public:
 
     void restUntil(std::int64_t tick)
     {
-        if (tick > at_) {
-            appendLines(voice_.score, 0, tick - at_);
-            at_ = tick;
-        }
+        if (tick > at_)
+            append(0, tick);
     }
 
-    void note(const GridNote &note)
+    // Only the times the score keeps count as moved: an end cut by the next
+    // onset or given the gap after it is not the source's.
+    void note(GridNote note, std::optional<std::int64_t> next)
     {
+        VoiceLosses &losses = voice_.losses;
+        const std::int64_t gap = next ? *next - note.end : 0;
+        if (gap > 0 && gap < kShortestRest && gap * 4 < note.end - note.start) {
+            note.end = *next;
+            note.endShift = 0;
+            ++losses.gapsClosed;
+        }
+        losses.largestShiftQuarters = std::max({losses.largestShiftQuarters, note.startShift, note.endShift});
         restUntil(note.start);
-        if (appendLines(voice_.score, note.pitch, note.end - note.start))
-            ++voice_.losses.longNotesSplit;
-        at_ = note.end;
+        if (append(note.pitch, note.end))
+            ++losses.longNotesSplit;
     }
 
 private:
+    // `pitch` from here to `tick`, in lines of at most 255 ticks; true when split.
+    bool append(std::uint8_t pitch, std::int64_t tick)
+    {
+        if (tick > kLongestImportTicks) {
+            tick = kLongestImportTicks;
+            voice_.losses.cut = true;
+        }
+        int lines = 0;
+        while (at_ < tick) {
+            if (voice_.score.size() == kMostImportLines) {
+                voice_.losses.cut = true;
+                break;
+            }
+            const std::int64_t ticks = std::min(tick - at_, kLongestLine);
+            voice_.score.push_back({pitch, std::uint8_t(ticks)});
+            at_ += ticks;
+            ++lines;
+        }
+        return lines > 1;
+    }
+
     OneVoice &voice_;
     std::int64_t at_ = 0;
 };
@@ -64,28 +87,27 @@ std::int64_t gridTick(std::int64_t time, std::int64_t unitsPerQuarter)
     return (time * kTicksPerBeat * 2 + unitsPerQuarter) / (2 * unitsPerQuarter);
 }
 
-OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, std::int64_t end, VoicePick pick)
+OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, VoicePick pick,
+                  std::optional<std::int64_t> end)
 {
     OneVoice voice;
     VoiceLosses &losses = voice.losses;
-    auto onGrid = [&](std::int64_t time) {
-        const std::int64_t tick = gridTick(time, unitsPerQuarter);
-        const double shift = double(std::llabs(tick * unitsPerQuarter - time * kTicksPerBeat))
-                             / double(kTicksPerBeat * unitsPerQuarter);
-        losses.largestShiftQuarters = std::max(losses.largestShiftQuarters, shift);
-        return tick;
+    const auto shiftOf = [unitsPerQuarter](std::int64_t time, std::int64_t tick) {
+        return double(std::llabs(tick * unitsPerQuarter - time * kTicksPerBeat))
+               / double(kTicksPerBeat * unitsPerQuarter);
     };
 
     std::vector<GridNote> grid;
     grid.reserve(notes.size());
     for (const SourceNote &note : notes) {
-        const GridNote placed{onGrid(note.start), onGrid(note.end), note.pitch};
+        const std::int64_t start = gridTick(note.start, unitsPerQuarter);
+        const std::int64_t stop = gridTick(note.end, unitsPerQuarter);
         if (note.pitch == 0)
             ++losses.notesOutOfRange;
-        else if (placed.end <= placed.start)
+        else if (stop <= start)
             ++losses.notesTooShort;
         else
-            grid.push_back(placed);
+            grid.push_back({start, stop, note.pitch, shiftOf(note.start, start), shiftOf(note.end, stop)});
     }
     const auto preferred = [pick](std::uint8_t a, std::uint8_t b) {
         return pick == VoicePick::Highest ? a > b : a < b;
@@ -104,19 +126,25 @@ OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, s
             continue;
         }
         if (held && note.start < held->end) {
-            if (preferred(held->pitch, note.pitch) && note.end <= held->end) {
+            const bool legato = note.end > held->end && std::abs(held->pitch - note.pitch) <= kLegatoReach;
+            if (preferred(held->pitch, note.pitch) && !legato) {
                 ++losses.chordNotesDropped;
                 continue;
             }
             ++losses.notesCut;
             held->end = note.start;
+            held->endShift = 0;
         }
         if (held)
-            builder.note(*held);
+            builder.note(*held, note.start);
         held = note;
     }
     if (held)
-        builder.note(*held);
-    builder.restUntil(onGrid(end));
+        builder.note(*held, std::nullopt);
+    if (end) {
+        const std::int64_t last = gridTick(*end, unitsPerQuarter);
+        losses.largestShiftQuarters = std::max(losses.largestShiftQuarters, shiftOf(*end, last));
+        builder.restUntil(last);
+    }
     return voice;
 }

@@ -3,6 +3,7 @@
 #include "core/play/UMidi.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 /// A note of an imported source, in the source's own time units.
@@ -11,6 +12,11 @@ struct SourceNote {
     std::int64_t end;
     std::uint8_t pitch;
 };
+
+/// The most one import makes: far beyond a real tune (some thousands of
+/// lines, minutes long), and the score is cut there rather than built past it.
+constexpr std::size_t kMostImportLines = 100'000;
+constexpr std::int64_t kLongestImportTicks = 10 * 60 * 60 * kTicksPerBeat; ///< ten hours at 60 a minute
 
 /// Which note of those sounding together the voice keeps.
 enum class VoicePick { Highest, Lowest };
@@ -22,7 +28,9 @@ struct VoiceLosses {
     int notesTooShort = 0;     ///< shorter than a tick once on the grid
     int notesOutOfRange = 0;   ///< pitch 0, which a score cannot hold
     int longNotesSplit = 0;    ///< over 255 ticks, written as re-attacked lines
+    int gapsClosed = 0;        ///< short gaps given to the note before
     double largestShiftQuarters = 0; ///< the largest move of a time onto the grid
+    bool cut = false; ///< the score stops at kMostImportLines or kLongestImportTicks
 };
 
 /// The score's tick of a source time (never negative): round(time × 12 /
@@ -35,9 +43,14 @@ struct OneVoice {
     VoiceLosses losses;
 };
 
-/// The notes as one voice on the score's grid. Where notes overlap, the
-/// picked one of those starting together wins; a note starting under a
-/// held note that is picked over it and ends within it is dropped, any
-/// other onset cuts the held note. Gaps become rests, and a rest runs on to
-/// `end` (the source's end) after the last note.
-OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, std::int64_t end, VoicePick pick);
+/// The notes as one voice on the score's grid, as they are played. Where
+/// notes start together the picked one wins. A note starting under a held
+/// one cuts it when it is picked over it, or lies within 4 semitones of it
+/// and ends after it (a legato line moving on by a step or two); otherwise,
+/// an accompaniment, it is dropped. A gap shorter than a
+/// sixteenth and than a quarter of the note before it (an articulation,
+/// not a rest) is given to that note; other gaps become rests. The voice
+/// ends where its last note ends, or with a rest up to `end` when given,
+/// and at the latest at the first of kMostImportLines and kLongestImportTicks.
+OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, VoicePick pick,
+                  std::optional<std::int64_t> end = std::nullopt);

@@ -4,10 +4,15 @@
 #include "core/play/runwords.h"
 #include "midi/wavrender.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -17,20 +22,38 @@ ExportResult failed(const QString &path, const QString &reason)
 }
 
 // Keeps the error of the write itself: QSaveFile may lose it by commit().
+// What is not a regular file is written as a stream: renaming a new file
+// over a device or a FIFO would replace it.
 class ExportFile
 {
 public:
     explicit ExportFile(const QString &path)
-        : file_(path)
+        : path_(path)
     {
-        file_.setDirectWriteFallback(false);
+        const QFileInfo info(path);
+        if (path == kStandardOutputPath || (info.exists() && !info.isFile() && !info.isDir())) {
+            stream_.emplace();
+            device_ = &*stream_;
+        } else {
+            save_.emplace(path);
+            save_->setDirectWriteFallback(false);
+            device_ = &*save_;
+        }
     }
+
+    bool isStream() const { return stream_.has_value(); }
 
     // Unbuffered, so that write() itself meets a full disk and reports it:
     // commit() misses the failure of a buffered write.
     bool open()
     {
-        return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || keepError();
+        constexpr auto mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+        if (!stream_)
+            return save_->open(mode) || keepError();
+        if (path_ == kStandardOutputPath)
+            return stream_->open(STDOUT_FILENO, mode) || keepError();
+        stream_->setFileName(path_);
+        return stream_->open(mode) || keepError();
     }
 
     // A short write is tried again for the rest, so that a failure comes
@@ -38,7 +61,7 @@ public:
     bool write(const char *bytes, qint64 size)
     {
         while (size > 0) {
-            const qint64 written = file_.write(bytes, size);
+            const qint64 written = device_->write(bytes, size);
             if (written <= 0)
                 return keepError();
             bytes += written;
@@ -49,26 +72,35 @@ public:
 
     bool rewriteStart(const char *bytes, qint64 size)
     {
-        return (file_.seek(0) || keepError()) && write(bytes, size);
+        return (device_->seek(0) || keepError()) && write(bytes, size);
     }
 
     bool commit()
     {
-        return file_.commit() || keepError();
+        if (stream_)
+            return stream_->flush() || keepError();
+        return save_->commit() || keepError();
     }
 
-    ExportResult failure() const { return failed(file_.fileName(), error_); }
+    ExportResult failure() const
+    {
+        return failed(path_ == kStandardOutputPath ? QStringLiteral("standard output") : path_, error_);
+    }
 
 private:
     bool keepError()
     {
         if (error_.isEmpty())
-            error_ = file_.errorString();
-        file_.cancelWriting();
+            error_ = device_->errorString();
+        if (save_)
+            save_->cancelWriting();
         return false;
     }
 
-    QSaveFile file_;
+    QString path_;
+    std::optional<QSaveFile> save_;
+    std::optional<QFile> stream_;
+    QFileDevice *device_ = nullptr;
     QString error_;
 };
 
@@ -77,6 +109,9 @@ std::int64_t frameOf(std::int64_t tick, std::int32_t tempo)
 {
     return ticksToUnits(tick, tempo, WavRender::sampleRate);
 }
+
+// The most frames the 32-bit sizes of a WAV header can count.
+constexpr std::uint32_t kLongestWavFrames = (std::numeric_limits<std::uint32_t>::max() - 36) / WavRender::bytesPerFrame;
 
 std::vector<FramedWord> framed(const RunWords &run, std::int32_t tempo)
 {
@@ -102,14 +137,14 @@ ExportResult exportWavFile(const QString &path, const ScoreRun &request, const E
 {
     const RunWords run = wordsOfRun(request.score, request.program);
     const std::int64_t endFrame = frameOf(run.endTick, request.tempo);
-    const std::int64_t maxFrames = (std::numeric_limits<std::uint32_t>::max() - 36) / WavRender::bytesPerFrame;
-    if (endFrame + WavRender::longestTail > maxFrames)
+    if (endFrame + WavRender::longestTail > kLongestWavFrames)
         return failed(path, QStringLiteral("the score is too long for a WAV file (over 6 hours)"));
 
     ExportFile file(path);
     if (!file.open())
         return file.failure();
-    const auto placeholder = WavRender::header(0);
+    // A file's header is written again at the end, with the length.
+    const auto placeholder = WavRender::header(file.isStream() ? kLongestWavFrames : 0);
     if (!file.write(placeholder.data(), qint64(placeholder.size())))
         return file.failure();
 
@@ -136,7 +171,7 @@ ExportResult exportWavFile(const QString &path, const ScoreRun &request, const E
         return {ExportResult::Status::Cancelled, {}};
 
     const auto header = WavRender::header(std::uint32_t(written));
-    if (!file.rewriteStart(header.data(), qint64(header.size())) || !file.commit())
+    if ((!file.isStream() && !file.rewriteStart(header.data(), qint64(header.size()))) || !file.commit())
         return file.failure();
     return {};
 }

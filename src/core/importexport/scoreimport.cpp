@@ -5,24 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double averagePitch(const MidiSource &source)
-{
-    double sum = 0;
-    for (const SourceNote &note : source.notes)
-        sum += note.pitch;
-    return source.notes.empty() ? 0 : sum / double(source.notes.size());
-}
-
-} // namespace
-
 bool ImportReport::lostSomething() const
 {
     return voice.chordNotesDropped > 0 || voice.notesCut > 0 || voice.notesTooShort > 0
-           || voice.notesOutOfRange > 0 || voice.longNotesSplit > 0 || voice.largestShiftQuarters > 0
-           || tempoClamped || tempoChangesAfterFirst > 0 || otherSources > 0 || lengthsRounded > 0 || loopsCapped
-           || !skipped.empty();
+           || voice.notesOutOfRange > 0 || voice.longNotesSplit > 0 || voice.gapsClosed > 0
+           || voice.largestShiftQuarters > 0 || voice.cut || tempoClamped || tempoChangesAfterFirst > 0
+           || otherSources > 0 || lengthsRounded > 0 || loopsCapped || !skipped.empty() || nestedTooDeep;
 }
 
 std::int32_t tempoFor(double beatsPerMinute, ImportReport &report)
@@ -37,26 +25,6 @@ std::int32_t tempoFor(double beatsPerMinute, ImportReport &report)
 double beatsPerMinute(std::uint32_t microsPerQuarter)
 {
     return 60e6 / double(std::max<std::uint32_t>(microsPerQuarter, 1));
-}
-
-bool likelierMelody(const MidiSource &a, const MidiSource &b)
-{
-    const auto weight = [](const MidiSource &source) {
-        return std::int64_t(source.notes.size()) - source.overlaps;
-    };
-    if (weight(a) != weight(b))
-        return weight(a) > weight(b);
-    return averagePitch(a) > averagePitch(b);
-}
-
-std::optional<std::size_t> likeliestMelody(const std::vector<MidiSource> &sources)
-{
-    std::optional<std::size_t> best;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (sources[i].channel != kPercussionChannel && (!best || likelierMelody(sources[i], sources[*best])))
-            best = i;
-    }
-    return best;
 }
 
 ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick)
@@ -80,24 +48,18 @@ ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, 
         if (isValidMeter(meter))
             imported.meter = meter;
     }
-    OneVoice voice = oneVoice(chosen.notes, file.division, chosen.end, pick);
+    OneVoice voice = oneVoice(chosen.notes, file.division, pick);
     imported.score = std::move(voice.score);
     report.voice = voice.losses;
     report.largestShiftMs = voice.losses.largestShiftQuarters * 60000.0 / imported.tempo;
     for (std::size_t i = 0; i < file.sources.size(); ++i) {
-        if (i != source) {
+        const bool inChosen = std::find(chosen.parts.begin(), chosen.parts.end(), i) != chosen.parts.end();
+        if (i != source && !inChosen && file.sources[i].parts.empty()) {
             ++report.otherSources;
             report.otherNotes += int(file.sources[i].notes.size());
         }
     }
     return imported;
-}
-
-ImportKind importKindOf(const QString &name, const QByteArray &bytes)
-{
-    const bool midiName = name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive)
-                          || name.endsWith(QLatin1String(".midi"), Qt::CaseInsensitive);
-    return midiName || bytes.startsWith("MThd") ? ImportKind::Midi : ImportKind::Mml;
 }
 
 QStringList scoreLines(const TaOnp &score)

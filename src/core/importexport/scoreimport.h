@@ -33,6 +33,8 @@ struct ImportReport {
     int lengthsRounded = 0; ///< MML lengths off the grid
     bool loopsCapped = false;
     std::vector<SkippedText> skipped; ///< MML commands left out
+    /// The MML `[` nested past the deepest loop read; nothing is imported.
+    std::optional<SkippedText> nestedTooDeep;
 
     /// Whether the score differs from the source in anything it played.
     bool lostSomething() const;
@@ -58,25 +60,10 @@ std::int32_t tempoFor(double beatsPerMinute, ImportReport &report);
 /// Beats a minute of a Set Tempo event.
 double beatsPerMinute(std::uint32_t microsPerQuarter);
 
-/// Whether `a` is likelier the melody than `b`: more notes less overlaps,
-/// or as many and a higher average pitch.
-bool likelierMelody(const MidiSource &a, const MidiSource &b);
-
-/// The source most likely the melody (see likelierMelody()). Channel 10
-/// (percussion) is never proposed.
-/// None when no other source holds notes.
-std::optional<std::size_t> likeliestMelody(const std::vector<MidiSource> &sources);
-
 /// The score of one source of `file`, with the file's first tempo and the
-/// source's first Program Change.
+/// source's first Program Change. The sources a top voice of all is made
+/// of are not left out of it.
 ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick);
-
-/// What a file to import holds.
-enum class ImportKind { Midi, Mml };
-
-/// MIDI when `name` ends in .mid or .midi or the bytes start as a Standard
-/// MIDI File does; MML text otherwise.
-ImportKind importKindOf(const QString &name, const QByteArray &bytes);
 
 /// "pitch,length" lines of a score.
 QStringList scoreLines(const TaOnp &score);

@@ -223,6 +223,9 @@ std::optional<MendedSkippedLine> mendSkippedLine(QStringView line)
     }
     if ((result.nameAt < 0 && !converted(pitch)) || !converted(length))
         return std::nullopt;
+    // A name for pitch 0 has no certain fix: 0 is a rest.
+    if (result.nameAt >= 0 && result.name.pitch == 0)
+        return result;
     const QString pitchText = result.nameAt >= 0 ? QString::number(result.name.pitch) : pitch.toString();
     result.fix = pitchText + QLatin1Char(',') + length.toString();
     return result;
@@ -283,7 +286,8 @@ public:
             if (warning.kind == LineWarningKind::PitchUnreadable && pitch && pitch->nameAt >= 0)
                 warning = {LineWarningKind::NoteName, pitch->nameAt, pitch->name.length, pitch->name.pitch};
         }
-        if (!pitch || !length)
+        // A name for pitch 0 has no certain fix: 0 is a rest.
+        if (!pitch || !length || (pitch->nameAt >= 0 && pitch->name.pitch == 0))
             return;
         const QString fix = pitch->text + QLatin1Char(',') + length->text;
         if (fix == line)
@@ -345,7 +349,7 @@ public:
             reading_.fix = mendedLine->fix;
             if (mendedLine->nameAt >= 0)
                 warn({LineWarningKind::NoteName, mendedLine->nameAt, mendedLine->name.length,
-                      mendedLine->name.pitch, Unreadable::NotANumber, true});
+                      mendedLine->name.pitch, Unreadable::NotANumber, reading_.hasFix()});
             else
                 warn({LineWarningKind::LooksLikeNote, 0, line.size(), 0, Unreadable::NotANumber, true});
         } else if (const qsizetype third = thirdPieceAt(line, first, second); third >= 0) {
@@ -439,6 +443,15 @@ QString noteNameMessage(const LineWarning &warning, QStringView line)
     const QString name = line.sliced(warning.start, warning.length).toString();
     const QString pitch = QString::number(warning.value);
     const LineReading reading = readLine(line);
+    if (warning.value == 0) {
+        if (reading.makesEntry())
+            return LineReadingText::tr("音名「%1」は音程として読めないため休符になります。%1 は音程 0 で、0 は休符のため"
+                                       "鳴らす書き方はありません")
+                .arg(name);
+        return LineReadingText::tr("音名「%1」で始まる行は読み飛ばされ、何も鳴りません。%1 は音程 0 で、0 は休符のため"
+                                   "鳴らす書き方はありません")
+            .arg(name);
+    }
     if (reading.makesEntry()) {
         if (!reading.hasFix())
             return LineReadingText::tr("音名「%1」は音程として読めないため休符になります。%1 は %2 と書きます")

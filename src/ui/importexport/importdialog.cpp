@@ -1,5 +1,7 @@
 #include "ui/importexport/importdialog.h"
 
+#include "core/importexport/melodychoice.h"
+#include "core/play/UMidi.h"
 #include "core/score/instrumentnames.h"
 #include "ui/settings/notenamesettings.h"
 
@@ -15,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 
 namespace {
 
@@ -22,6 +26,40 @@ namespace {
 QString noteName(int pitch)
 {
     return NoteNameSettings::read().pitch(pitch);
+}
+
+QString reasonOf(MelodyReason reason)
+{
+    switch (reason) {
+    case MelodyReason::None:
+        break;
+    case MelodyReason::OnlySource:
+        return ImportDialog::tr("音符のあるただ一つのパート");
+    case MelodyReason::Named:
+        return ImportDialog::tr("名前がメロディを示すパート");
+    case MelodyReason::TopVoice:
+        return ImportDialog::tr("1声ずつのパートが重なるので、全パートの最上声");
+    case MelodyReason::Register:
+        return ImportDialog::tr("十分な音符があり、順次進行の多い単旋律のうち最も高いパート");
+    }
+    return {};
+}
+
+QString clueOf(MmlClue clue)
+{
+    switch (clue) {
+    case MmlClue::Solfege:
+        return ImportDialog::tr("ドレミの音名（日本のテキスト音楽だけが読む）");
+    case MmlClue::ProgramNumber:
+        return ImportDialog::tr("@ の音色番号（一般的なMMLは 0 から、日本のテキスト音楽は 1 から）");
+    case MmlClue::Octaves:
+        return ImportDialog::tr("オクターブの番号（メロディが鍵盤の中ほどに来る読み方）");
+    case MmlClue::ReadsMore:
+        return ImportDialog::tr("読み飛ばす部分が少ない読み方");
+    case MmlClue::Nothing:
+        break;
+    }
+    return ImportDialog::tr("どちらでも同じに読めるので一般的なMML");
 }
 
 QString previewOf(const TaOnp &score)
@@ -65,6 +103,7 @@ QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
     count(voice.notesTooShort, ImportDialog::tr("1ティックより短く省いた音: %1"));
     count(voice.notesOutOfRange, ImportDialog::tr("音程0で省いた音: %1"));
     count(voice.longNotesSplit, ImportDialog::tr("255ティックを超え、複数の行に分けた音（行ごとに弾き直し）: %1"));
+    count(voice.gapsClosed, ImportDialog::tr("休符にせず前の音に含めた短い切れ目: %1"));
     count(report.lengthsRounded, ImportDialog::tr("グリッドに丸めた長さ: %1"));
     if (voice.largestShiftQuarters > 0)
         lines.append(ImportDialog::tr("グリッドに合わせた最大のずれ: %1 ms").arg(report.largestShiftMs, 0, 'f', 1));
@@ -77,6 +116,10 @@ QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
                          .arg(report.otherNotes));
     if (report.loopsCapped)
         lines.append(ImportDialog::tr("繰り返しは上限までしか展開していません"));
+    if (voice.cut)
+        lines.append(ImportDialog::tr("読み込める上限（%1行、%2ティック）で打ち切りました")
+                         .arg(kMostImportLines)
+                         .arg(kLongestImportTicks));
     for (const SkippedText &item : report.skipped)
         lines.append(ImportDialog::tr("%1行 %2桁: 「%3」を読み飛ばしました").arg(item.line).arg(item.column).arg(item.text));
     return lines;
@@ -108,6 +151,27 @@ QString ImportDialog::reportText() const
     return report_->text();
 }
 
+QString ImportDialog::choiceText() const
+{
+    return choice_ ? choice_->text() : QString();
+}
+
+ImportDialog::~ImportDialog()
+{
+    stopListening();
+}
+
+bool ImportDialog::changesSettings() const
+{
+    return settingsTouched_ ? settings_->isChecked() : placement_ == Placement::Replace;
+}
+
+void ImportDialog::done(int result)
+{
+    stopListening();
+    QDialog::done(result);
+}
+
 void ImportDialog::build(const QString &name, QWidget *chooser)
 {
     setWindowTitle(tr("%1を読み込む").arg(QFileInfo(name).fileName()));
@@ -118,8 +182,14 @@ void ImportDialog::build(const QString &name, QWidget *chooser)
     report_ = new QLabel(this);
     report_->setWordWrap(true);
     report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    settings_ = new QCheckBox(tr("テンポと音色も変える"), this);
+    settings_->setChecked(true);
+    settings_->setToolTip(tr("触れずにおくと、置き換えるときは変え、挿入するときは変えません。"));
+    connect(settings_, &QCheckBox::clicked, this, [this] { settingsTouched_ = true; });
 
     auto *buttons = new QDialogButtonBox(this);
+    listen_ = buttons->addButton(tr("試聴"), QDialogButtonBox::ActionRole);
+    connect(listen_, &QPushButton::clicked, this, &ImportDialog::listen);
     replace_ = buttons->addButton(tr("置き換える"), QDialogButtonBox::AcceptRole);
     insert_ = buttons->addButton(tr("カーソル位置に挿入"), QDialogButtonBox::AcceptRole);
     buttons->addButton(tr("キャンセル"), QDialogButtonBox::RejectRole);
@@ -130,10 +200,13 @@ void ImportDialog::build(const QString &name, QWidget *chooser)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(chooser);
+    if (choice_)
+        layout->addWidget(choice_);
     layout->addWidget(lowest_);
     layout->addWidget(new QLabel(tr("読み込む行"), this));
     layout->addWidget(preview_, 1);
     layout->addWidget(report_);
+    layout->addWidget(settings_);
     layout->addWidget(buttons);
     resize(560, 520);
     refresh();
@@ -152,16 +225,23 @@ QWidget *ImportDialog::sourceList()
         const QString instrument = source.channel == kPercussionChannel ? tr("打楽器")
                                    : source.program >= 0 ? instrumentName(source.program)
                                                          : QString();
+        const bool all = !source.parts.empty();
         auto *item = new QTreeWidgetItem(
-            sources_, {QString::number(source.track + 1), QString::number(source.channel + 1), source.name,
-                       instrument, QString::number(source.notes.size()),
+            sources_, {all ? tr("全部") : QString::number(source.track + 1),
+                       all ? tr("全部") : QString::number(source.channel + 1),
+                       all ? tr("全パートの最上声") : source.name, instrument, QString::number(source.notes.size()),
                        QStringLiteral("%1 – %2").arg(noteName(source.lowest),
                                                      noteName(source.highest)),
                        QString::number(source.overlaps)});
         item->setData(0, Qt::UserRole, qulonglong(i));
     }
-    if (const auto proposed = likeliestMelody(sources))
-        sources_->setCurrentItem(sources_->topLevelItem(int(*proposed)));
+    const MelodyChoice proposed = chooseMelody(sources);
+    choice_ = new QLabel(this);
+    choice_->setWordWrap(true);
+    if (proposed.source) {
+        sources_->setCurrentItem(sources_->topLevelItem(int(*proposed.source)));
+        choice_->setText(tr("選んだ理由: %1").arg(reasonOf(proposed.reason)));
+    }
     sources_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(sources_, &QTreeWidget::currentItemChanged, this, &ImportDialog::refresh);
     return sources_;
@@ -173,13 +253,17 @@ QWidget *ImportDialog::dialectChoice()
     dialect_->addItem(tr("一般的なMML（o4c が 60、> で1オクターブ上）"), int(MmlDialect::Common));
     dialect_->addItem(tr("日本のテキスト音楽（o5c が 60、< で1オクターブ上、@1 から）"),
                       int(MmlDialect::Japanese));
-    dialect_->setCurrentIndex(guessMmlDialect(mml_) == MmlDialect::Japanese ? 1 : 0);
+    const MmlGuess guess = guessMmlDialect(mml_);
+    dialect_->setCurrentIndex(guess.dialect == MmlDialect::Japanese ? 1 : 0);
+    choice_ = new QLabel(tr("方言の決め手: %1").arg(clueOf(guess.clue)), this);
+    choice_->setWordWrap(true);
     connect(dialect_, &QComboBox::currentIndexChanged, this, &ImportDialog::refresh);
     return dialect_;
 }
 
 void ImportDialog::refresh()
 {
+    stopListening();
     const VoicePick pick = lowest_->isChecked() ? VoicePick::Lowest : VoicePick::Highest;
     imported_ = {};
     bool chosen = true;
@@ -193,7 +277,14 @@ void ImportDialog::refresh()
     }
     preview_->setPlainText(previewOf(imported_.score));
     const QStringList losses = lossesOf(imported_, pick);
-    if (midi_ && midi_->sources.empty())
+    const auto &deep = imported_.report.nestedTooDeep;
+    chosen = chosen && !deep;
+    if (deep)
+        report_->setText(tr("%1行 %2桁: 繰り返しの入れ子が深すぎるため読み込めません（%3段まで）")
+                             .arg(deep->line)
+                             .arg(deep->column)
+                             .arg(kDeepestMmlLoops));
+    else if (midi_ && midi_->sources.empty())
         report_->setText(tr("このファイルには音符がありません。"));
     else if (!chosen)
         report_->setText(tr("読み込むトラックとチャンネルを選んでください。"));
@@ -202,6 +293,33 @@ void ImportDialog::refresh()
                          + (losses.isEmpty() ? tr("失われるものはありません。") : losses.join(QLatin1Char('\n'))));
     replace_->setEnabled(chosen);
     insert_->setEnabled(chosen);
+    listen_->setEnabled(chosen && !imported_.score.empty());
+}
+
+void ImportDialog::listen()
+{
+    if (player_) {
+        stopListening();
+        return;
+    }
+    // A source without a Program Change plays as General MIDI's first instrument.
+    auto player = std::make_unique<TThMidi>(imported_.program.value_or(0), imported_.tempo);
+    player->onp = imported_.score;
+    player->OnTerminate = [dialog = QPointer<ImportDialog>(this)](TThMidi *) {
+        if (!dialog)
+            return;
+        dialog->player_ = nullptr;
+        dialog->listen_->setText(tr("試聴"));
+    };
+    player_ = player.release();
+    player_->Start();
+    listen_->setText(tr("停止"));
+}
+
+void ImportDialog::stopListening()
+{
+    if (player_)
+        player_->Terminate();
 }
 
 void ImportDialog::take(Placement placement)

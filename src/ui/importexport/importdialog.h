@@ -5,6 +5,7 @@
 #include "core/importexport/scoreimport.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <optional>
 
@@ -14,11 +15,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
+class TThMidi;
 
 /// Shows what an import would give before it is taken: the sources of a
-/// MIDI file (the likeliest melody chosen) or the dialect of MML text, the
-/// resulting lines and what would be lost. Ends with 置き換える or
-/// カーソル位置に挿入, or is cancelled.
+/// MIDI file (the melody chosen, and why) or the dialect of MML text, the
+/// resulting lines and what would be lost; 試聴 plays them. Ends with
+/// 置き換える or カーソル位置に挿入, or is cancelled.
 class ImportDialog : public QDialog
 {
     Q_OBJECT
@@ -27,15 +29,26 @@ public:
 
     ImportDialog(const QString &name, MidiFileContent file, QWidget *parent);
     ImportDialog(const QString &name, QString mml, QWidget *parent);
+    ~ImportDialog() override;
 
     /// The score as now chosen; empty while no source is chosen.
     const ImportedScore &imported() const { return imported_; }
     /// How the user took it, once accepted.
     Placement placement() const { return placement_; }
+    /// Whether the tempo and instrument follow the import, once accepted:
+    /// as 「テンポと音色も変える」 was ticked; left alone, for 置き換える only.
+    bool changesSettings() const;
+    /// Whether 試聴 is playing.
+    bool isListening() const { return player_ != nullptr; }
 
     /// The lines and report as shown; for the tests.
     QString previewText() const;
     QString reportText() const;
+    /// Why the source chosen at the start was; empty for MML.
+    QString choiceText() const;
+
+protected:
+    void done(int result) override;
 
 private:
     void build(const QString &name, QWidget *chooser);
@@ -43,6 +56,8 @@ private:
     QWidget *dialectChoice();
     void refresh();
     void take(Placement placement);
+    void listen();
+    void stopListening();
 
     std::optional<MidiFileContent> midi_;
     QString mml_;
@@ -53,6 +68,11 @@ private:
     QCheckBox *lowest_ = nullptr;
     QPlainTextEdit *preview_ = nullptr;
     QLabel *report_ = nullptr;
+    QLabel *choice_ = nullptr;
+    QCheckBox *settings_ = nullptr;
+    bool settingsTouched_ = false;
+    QPushButton *listen_ = nullptr;
+    QPointer<TThMidi> player_;
     QPushButton *replace_ = nullptr;
     QPushButton *insert_ = nullptr;
 };

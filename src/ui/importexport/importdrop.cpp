@@ -1,22 +1,11 @@
 #include "ui/importexport/importdrop.h"
 
-#include "ui/importexport/scoreimporter.h"
-
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrl>
 
 namespace {
-
-bool isImported(const QString &path)
-{
-    for (const char *suffix : {".mid", ".midi", ".mml"}) {
-        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
 
 // The first local file of the drop, or none.
 QString droppedFile(const QMimeData *data)
@@ -32,10 +21,9 @@ QString droppedFile(const QMimeData *data)
 
 } // namespace
 
-ImportDrop::ImportDrop(QWidget *window, QPlainTextEdit *area, ScoreImporter *importer, ScoreOpener openScore)
+ImportDrop::ImportDrop(QWidget *window, QPlainTextEdit *area, Opener open)
     : QObject(window)
-    , importer_(importer)
-    , openScore_(std::move(openScore))
+    , open_(std::move(open))
 {
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -60,10 +48,7 @@ bool ImportDrop::eventFilter(QObject *watched, QEvent *event)
         if (path.isEmpty())
             break;
         drop->acceptProposedAction();
-        if (isImported(path))
-            importer_->openFile(path);
-        else
-            openScore_(path);
+        open_(path);
         return true;
     }
     default:

@@ -1,8 +1,9 @@
 #include "ui/importexport/scoreimporter.h"
 
-#include "core/files/filebytes.h"
+#include "core/importexport/importsource.h"
 #include "core/importexport/mmlread.h"
 #include "ui/importexport/importdialog.h"
+#include "ui/settings/languageswitch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,22 @@ ScoreImporter::ScoreImporter(QPlainTextEdit *area, SettingsSink settings)
     , folder_(QStandardPaths::writableLocation(QStandardPaths::MusicLocation))
 {
     area_->installEventFilter(this);
+    importMidi_ = new QAction(this);
+    connect(importMidi_, &QAction::triggered, this, [this] {
+        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"));
+    });
+    importMml_ = new QAction(this);
+    connect(importMml_, &QAction::triggered, this, [this] {
+        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
+    });
+    nameItems();
+    whenLanguageChanges(this, [this] { nameItems(); });
+}
+
+void ScoreImporter::nameItems()
+{
+    importMidi_->setText(tr("MIDIファイルを読み込む…"));
+    importMml_->setText(tr("MMLを読み込む…"));
 }
 
 void ScoreImporter::addMenuItems(QMenu *menu)
@@ -37,12 +54,8 @@ void ScoreImporter::addMenuItems(QMenu *menu)
         }
     }
     menu->addSeparator();
-    menu->addAction(tr("MIDIファイルを読み込む…"), this, [this] {
-        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"));
-    });
-    menu->addAction(tr("MMLを読み込む…"), this, [this] {
-        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
-    });
+    menu->addAction(importMidi_);
+    menu->addAction(importMml_);
 }
 
 void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
@@ -59,32 +72,23 @@ void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
 
 ImportDialog *ScoreImporter::openFile(const QString &path)
 {
-    QString reason;
-    const std::optional<QByteArray> bytes = readRegularFile(path, reason);
-    if (!bytes) {
-        tell(path, reason);
-        return nullptr;
-    }
-    return openBytes(path, *bytes);
+    return open(path, importSourceAt(path));
 }
 
 ImportDialog *ScoreImporter::openBytes(const QString &name, const QByteArray &bytes)
 {
-    if (importKindOf(name, bytes) == ImportKind::Mml) {
-        QString reason;
-        const std::optional<QString> text = mmlTextOf(bytes, reason);
-        if (!text) {
-            tell(name, reason);
-            return nullptr;
-        }
-        return openMml(name, *text);
-    }
-    MidiFileContent file = readMidiFile(bytes);
-    if (!file.error.isEmpty()) {
-        tell(name, file.error);
+    return open(name, importSourceOf(name, bytes));
+}
+
+ImportDialog *ScoreImporter::open(const QString &name, ImportSource source)
+{
+    if (!source.error.isEmpty()) {
+        tell(name, source.error);
         return nullptr;
     }
-    return show(new ImportDialog(name, std::move(file), area_->window()));
+    if (source.kind == FileKind::Midi)
+        return show(new ImportDialog(name, std::move(source.midi), area_->window()));
+    return openMml(name, source.mml);
 }
 
 ImportDialog *ScoreImporter::openMml(const QString &name, const QString &text)
@@ -102,24 +106,34 @@ ImportDialog *ScoreImporter::show(ImportDialog *dialog)
 
 void ScoreImporter::take(const ImportDialog &dialog)
 {
-    const ImportedScore &imported = dialog.imported();
-    const QStringList lines = scoreLines(imported.score);
+    const ImportedScore &melody = dialog.imported();
     QTextCursor cursor = area_->textCursor();
     cursor.beginEditBlock();
     if (dialog.placement() == ImportDialog::Placement::Replace) {
         // A new score keeps its sound in its setting lines.
         cursor.select(QTextCursor::Document);
-        cursor.insertText(importedLines(imported, appliedSettingWords()).join(QLatin1Char('\n')));
+        cursor.insertText(importedLines(melody, appliedSettingWords()).join(QLatin1Char('\n')));
     } else {
-        // Whole lines, before the caret's line, so that no line is split.
-        cursor.clearSelection();
-        cursor.movePosition(QTextCursor::StartOfBlock);
-        cursor.insertText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        insertLines(cursor, scoreLines(melody.score).join(QLatin1Char('\n')));
     }
     cursor.endEditBlock();
     area_->setTextCursor(cursor);
-    settings_(imported.report.sourceTempo ? std::optional<std::int32_t>(imported.tempo) : std::nullopt,
-              imported.program);
+    if (dialog.changesSettings())
+        settings_(melody.report.sourceTempo ? std::optional<std::int32_t>(melody.tempo) : std::nullopt,
+                  melody.program);
+    emit imported();
+}
+
+void insertLines(QTextCursor &cursor, const QString &lines)
+{
+    // Whole lines, so that no line is split.
+    cursor.clearSelection();
+    if (cursor.atBlockStart()) {
+        cursor.insertText(lines + QLatin1Char('\n'));
+    } else {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QLatin1Char('\n') + lines);
+    }
 }
 
 void ScoreImporter::paste()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/importexport/importsource.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,8 +10,14 @@
 #include <optional>
 
 class ImportDialog;
+class QAction;
 class QMenu;
 class QPlainTextEdit;
+class QTextCursor;
+
+/// Puts score `lines` in whole at `cursor`: before its line when it stands
+/// at the line's start, after its line otherwise. The cursor ends after them.
+void insertLines(QTextCursor &cursor, const QString &lines);
 
 /// Brings a melody from a MIDI file or MML text into the score area: the
 /// context menu's two items, the dialog, and the lines put in as one undo
@@ -27,9 +35,12 @@ public:
     /// Appends 「MIDIファイルを読み込む…」 and 「MMLを読み込む…」 to the area's
     /// menu, and makes its paste item offer the MML import too.
     void addMenuItems(QMenu *menu);
+    QAction *importMidiAction() const { return importMidi_; }
+    QAction *importMmlAction() const { return importMml_; }
 
     /// Opens the dialog for a file, shown without blocking; an unreadable
-    /// file is told in a message instead, and null returned.
+    /// file is told in a message instead, and null returned. A file that is
+    /// not MIDI is read as MML.
     ImportDialog *openFile(const QString &path);
     ImportDialog *openBytes(const QString &name, const QByteArray &bytes);
     ImportDialog *openMml(const QString &name, const QString &text);
@@ -37,16 +48,24 @@ public:
     /// Pastes the clipboard's text, or offers to import it when it is MML.
     void paste();
 
+signals:
+    /// A melody has gone into the area.
+    void imported();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ImportDialog *open(const QString &name, ImportSource source);
     ImportDialog *show(ImportDialog *dialog);
     void take(const ImportDialog &dialog);
     void askAndOpen(const QString &title, const QString &filter);
     void tell(const QString &what, const QString &why);
+    void nameItems();
 
     QPlainTextEdit *area_;
     SettingsSink settings_;
     QString folder_;
+    QAction *importMidi_;
+    QAction *importMml_;
 };

@@ -6,12 +6,14 @@
 #include "midi/midiout.h"
 #include "ui/roll/rollruler.h"
 #include "ui/run/caretscope.h"
+#include "ui/settings/appsettings.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,10 @@ constexpr int kRowPadding = 2;       // rows shown beyond the lowest and highest
 constexpr int kEmptyTop = 72;        // rows an empty score shows
 constexpr int kEmptyBottom = 48;
 constexpr double kEdgeGrip = 4;      // pixels inside a bar's right edge that take its length
+constexpr double kZoomStep = 1.25;
+constexpr double kMinLabelHeight = 9;  // one wheel notch or key press
+const QString kRowHeightKey = QStringLiteral("pianoRoll/rowHeight");
+const QString kTickWidthKey = QStringLiteral("pianoRoll/tickWidth");
 // Less than the platform's drag distance: a tick is only a few pixels wide.
 constexpr double kDragThreshold = 3;
 
@@ -58,6 +64,12 @@ PianoRoll::PianoRoll(QPlainTextEdit *text, QWidget *parent)
     , text_(text)
     , ruler_(new RollRuler(this))
 {
+    const QSettings settings = appSettings();
+    view_.rowHeight = std::clamp(settings.value(kRowHeightKey, view_.rowHeight).toDouble(), kMinRowHeight,
+                                 kMaxRowHeight);
+    view_.tickWidth = std::clamp(settings.value(kTickWidthKey, view_.tickWidth).toDouble(), kMinTickWidth,
+                                 kMaxTickWidth);
+    keptRowHeight_ = view_.rowHeight;
     setAccessibleName(tr("ピアノロール"));
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -188,6 +200,58 @@ void PianoRoll::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+void PianoRoll::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Some platforms turn a wheel with Shift into a sideways one.
+    const QPoint delta = event->angleDelta();
+    const int notches = (delta.y() != 0 ? delta.y() : delta.x()) / QWheelEvent::DefaultDeltasPerStep;
+    if (event->modifiers() & Qt::ShiftModifier)
+        zoomTime(notches);
+    else
+        zoomRows(notches);
+    event->accept();
+}
+
+void PianoRoll::zoomRows(int steps)
+{
+    const double middle = view_.topPitch - view_.size.height() / view_.rowHeight / 2;
+    view_.rowHeight = std::clamp(view_.rowHeight * std::pow(kZoomStep, steps), kMinRowHeight, kMaxRowHeight);
+    keptRowHeight_ = view_.rowHeight;
+    QSettings settings = appSettings();
+    settings.setValue(kRowHeightKey, view_.rowHeight);
+    updateScrollBars();
+    const double rowsShown = view_.size.height() / view_.rowHeight;
+    verticalScrollBar()->setValue(rangeTop_ - int(std::lround(middle + rowsShown / 2)));
+    updateView();
+    viewport()->update();
+}
+
+void PianoRoll::zoomTime(int steps)
+{
+    view_.tickWidth = std::clamp(view_.tickWidth * std::pow(kZoomStep, steps), kMinTickWidth, kMaxTickWidth);
+    QSettings settings = appSettings();
+    settings.setValue(kTickWidthKey, view_.tickWidth);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PianoRoll::fitPitches()
+{
+    const auto range = timeline_.soundingRange();
+    const int top = range ? std::min(127, range->second + kRowPadding) : kEmptyTop;
+    const int bottom = range ? std::max(0, range->first - kRowPadding) : kEmptyBottom;
+    const double fitting = viewport()->height() / double(top - bottom + 1);
+    view_.rowHeight = std::clamp(std::min(keptRowHeight_, fitting), kMinRowHeight, kMaxRowHeight);
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    updateView();
+    viewport()->update();
+}
+
 void PianoRoll::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -204,6 +268,7 @@ void PianoRoll::showEvent(QShowEvent *event)
         return;
     names_ = NoteNameSettings::read();
     readAllLines();
+    fitPitches();
     // Shown again (F6 twice) the view follows the run once more.
     following_ = true;
     caretMoved();
@@ -342,7 +407,7 @@ void PianoRoll::drawNotes(QPainter &painter) const
 {
     const qsizetype caretLine = text_->textCursor().blockNumber();
     for (const RollBar &bar : rollBars(timeline_, view_)) {
-        if (drag_ && drag_->moved && bar.line == drag_->line)
+        if (drag_ && drag_->moved && bar.line == dragLine())
             continue;
         QColor fill = bar.readDifferently ? kNoteReadDifferently : kNote;
         if (bar.line == soundingLine_)
@@ -360,7 +425,7 @@ void PianoRoll::drawDrag(QPainter &painter) const
 {
     if (!drag_ || !drag_->moved)
         return;
-    const double left = view_.xOfTick(double(timeline_.startTick(drag_->line)));
+    const double left = view_.xOfTick(double(timeline_.startTick(dragLine())));
     const QRectF rect(left, view_.yOfPitch(drag_->pitch), drag_->length * view_.tickWidth, view_.rowHeight);
     painter.fillRect(rect.adjusted(0, 1, -1, -1), kDragPreview);
     painter.setPen(kCaretOutline);
@@ -373,7 +438,9 @@ void PianoRoll::drawKeys(QPainter &painter) const
 {
     painter.fillRect(QRectF(0, 0, view_.notesLeft, view_.size.height()), kKeyStrip);
     QFont font = painter.font();
-    font.setPixelSize(int(view_.rowHeight) - 2);
+    // Rows zoomed too short for a name of their own get a name each octave.
+    const bool everyRow = view_.rowHeight >= kMinLabelHeight;
+    font.setPixelSize(int(std::max(view_.rowHeight, kMinLabelHeight)) - 2);
     painter.setFont(font);
     const int rows = view_.visibleRows() + 1;
     for (int row = 0; row <= rows; ++row) {
@@ -383,8 +450,11 @@ void PianoRoll::drawKeys(QPainter &painter) const
         const QRectF rect(0, view_.yOfPitch(pitch), view_.notesLeft - 3, view_.rowHeight);
         if (isBlackKey(pitch))
             painter.fillRect(rect, kBlackKeyRow.darker(110));
+        if (!everyRow && pitch % 12 != 0)
+            continue;
         painter.setPen(kKeyLabel);
-        painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, pitchName(pitch, names_.naming, names_.middleC));
+        painter.drawText(rect.adjusted(0, -kMinLabelHeight, 0, kMinLabelHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         pitchName(pitch, names_.naming, names_.middleC));
     }
     painter.setPen(kBarLine);
     painter.drawLine(QPointF(view_.notesLeft - 1, 0), QPointF(view_.notesLeft - 1, view_.size.height()));
@@ -400,7 +470,8 @@ void PianoRoll::mousePressEvent(QMouseEvent *event)
     const TOnp entry = timeline_.line(*line).entry;
     const QRectF rect = *barOfLine(timeline_, view_, *line);
     const auto kind = event->position().x() >= rect.right() - kEdgeGrip ? Drag::Kind::Length : Drag::Kind::Pitch;
-    drag_ = Drag{kind, *line, entry, event->position(), false, entry.g, entry.n};
+    const QTextBlock block = text_->document()->findBlockByNumber(int(*line));
+    drag_ = Drag{kind, QTextCursor(block), block.text(), entry, event->position(), false, entry.g, entry.n};
 }
 
 void PianoRoll::mouseMoveEvent(QMouseEvent *event)
@@ -443,8 +514,7 @@ void PianoRoll::mouseReleaseEvent(QMouseEvent *event)
     if (drag_->moved) {
         finishDrag();
     } else {
-        QTextCursor caret(text_->document()->findBlockByNumber(int(drag_->line)));
-        text_->setTextCursor(caret);
+        text_->setTextCursor(QTextCursor(drag_->at.block()));
         text_->ensureCursorVisible();
     }
     drag_.reset();
@@ -456,8 +526,10 @@ void PianoRoll::finishDrag()
     const TOnp entry = drag_->entry;
     if (drag_->pitch == entry.g && drag_->length == entry.n)
         return;
-    const QTextBlock block = text_->document()->findBlockByNumber(int(drag_->line));
+    const QTextBlock block = drag_->at.block();
     const QString line = block.text();
+    if (line != drag_->text)
+        return;
     const auto edited = drag_->kind == Drag::Kind::Pitch ? withPitch(line, drag_->pitch)
                                                          : withLength(line, drag_->length);
     if (!edited)

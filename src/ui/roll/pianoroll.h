@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <optional>
@@ -51,6 +52,20 @@ public:
     /// The meter of the score's first time signature line; 4/4 without one.
     const Meter &meter() const { return meter_; }
 
+    /// Rows taller (`steps` > 0) or shorter, about the middle of the view;
+    /// kept in the settings.
+    void zoomRows(int steps);
+    /// Ticks wider or narrower, about the first tick in view; kept too.
+    void zoomTime(int steps);
+    /// Brings every note's row into view from the highest down, the rows no
+    /// taller than the user's zoom and shorter where the notes need it.
+    void fitPitches();
+
+    static constexpr double kMinRowHeight = 4;
+    static constexpr double kMaxRowHeight = 32;
+    static constexpr double kMinTickWidth = 0.5;
+    static constexpr double kMaxTickWidth = 24;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -61,12 +76,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     struct Drag {
         enum class Kind { Pitch, Length };
         Kind kind;
-        qsizetype line;
+        // At the line's start: moved along when lines come or go above it
+        // meanwhile (a step entry from a MIDI keyboard).
+        QTextCursor at;
+        QString text; // the line as pressed; edited since, it is left alone
         TOnp entry;
         QPointF origin;
         bool moved = false;
@@ -92,6 +111,7 @@ private:
     void drawNotes(QPainter &painter) const;
     void drawDrag(QPainter &painter) const;
     void updateDrag(const QPointF &pos, Qt::KeyboardModifiers modifiers);
+    qsizetype dragLine() const { return drag_->at.blockNumber(); }
     void finishDrag();
 
     QPlainTextEdit *text_;
@@ -101,6 +121,7 @@ private:
     Meter meter_;
     RollRuler *ruler_;
     int rangeTop_ = 84;   // the highest row the vertical bar reaches
+    double keptRowHeight_; // the user's zoom, which a fit never exceeds
     NoteNameSettings names_;
 
     const TThMidi *player_ = nullptr;

@@ -21,6 +21,9 @@ public:
     /// Click and count-in as checked; no loop.
     RunOptions options() const;
 
+    QAction *clickAction() const { return click_; }
+    QAction *countInAction() const { return countIn_; }
+
 private:
     QAction *addOption(QWidget *panel, const QString &key);
     void nameOptions();

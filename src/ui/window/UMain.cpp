@@ -5,6 +5,7 @@
 #include "core/score/scoretext.h"
 #include "ui/run/caretscope.h"
 #include "ui/window/enterclicks.h"
+#include "ui/editor/editactions.h"
 #include "ui/importexport/exportmenu.h"
 #include "ui/importexport/importdrop.h"
 #include "core/score/instrumentnames.h"
@@ -20,13 +21,15 @@
 #include "ui/document/scoredocument.h"
 #include "ui/importexport/scoreimporter.h"
 #include "ui/window/scoresettingslink.h"
+#include "ui/window/referencefit.h"
 #include "ui/window/shapes.h"
+#include "ui/window/windowmenus.h"
 #include "ui/entry/stepentry.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -77,43 +80,35 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     new EnterClicks(B_Play);
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
+    connect(cb_sou, &QComboBox::currentIndexChanged, this, [this] { showFullInstrumentNames(cb_sou); });
     auto *exportMenu = new ExportMenu(Memo1, [this] { return runRequest(); });
     document = new ScoreDocument(this, Memo1, [this] { return saveScore(); });
-    connect(exportMenu, &ExportMenu::aboutToAddExports, document, &ScoreDocument::addMenuItems);
     connect(document, &ScoreDocument::pathChanged, exportMenu, &ExportMenu::setDocumentPath);
     settingsLink = new ScoreSettingsLink(Memo1, sb_tempo, cb_sou, this);
     connect(document, &ScoreDocument::opened, settingsLink, &ScoreSettingsLink::follow);
-    connect(exportMenu, &ExportMenu::menuCreated, this, [write = settingsLink->writeAction()](QMenu *items) {
-        items->addSeparator();
-        items->addAction(write);
-    });
     auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
-    connect(exportMenu, &ExportMenu::menuCreated, importer, &ScoreImporter::addMenuItems);
-    new ImportDrop(this, Memo1, importer, [this](const QString &file) { openScore(file); });
+    connect(document, &ScoreDocument::importRequested, importer, &ScoreImporter::openFile);
+    new ImportDrop(this, Memo1, [this](const QString &file) { openScore(file); });
     auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
     auto *sounder = new NoteSounder([this] { return th != nullptr; },
                                     [this] { return std::uint8_t(cb_sou->currentIndex()); }, this);
     connect(step, &StepEntry::keyPlayed, sounder, &NoteSounder::playShort);
     auto *keyboard = new MidiKeyboard(step, sounder, this);
     keyboard->openAtStart();
-    connect(exportMenu, &ExportMenu::menuCreated, this, [step, keyboard](QMenu *items) {
-        items->addSeparator();
-        items->addAction(step->toggleAction());
-        keyboard->addMenu(items);
-    });
     pianoRoll = new PianoRollPanel(Memo1, Panel3Layout, this);
-    connect(exportMenu, &ExportMenu::menuCreated, this, [toggle = pianoRoll->toggle()](QMenu *items) {
-        items->addSeparator();
-        items->addAction(toggle);
-    });
-    connect(exportMenu, &ExportMenu::menuCreated, this, [this](QMenu *items) {
-        items->addSeparator();
-        language->addMenu(items);
-    });
-    const auto *keys = new PlayKeys(this);
+    connect(importer, &ScoreImporter::imported, pianoRoll->roll(), &PianoRoll::fitPitches);
+    auto *keys = new PlayKeys(this, Memo1);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
     connect(keys, &PlayKeys::stop, this, &TForm1::stopPlaying);
+    const WindowParts parts{document, importer, exportMenu,
+                            new EditActions(Memo1, [importer] { importer->paste(); }),
+                            Memo1->fixActions(), settingsLink, keys, practiceMenu, pianoRoll, Memo1->noteColumn(),
+                            new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language};
+    const auto *menus = new WindowMenus(this, Memo1, parts);
+    formLayout->setMenuBar(menus->menuBar());
+    // The designed area keeps its size; the menu bar stands above it.
+    resize(width(), height() + menus->menuBar()->sizeHint().height());
 
     FormCreate();
 }
@@ -138,6 +133,7 @@ void TForm1::changeEvent(QEvent *event)
         nameInstruments();
         for (int i = 0; i < cb_sou->count(); ++i)
             cb_sou->setItemText(i, sou.at(std::size_t(i)));
+        showFullInstrumentNames(cb_sou);
         document->retranslate();
         settingsLink->retranslate();
     }

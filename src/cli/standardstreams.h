@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+/// All of standard input; none when it cannot be read (a folder, an I/O
+/// error), with `reason` saying why.
+std::optional<QByteArray> readStandardInput(QString &reason);
+
+/// Writes `bytes` to standard output and flushes it; false, with `reason`,
+/// when they did not all arrive (a full disk, a closed pipe).
+bool writeStandardOutput(const QByteArray &bytes, QString &reason);
+
+/// "cannot write to standard output: <reason>", for the exit status 1 that follows.
+QString standardOutputError(const QString &reason);

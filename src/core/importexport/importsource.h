@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/importexport/midifileread.h"
+
+#include <QByteArray>
+#include <QString>
+
+/// What a file holds, as every way of opening one decides it.
+enum class FileKind { Score, Midi, Mml };
+
+/// MIDI when `name` ends in .mid or .midi or the bytes start as a Standard
+/// MIDI File does; MML when it ends in .mml; a score otherwise.
+FileKind fileKindOf(const QString &name, const QByteArray &bytes);
+
+/// The kind of the file at `path`, from its name and first bytes. A file
+/// that cannot be read is a score: opening it tells why.
+FileKind fileKindAt(const QString &path);
+
+/// A file to import, read: a MIDI file's notes or MML text (a file that is
+/// not MIDI is read as MML), or why it cannot be.
+struct ImportSource {
+    FileKind kind = FileKind::Mml;
+    MidiFileContent midi; ///< for FileKind::Midi
+    QString mml;          ///< for FileKind::Mml
+    QString error;        ///< empty when read
+};
+
+ImportSource importSourceOf(const QString &name, const QByteArray &bytes);
+ImportSource importSourceAt(const QString &path);
