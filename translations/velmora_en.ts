@@ -1386,6 +1386,22 @@
         <source>破棄する(&amp;D)</source>
         <translation>&amp;Discard</translation>
     </message>
+    <message>
+        <source>再試行(&amp;R)</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>原因を取り除いてから再試行するか、保存せずに終了してください。終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。</source>
+        <translation>Remove the cause and retry, or quit without saving. If you quit, this score can be restored at the next start, and the earlier file stays as it was.</translation>
+    </message>
+    <message>
+        <source>復元用のファイルにも書き込めませんでした。保存せずに終了すると、最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。</source>
+        <translation>The recovery file could not be written either. If you quit without saving, the changes made since the last successful save will be lost. Remove the cause and retry.</translation>
+    </message>
+    <message>
+        <source>保存せずに終了(&amp;Q)</source>
+        <translation>&amp;Quit without saving</translation>
+    </message>
 </context>
 <context>
     <name>ReferenceFit</name>
@@ -1720,22 +1736,6 @@ Rest: 0</translation>
 quarter: 12
 eighth: 6
 16th: 3</translation>
-    </message>
-    <message>
-        <source>再試行(&amp;R)</source>
-        <translation>&amp;Retry</translation>
-    </message>
-    <message>
-        <source>原因を取り除いてから再試行するか、保存せずに終了してください。終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。</source>
-        <translation>Remove the cause and retry, or quit without saving. If you quit, this score can be restored at the next start, and the earlier file stays as it was.</translation>
-    </message>
-    <message>
-        <source>復元用のファイルにも書き込めませんでした。保存せずに終了すると、最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。</source>
-        <translation>The recovery file could not be written either. If you quit without saving, the changes made since the last successful save will be lost. Remove the cause and retry.</translation>
-    </message>
-    <message>
-        <source>保存せずに終了(&amp;Q)</source>
-        <translation>&amp;Quit without saving</translation>
     </message>
 </context>
 <context>

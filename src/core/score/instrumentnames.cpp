@@ -1,17 +1,10 @@
 #include "core/score/instrumentnames.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QScrollBar>
 
-#include <algorithm>
 #include <array>
 
 namespace {
-
-// The list's frame and its items' padding, either side.
-constexpr int kListMargins = 24;
 
 // The General MIDI programs under their Japanese names, as the list shows
 // them (a few carry a stray "ノ" or a trailing space; they stay as they are).
@@ -151,14 +144,4 @@ constexpr std::array<const char *, 128> kNames = {
 QString instrumentName(int program)
 {
     return QCoreApplication::translate("InstrumentNames", kNames.at(std::size_t(program)));
-}
-
-void showFullInstrumentNames(QComboBox *list)
-{
-    list->setToolTip(list->currentText());
-    int widest = 0;
-    for (int i = 0; i < list->count(); ++i)
-        widest = std::max(widest, list->view()->fontMetrics().horizontalAdvance(list->itemText(i)));
-    QAbstractItemView *view = list->view();
-    view->setMinimumWidth(widest + kListMargins + view->verticalScrollBar()->sizeHint().width());
 }

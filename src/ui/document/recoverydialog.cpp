@@ -30,3 +30,18 @@ bool askToRestore(QWidget *parent, const QString &path)
     box.exec();
     return box.clickedButton() != discard;
 }
+
+bool askToRetrySave(QWidget *parent, const QString &error, bool kept)
+{
+    QMessageBox box(QMessageBox::Critical, parent->windowTitle(), error, QMessageBox::Retry, parent);
+    box.button(QMessageBox::Retry)->setText(RecoveryDialog::tr("再試行(&R)"));
+    box.setInformativeText(
+        kept ? RecoveryDialog::tr("原因を取り除いてから再試行するか、保存せずに終了してください。"
+                                  "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。")
+             : RecoveryDialog::tr("復元用のファイルにも書き込めませんでした。保存せずに終了すると、"
+                                  "最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。"));
+    const QPushButton *quit = box.addButton(RecoveryDialog::tr("保存せずに終了(&Q)"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Retry);
+    box.exec();
+    return box.clickedButton() != quit;
+}

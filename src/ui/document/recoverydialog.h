@@ -9,3 +9,8 @@ class QWidget;
 /// (the default, also when the dialog is closed without an answer), false
 /// for "破棄する".
 bool askToRestore(QWidget *parent, const QString &path = {});
+
+/// After the score file failed to save with `error`: true to try again
+/// (the default), false to quit without saving. `kept` tells whether the
+/// recovery file holds the text, so that quitting may promise a restore.
+bool askToRetrySave(QWidget *parent, const QString &error, bool kept);

@@ -1,30 +1,31 @@
 #include "ui/window/UMain.h"
 
-#include "core/play/UMidi.h"
 #include "core/files/samplescore.h"
-#include "core/score/scoretext.h"
-#include "ui/run/caretscope.h"
-#include "ui/window/enterclicks.h"
-#include "ui/editor/editactions.h"
-#include "ui/importexport/exportmenu.h"
-#include "ui/importexport/importdrop.h"
+#include "core/play/UMidi.h"
 #include "core/score/instrumentnames.h"
-#include "ui/settings/languageswitch.h"
+#include "core/score/scoretext.h"
+#include "ui/document/recoverydialog.h"
+#include "ui/document/scoredocument.h"
+#include "ui/editor/editactions.h"
 #include "ui/editor/linebreakkeys.h"
 #include "ui/entry/midikeyboard.h"
 #include "ui/entry/notesounder.h"
+#include "ui/entry/stepentry.h"
+#include "ui/importexport/exportmenu.h"
+#include "ui/importexport/importdrop.h"
+#include "ui/importexport/scoreimporter.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/roll/pianorollpanel.h"
+#include "ui/run/caretscope.h"
 #include "ui/run/playkeys.h"
 #include "ui/run/practicemenu.h"
-#include "ui/document/recoverydialog.h"
-#include "ui/document/scoredocument.h"
-#include "ui/importexport/scoreimporter.h"
-#include "ui/window/scoresettingslink.h"
+#include "ui/settings/languageswitch.h"
+#include "ui/window/enterclicks.h"
+#include "ui/window/instrumentlist.h"
 #include "ui/window/referencefit.h"
+#include "ui/window/scoresettingslink.h"
 #include "ui/window/shapes.h"
 #include "ui/window/windowmenus.h"
-#include "ui/entry/stepentry.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -49,9 +50,7 @@ constexpr std::int32_t kFallbackTempo = 100;
 QString themeStyleSheet()
 {
     QFile file(QStringLiteral(":/theme.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 } // namespace
@@ -338,17 +337,7 @@ bool TForm1::saveScore()
             std::fprintf(stderr, "%s\n", recoveryError.toLocal8Bit().constData());
             error += QLatin1Char('\n') + recoveryError;
         }
-        QMessageBox box(QMessageBox::Critical, windowTitle(), error, QMessageBox::Retry, this);
-        box.button(QMessageBox::Retry)->setText(tr("再試行(&R)"));
-        box.setInformativeText(
-            kept ? tr("原因を取り除いてから再試行するか、保存せずに終了してください。"
-                      "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。")
-                 : tr("復元用のファイルにも書き込めませんでした。保存せずに終了すると、"
-                      "最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。"));
-        const QPushButton *quit = box.addButton(tr("保存せずに終了(&Q)"), QMessageBox::DestructiveRole);
-        box.setDefaultButton(QMessageBox::Retry);
-        box.exec();
-        if (box.clickedButton() == quit)
+        if (!askToRetrySave(this, error, kept))
             return false;
     }
     return true;
@@ -376,8 +365,7 @@ void TForm1::fillInstrumentList()
 
 void TForm1::stopPlayerAndWait()
 {
-    if (th)
-        th->Terminate();
+    stopPlaying();
     waitForLastPlayer();
 }
 
