@@ -1,8 +1,8 @@
 #include "core/play/UMidi.h"
 #include "midi/recordout.h"
 #include "ui/window/UMain.h"
-#include "ui/window/pendulum.h"
-#include "ui/window/shapes.h"
+#include "ui/metronome/pendulum.h"
+#include "ui/metronome/shapes.h"
 
 #include <QMenuBar>
 #include <QtTest>

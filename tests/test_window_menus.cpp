@@ -3,7 +3,7 @@
 #include "ui/importexport/exportmenu.h"
 #include "ui/settings/languageswitch.h"
 #include "ui/window/UMain.h"
-#include "ui/window/helpwindows.h"
+#include "ui/menus/helpwindows.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

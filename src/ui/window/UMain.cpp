@@ -14,6 +14,8 @@
 #include "ui/importexport/exportmenu.h"
 #include "ui/importexport/importdrop.h"
 #include "ui/importexport/scoreimporter.h"
+#include "ui/menus/windowmenus.h"
+#include "ui/metronome/shapes.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/roll/pianorollpanel.h"
 #include "ui/run/caretscope.h"
@@ -24,8 +26,6 @@
 #include "ui/window/instrumentlist.h"
 #include "ui/window/referencefit.h"
 #include "ui/window/scoresettingslink.h"
-#include "ui/window/shapes.h"
-#include "ui/window/windowmenus.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

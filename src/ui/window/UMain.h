@@ -3,7 +3,7 @@
 #include "ui_UMain.h"
 #include "core/importexport/scoreexport.h"
 #include "core/files/recoveryfile.h"
-#include "ui/window/pendulum.h"
+#include "ui/metronome/pendulum.h"
 #include "ui/run/soundingline.h"
 
 #include <QPointer>

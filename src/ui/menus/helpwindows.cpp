@@ -1,4 +1,4 @@
-#include "ui/window/helpwindows.h"
+#include "ui/menus/helpwindows.h"
 
 #include "midi/synthengine.h"
 

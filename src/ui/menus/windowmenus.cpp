@@ -1,4 +1,4 @@
-#include "ui/window/windowmenus.h"
+#include "ui/menus/windowmenus.h"
 
 #include "ui/document/scoredocument.h"
 #include "ui/editor/editactions.h"
@@ -12,7 +12,7 @@
 #include "ui/run/playkeys.h"
 #include "ui/run/practicemenu.h"
 #include "ui/settings/languageswitch.h"
-#include "ui/window/helpwindows.h"
+#include "ui/menus/helpwindows.h"
 #include "ui/window/referencefit.h"
 #include "ui/window/scoresettingslink.h"
 
