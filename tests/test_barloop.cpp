@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(BarMeter)
+Q_DECLARE_METATYPE(Meter)
 
 namespace {
 
@@ -31,14 +31,14 @@ private slots:
 void TestBarLoop::bars_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<BarMeter>("meter");
+    QTest::addColumn<Meter>("meter");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
     QTest::addColumn<Span>("span");
 
     // Ticks 0, 12, 24, 36 | 48 (after a blank line), 72 | 96.
     const QStringList fourFour{"題", "60,12", "62,12", "64,12", "65,12", "", "67,24", "69,24", "71,48"};
-    const BarMeter common{48, 0};
+    const Meter common;
     QTest::newRow("4/4 bar 1") << fourFour << common << 1 << 1 << Span(1, 4);
     QTest::newRow("4/4 bar 2 leaves the blank line before it") << fourFour << common << 2 << 2 << Span(6, 7);
     QTest::newRow("4/4 bars 2-3") << fourFour << common << 2 << 3 << Span(6, 8);
@@ -51,7 +51,7 @@ void TestBarLoop::bars_data()
 
     // A pickup of one beat, then bars of 36: ticks 0 | 12, 36 | 48 | 84, 96, 108.
     const QStringList threeFour{"60,12", "62,24", "64,12", "65,36", "67,12", "0,12", "69,12"};
-    const BarMeter waltz{36, 12};
+    const Meter waltz{3, 4, 12};
     QTest::newRow("3/4 with a pickup: bar 1") << threeFour << waltz << 1 << 1 << Span(1, 2);
     QTest::newRow("3/4 with a pickup: bar 2") << threeFour << waltz << 2 << 2 << Span(3, 3);
     QTest::newRow("3/4 with a pickup: bar 3, a rest included") << threeFour << waltz << 3 << 3 << Span(4, 6);
@@ -62,12 +62,12 @@ void TestBarLoop::bars_data()
 void TestBarLoop::bars()
 {
     QFETCH(QStringList, lines);
-    QFETCH(BarMeter, meter);
+    QFETCH(Meter, meter);
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(Span, span);
 
-    const std::optional<LineSpan> found = barLines(timelineOf(lines), first, last, meter);
+    const std::optional<LineSpan> found = linesOfBars(timelineOf(lines), first, last, meter);
     QCOMPARE(found ? Span(int(found->first), int(found->last)) : Span(-1, -1), span);
 }
 

@@ -226,6 +226,17 @@ private slots:
             << "score.txt: 3 entries, 36 ticks, 0 warnings\n" << "";
         QTest::newRow("saved score missing: the sample score") << QByteArray() << QStringList{"--lint"}
             << QByteArray() << 0 << "/velmora/Velmora.txt: 122 entries, 691 ticks, 0 warnings\n" << "";
+        QTest::newRow("settings") << encoded(QStringLiteral("テンポ 96\n音色 73 フルート\n拍子 3/4 弱起 12\n60,12"), "UTF-8")
+            << lintFile << QByteArray() << 0
+            << "score.txt: settings: tempo 96 (line 1), instrument 73 (line 2), time 3/4 pickup 12 (line 3)\n"
+               "score.txt: 1 entries, 12 ticks, 0 warnings\n" << "";
+        QTest::newRow("settings warned") << encoded(QStringLiteral("テンポ 400\ntempo 96\nてんぽ 100\ntempo 140\n60,12"), "UTF-8")
+            << lintFile << QByteArray() << 1
+            << "score.txt:1: warning: 設定の値「400」は範囲外のため使われません (テンポは 60〜300)\n"
+               "score.txt:3: warning: 設定の書き方が違うため使われません。テンポ 100 と書きます\n"
+               "score.txt:4: warning: 同じ設定が前の行にあるため、この行は使われません\n"
+               "score.txt: settings: tempo 96 (line 2)\n"
+               "score.txt: 1 entries, 12 ticks, 3 warnings\n" << "";
         QTest::newRow("unreadable file") << QByteArray() << QStringList{"--lint", "missing.txt"} << QByteArray()
             << 2 << "" << "missing.txt";
         QTest::newRow("a folder") << QByteArray() << QStringList{"--lint", "."} << QByteArray() << 2 << "" << ".";
@@ -596,6 +607,61 @@ private slots:
         }
     }
 
+    // An export plays the score as its setting lines say, unless an option
+    // says otherwise; the time signature goes into the file.
+    void exportTakesTheScoresSettings_data()
+    {
+        QTest::addColumn<QByteArray>("score");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("tempo");   // the Set Tempo event
+        QTest::addColumn<QByteArray>("program"); // the Program Change
+        QTest::addColumn<QByteArray>("meter");   // the Time Signature event; empty: none
+
+        const QByteArray settings = "\xE3\x83\x86\xE3\x83\xB3\xE3\x83\x9D 96\n" // テンポ 96
+                                    "instrument 73 Flute\n"
+                                    "time 3/4 pickup 12\n"
+                                    "60,12\n";
+        const QByteArray at96 = smf::meta(0, 0x51, smf::bigEndian(625000, 3));
+        const QByteArray at120 = smf::meta(0, 0x51, smf::bigEndian(500000, 3));
+        const QByteArray at200 = smf::meta(0, 0x51, smf::bigEndian(300000, 3));
+        const QByteArray waltz = smf::meta(0, 0x58, QByteArray("\x03\x02\x18\x08", 4));
+        QTest::newRow("the score's settings") << settings << QStringList{} << at96 << QByteArray("\xC0\x49", 2)
+                                              << waltz;
+        QTest::newRow("options overrule them") << settings << QStringList{"--tempo", "200", "--instrument", "0"}
+                                               << at200 << QByteArray("\xC0\x00", 2) << waltz;
+        QTest::newRow("one option, one setting") << settings << QStringList{"--instrument", "0"} << at96
+                                                 << QByteArray("\xC0\x00", 2) << waltz;
+        QTest::newRow("no settings") << QByteArray("60,12\n") << QStringList{} << at120
+                                     << QByteArray("\xC0\x42", 2) << QByteArray();
+        QTest::newRow("a setting out of range is not taken") << QByteArray("tempo 400\ntempo 200\n60,12\n")
+                                                             << QStringList{} << at200 << QByteArray("\xC0\x42", 2)
+                                                             << QByteArray();
+        QTest::newRow("6/8") << QByteArray("time 6/8\n60,12\n") << QStringList{} << at120
+                             << QByteArray("\xC0\x42", 2) << smf::meta(0, 0x58, QByteArray("\x06\x03\x0C\x08", 4));
+    }
+
+    void exportTakesTheScoresSettings()
+    {
+        QFETCH(QByteArray, score);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, tempo);
+        QFETCH(QByteArray, program);
+        QFETCH(QByteArray, meter);
+
+        writeFile(QStringLiteral("score.txt"), score);
+        const Result result = run(QStringList{"--export-midi", "out.mid"} + options + QStringList{"score.txt"});
+        QCOMPARE(result.exitCode, 0);
+        QFile file(dataHome.filePath(QStringLiteral("out.mid")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.contains(tempo), bytes.toHex(' ').constData());
+        QVERIFY2(bytes.contains(program), bytes.toHex(' ').constData());
+        QCOMPARE(bytes.contains("\xFF\x58"), !meter.isEmpty());
+        if (!meter.isEmpty())
+            QVERIFY2(bytes.contains(meter), bytes.toHex(' ').constData());
+        file.remove();
+    }
+
     // A forgotten output name makes the score the output: only an empty
     // file or one of the kind written is replaced, unless forced.
     void existingOutput_data()
@@ -674,10 +740,17 @@ private slots:
                            meta(0, 0x03, "Lead") + on(0, 72) + on(0, 76) + off(96, 72) + off(0, 76) + on(0, 74)
                                + off(96, 74),
                            on(0, 42, 9) + off(24, 42, 9)});
+        const QString melodyLines = QStringLiteral("テンポ 150\n音色 73 フルート\n72,12\n74,6\n");
         QTest::newRow("MIDI file") << QStringList{"--import", "in.mid"} << melody << QByteArray() << 0
-                                   << "72,12\n74,6\n" << "in.mid: plays at --tempo 150 --instrument 73";
+                                   << melodyLines << "in.mid: plays at --tempo 150 --instrument 73";
         QTest::newRow("MIDI from standard input") << QStringList{"--import", "-"} << QByteArray() << melody << 0
-                                                  << "72,12\n74,6\n" << "<stdin>: plays at";
+                                                  << melodyLines << "<stdin>: plays at";
+        QTest::newRow("a time signature") << QStringList{"--import", "in.mid"}
+            << file(0, 96, {meta(0, 0x58, QByteArray("\x03\x02\x18\x08", 4)) + on(0, 72) + off(96, 72)})
+            << QByteArray() << 0 << QStringLiteral("拍子 3/4\n72,12\n") << "";
+        QTest::newRow("a time signature the score cannot hold") << QStringList{"--import", "in.mid"}
+            << file(0, 96, {meta(0, 0x58, QByteArray("\x05\x05\x18\x08", 4)) + on(0, 72) + off(96, 72)})
+            << QByteArray() << 0 << QStringLiteral("72,12\n") << "";
         QTest::newRow("sources listed, the melody taken")
             << QStringList{"--import", "in.mid"} << band << QByteArray() << 1 << "76,12\n74,12\n"
             << "in.mid: track 2, channel 1 \"Lead\": 3 notes, 72 to 76, 1 overlap (imported: named as a melody)";
@@ -691,10 +764,11 @@ private slots:
                                                    << QByteArray() << 1 << "42,3\n" << "(imported)";
         QTest::newRow("MML file, Japanese guessed") << QStringList{"--import", "in.mml"}
                                                     << QStringLiteral("Tempo(90) @1 ドレ").toUtf8() << QByteArray()
-                                                    << 0 << "60,12\n62,12\n" << "plays at --tempo 90 --instrument 0";
+                                                    << 0 << QStringLiteral("テンポ 90\n音色 0 アコースティックピアノ\n60,12\n62,12\n")
+                                                    << "plays at --tempo 90 --instrument 0";
         QTest::newRow("MML: what decided the dialect") << QStringList{"--import", "in.mml"}
                                                        << QStringLiteral("Tempo(90) @1 ドレ").toUtf8() << QByteArray()
-                                                       << 0 << "60,12\n62,12\n"
+                                                       << 0 << QStringLiteral("テンポ 90\n音色 0 アコースティックピアノ\n60,12\n62,12\n")
                                                        << "in.mml: read as Japanese MML (ドレミ words); choose with --dialect";
         QTest::newRow("MML dialect chosen") << QStringList{"--import", "in.mml", "--dialect", "common"}
                                             << QByteArray("o5 c") << QByteArray() << 0 << "72,12\n" << "";

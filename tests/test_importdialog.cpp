@@ -109,7 +109,8 @@ private slots:
         QCOMPARE(dialog->previewText(), QStringLiteral("36,12    ド2 4分"));
 
         QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
-        QCOMPARE(area_->toPlainText(), QStringLiteral("36,12"));
+        // The score keeps the tempo and the instrument in its setting lines.
+        QCOMPARE(area_->toPlainText(), QStringLiteral("テンポ 150\n音色 33 フィンガー・ベース\n36,12"));
         QCOMPARE(control<FloatScrollBar>(*window_, "sb_tempo")->value(), 150.0);
         QCOMPARE(control<QComboBox>(*window_, "cb_sou")->currentIndex(), 33);
         // One undo step brings the score back.
@@ -344,7 +345,7 @@ private slots:
         QCOMPARE(dialog->previewText(), QStringLiteral("60,6     ド4 8分\n62,6     レ4 8分\n64,6     ミ4 8分\n67,6     ソ4 8分"));
         QCOMPARE(dialog->reportText(), QStringLiteral("テンポ 100 にします。\n失われるものはありません。"));
         QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
-        QCOMPARE(area_->toPlainText(), QStringLiteral("60,6\n62,6\n64,6\n67,6"));
+        QCOMPARE(area_->toPlainText(), QStringLiteral("テンポ 100\n60,6\n62,6\n64,6\n67,6"));
         QCOMPARE(control<FloatScrollBar>(*window_, "sb_tempo")->value(), 100.0);
 
         // Score lines paste as they are.

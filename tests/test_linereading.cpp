@@ -23,6 +23,10 @@ QString kindName(LineWarningKind kind)
     case LineWarningKind::NoteName: return QStringLiteral("note-name");
     case LineWarningKind::ThirdPiece: return QStringLiteral("third-piece");
     case LineWarningKind::LineSeparator: return QStringLiteral("line-separator");
+    case LineWarningKind::SettingMisspelt: return QStringLiteral("setting-misspelt");
+    case LineWarningKind::SettingOutOfRange: return QStringLiteral("setting-out-of-range");
+    case LineWarningKind::SettingUnreadable: return QStringLiteral("setting-unreadable");
+    case LineWarningKind::SettingIgnored: return QStringLiteral("setting-ignored");
     }
     return {};
 }
@@ -234,6 +238,60 @@ void TestLineReading::classes_data()
         << QStringList{"line-separator [サビ\u2028]"} << QString();
     QTest::newRow("paragraph separator is plain text")
         << QStringLiteral("サビ\u2029") << skipped << QStringList{} << QString();
+
+    // Setting lines: skipped by the parser, read as settings.
+    const auto setting = LineClass::Setting;
+    QTest::newRow("テンポ") << QStringLiteral("テンポ 96") << setting << QStringList{} << QString();
+    QTest::newRow("tempo") << "tempo 96" << setting << QStringList{} << QString();
+    QTest::newRow("Tempo capitalised") << "Tempo 96" << setting << QStringList{} << QString();
+    QTest::newRow("音色 with a name") << QStringLiteral("音色 73 フルート") << setting << QStringList{} << QString();
+    QTest::newRow("instrument") << "instrument 0" << setting << QStringList{} << QString();
+    QTest::newRow("拍子 with a pickup") << QStringLiteral("拍子 3/4 弱起 12") << setting << QStringList{}
+        << QString();
+    QTest::newRow("time with a pickup") << "time 6/8 pickup 6" << setting << QStringList{} << QString();
+    QTest::newRow("tab and ideographic space") << QStringLiteral("テンポ\t\u3000120") << setting << QStringList{}
+        << QString();
+    QTest::newRow("lowest tempo") << "tempo 60" << setting << QStringList{} << QString();
+    QTest::newRow("highest tempo") << "tempo 300" << setting << QStringList{} << QString();
+    QTest::newRow("tempo below") << "tempo 59" << setting << QStringList{"setting-out-of-range [59]"} << QString();
+    QTest::newRow("tempo above") << QStringLiteral("テンポ 301") << setting
+        << QStringList{"setting-out-of-range [301]"} << QString();
+    QTest::newRow("instrument 127") << QStringLiteral("音色 127") << setting << QStringList{} << QString();
+    QTest::newRow("instrument 128") << QStringLiteral("音色 128") << setting
+        << QStringList{"setting-out-of-range [128]"} << QString();
+    QTest::newRow("huge tempo") << "tempo 99999999999" << setting
+        << QStringList{"setting-out-of-range [99999999999]"} << QString();
+    QTest::newRow("pickup a whole bar") << "time 3/4 pickup 36" << setting
+        << QStringList{"setting-out-of-range [3/4 pickup 36]"} << QString();
+    QTest::newRow("beat unit 3") << QStringLiteral("拍子 3/3") << setting
+        << QStringList{"setting-out-of-range [3/3]"} << QString();
+    QTest::newRow("decimal tempo") << "tempo 96.5" << setting << QStringList{"setting-unreadable [96.5]"}
+        << QString();
+    QTest::newRow("tempo with a word after") << "tempo 96 fast" << setting
+        << QStringList{"setting-unreadable [96]"} << QString();
+    QTest::newRow("拍子 without a slash") << QStringLiteral("拍子 3") << setting
+        << QStringList{"setting-unreadable [3]"} << QString();
+    QTest::newRow("misspelt tempo") << "tmepo 96" << setting << QStringList{"setting-misspelt [tmepo 96]"}
+        << "tempo 96";
+    QTest::newRow("misspelt instrument") << "instrumnet 73" << setting
+        << QStringList{"setting-misspelt [instrumnet 73]"} << "instrument 73";
+    QTest::newRow("hiragana てんぽ") << QStringLiteral("てんぽ 96") << setting
+        << QStringList{QStringLiteral("setting-misspelt [てんぽ 96]")} << QStringLiteral("テンポ 96");
+    QTest::newRow("full-width digits") << QStringLiteral("拍子 ３／４") << setting
+        << QStringList{QStringLiteral("setting-misspelt [拍子 ３／４]")} << QStringLiteral("拍子 3/4");
+    QTest::newRow("no blank after the word") << QStringLiteral("テンポ96") << setting
+        << QStringList{QStringLiteral("setting-misspelt [テンポ96]")} << QStringLiteral("テンポ 96");
+    QTest::newRow("slip and out of range") << "tempi 400" << setting
+        << QStringList{"setting-out-of-range [400]"} << "tempo 400";
+    // Lookalikes stay comments.
+    QTest::newRow("テンポ、速め") << QStringLiteral("テンポ、速め") << skipped << QStringList{} << QString();
+    QTest::newRow("テンポ and a word") << QStringLiteral("テンポ 速め") << skipped << QStringList{} << QString();
+    QTest::newRow("a bare word") << "tempo" << skipped << QStringList{} << QString();
+    QTest::newRow("time as a duration") << "time 2 min" << skipped << QStringList{} << QString();
+    QTest::newRow("音程 is no slip of 音色") << QStringLiteral("音程 60") << skipped << QStringList{} << QString();
+    QTest::newRow("a word sharing the start") << "timeline 3/4" << skipped << QStringList{} << QString();
+    QTest::newRow("a comma makes a note") << "tempo 96,12" << differs
+        << QStringList{"pitch-unreadable/blank [tempo 96]"} << QString();
 }
 
 void TestLineReading::classes()
@@ -252,7 +310,9 @@ void TestLineReading::classes()
     for (int i = 0; i < reading.warningCount; ++i) {
         const LineWarning &w = reading.warnings[std::size_t(i)];
         const bool mendable = w.kind == LineWarningKind::PitchUnreadable || w.kind == LineWarningKind::LengthUnreadable
-            || w.kind == LineWarningKind::NoteName || w.kind == LineWarningKind::LooksLikeNote;
+            || w.kind == LineWarningKind::NoteName || w.kind == LineWarningKind::LooksLikeNote
+            || w.kind == LineWarningKind::SettingMisspelt || w.kind == LineWarningKind::SettingOutOfRange
+            || w.kind == LineWarningKind::SettingUnreadable;
         QCOMPARE(w.fixable, reading.hasFix() && mendable);
     }
 
@@ -305,6 +365,11 @@ void TestLineReading::messages_data()
     QTest::newRow("separator") << QStringLiteral("サビ\u2028") << "行区切り文字 (U+2028) を含み、2行に見えますが1行として読まれます";
     QTest::newRow("two warnings, one line each") << "300,0"
         << "音程 300 は範囲外で、下位8ビットの 44 として鳴ります\n長さ 0 のため、音が鳴りません";
+    QTest::newRow("setting out of range") << QStringLiteral("テンポ 400")
+        << "設定の値「400」は範囲外のため使われません (テンポは 60〜300)";
+    QTest::newRow("setting unreadable") << QStringLiteral("音色 7a")
+        << "設定の値「7a」が読めないため使われません。音色 73 のように書きます";
+    QTest::newRow("setting misspelt") << QStringLiteral("ひょうし 3/4") << "設定の書き方が違うため使われません。拍子 3/4 と書きます";
     QTest::newRow("nothing to say") << "48,12" << "";
 }
 
@@ -347,6 +412,11 @@ void TestLineReading::messagesInEnglish_data()
            "no way of writing it sounds";
     QTest::newRow("separator") << QStringLiteral("サビ\u2028")
         << "Holds a line separator (U+2028): looks like two lines but is read as one";
+    QTest::newRow("setting out of range") << "time 3/4 pickup 40"
+        << "The setting’s value “3/4 pickup 40” is out of range: not used (a time signature takes 1 to 32 over 1, "
+           "2, 4, 8 or 16, and a pickup shorter than a bar)";
+    QTest::newRow("a word for the value: a comment") << "tempo fast96"
+        << "";
 }
 
 // Under the English translation every sentence is English; taken away, the

@@ -15,6 +15,7 @@ using namespace smf;
 using Sources = std::vector<MidiSource>;
 
 Q_DECLARE_METATYPE(TaOnp)
+Q_DECLARE_METATYPE(std::optional<Meter>)
 Q_DECLARE_METATYPE(Sources)
 Q_DECLARE_METATYPE(MelodyReason)
 
@@ -641,6 +642,33 @@ private slots:
         linesOf(midiFileOf(wordsOfRun(score, std::uint8_t(program)), tempo), VoicePick::Highest, &imported);
         QCOMPARE(imported.tempo, tempo);
         QVERIFY(!imported.report.lostSomething());
+    }
+
+    // A tune exported and imported again has the same setting lines above
+    // its notes: the time signature written from the score comes back.
+    void settingLinesRoundTrip_data()
+    {
+        QTest::addColumn<std::optional<Meter>>("meter");
+        QTest::addColumn<QStringList>("settings");
+
+        QTest::newRow("3/4, its pickup lost") << std::optional(Meter{3, 4, 12})
+                                              << QStringList{"tempo 96", QStringLiteral("instrument 73 フルート"), "time 3/4"};
+        QTest::newRow("6/8") << std::optional(Meter{6, 8, 0})
+                             << QStringList{"tempo 96", QStringLiteral("instrument 73 フルート"), "time 6/8"};
+        QTest::newRow("no time signature") << std::optional<Meter>()
+                                           << QStringList{"tempo 96", QStringLiteral("instrument 73 フルート")};
+    }
+
+    void settingLinesRoundTrip()
+    {
+        QFETCH(std::optional<Meter>, meter);
+        QFETCH(QStringList, settings);
+        const TaOnp score = scoreOf({{60, 12}, {62, 24}});
+        ImportedScore imported;
+        linesOf(midiFileOf(wordsOfRun(score, 73), 96, meter), VoicePick::Highest, &imported);
+        // The instrument's name is the list's in the language applied: none here, so Japanese.
+        QCOMPARE(importedSettingLines(imported, SettingWords::English), settings);
+        QCOMPARE(importedLines(imported, SettingWords::English), (settings + QStringList{"60,12", "62,24"}));
     }
 };
 

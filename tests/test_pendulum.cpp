@@ -1,9 +1,10 @@
 #include "core/play/UMidi.h"
 #include "midi/recordout.h"
 #include "ui/window/UMain.h"
-#include "ui/window/pendulum.h"
-#include "ui/window/shapes.h"
+#include "ui/metronome/pendulum.h"
+#include "ui/metronome/shapes.h"
 
+#include <QMenuBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -57,6 +58,8 @@ private:
 
     QTemporaryDir dataHome_;
     std::shared_ptr<MidiRecord> record_ = std::make_shared<MidiRecord>();
+    int menuBarHeight() const { return window_->findChild<QMenuBar *>()->sizeHint().height(); }
+
     std::unique_ptr<TForm1> window_;
     QWidget *panel_ = nullptr;
 };
@@ -69,7 +72,8 @@ void TestPendulum::initTestCase()
     setDefaultMidiOutput(RecordOutput::opener(record_));
 
     window_ = std::make_unique<TForm1>();
-    window_->resize(998, 592);
+    // The designed area is 998 x 592; the menu bar stands above it.
+    window_->resize(QSize(998, 592) + QSize(0, menuBarHeight()));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     panel_ = window_->findChild<QWidget *>(QStringLiteral("Panel7"));
@@ -244,7 +248,7 @@ void TestPendulum::keepsPlacesOnResize()
         places << shape->geometry();
 
     for (const QSize size : {QSize(1400, 900), QSize(998, 420), QSize(998, 592)}) {
-        window_->resize(size);
+        window_->resize(size + QSize(0, menuBarHeight()));
         QTRY_COMPARE(panel_->height(), size.height() - 65);
         QCOMPARE(panel_->width(), 289);
         for (int i = 0; i < shapes.size(); ++i)

@@ -1,8 +1,10 @@
 #include "core/score/noteedit.h"
 #include "core/play/UMidi.h"
 #include "ui/roll/pianoroll.h"
+#include "ui/roll/rollruler.h"
 #include "ui/roll/rollfollow.h"
 #include "ui/roll/rollgeometry.h"
+#include "ui/settings/appsettings.h"
 
 #include <QtTest>
 
@@ -17,6 +19,8 @@
 Q_DECLARE_METATYPE(std::vector<RollBar>)
 Q_DECLARE_METATYPE(std::optional<qsizetype>)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(Meter)
+Q_DECLARE_METATYPE(std::vector<std::int64_t>)
 
 namespace {
 
@@ -76,6 +80,9 @@ class TestPianoRoll : public QObject
 private slots:
     void geometry_data();
     void geometry();
+    void barsOfAMeter_data();
+    void barsOfAMeter();
+    void barUnderX();
     void timelineFollowsEdits();
     void clickToLine_data();
     void clickToLine();
@@ -93,9 +100,16 @@ private slots:
     void drag();
     void dragFollowsItsLine();
     void selectionShowsAsBand();
+    void rulerClicksSelectBars_data();
+    void rulerClicksSelectBars();
     void typingUpdates();
+    void meterFollowsTheTimeLine();
     void editsMatchAFreshReading();
     void handScrollPausesFollowing();
+    void zoomKeptAndBounded();
+    void ctrlWheelZooms_data();
+    void ctrlWheelZooms();
+    void shownWithEveryNoteInView();
 
 private:
     void show(const QString &text);
@@ -151,6 +165,57 @@ void TestPianoRoll::geometry()
     RollView view = smallView();
     view.firstTick = firstTick;
     QCOMPARE(describe(rollBars(timelineOf(lines), view)), describe(bars));
+}
+
+void TestPianoRoll::barsOfAMeter_data()
+{
+    QTest::addColumn<Meter>("meter");
+    QTest::addColumn<double>("firstTick");
+    QTest::addColumn<QString>("bars"); // bar@tick
+    QTest::addColumn<std::vector<std::int64_t>>("beats");
+
+    // 118.67 ticks in view.
+    QTest::newRow("4/4 without a setting") << Meter{} << 0.0 << "1@0 2@48 3@96"
+                                           << std::vector<std::int64_t>{12, 24, 36, 60, 72, 84, 108};
+    QTest::newRow("3/4 with a pickup of 12") << Meter{3, 4, 12} << 0.0 << "0@0 1@12 2@48 3@84"
+                                             << std::vector<std::int64_t>{24, 36, 60, 72, 96, 108};
+    QTest::newRow("3/4 pickup 12, scrolled") << Meter{3, 4, 12} << 30.0 << "2@48 3@84 4@120"
+                                             << std::vector<std::int64_t>{36, 60, 72, 96, 108, 132, 144};
+    QTest::newRow("6/8: beats of an eighth") << Meter{6, 8, 0} << 0.0 << "1@0 2@36 3@72 4@108"
+                                             << std::vector<std::int64_t>{6, 12, 18, 24, 30, 42, 48, 54, 60, 66,
+                                                                          78, 84, 90, 96, 102, 114};
+    QTest::newRow("pickup of a half beat") << Meter{2, 4, 6} << 0.0 << "0@0 1@6 2@30 3@54 4@78 5@102"
+                                           << std::vector<std::int64_t>{18, 42, 66, 90, 114};
+}
+
+void TestPianoRoll::barsOfAMeter()
+{
+    QFETCH(Meter, meter);
+    QFETCH(double, firstTick);
+    QFETCH(QString, bars);
+    QFETCH(std::vector<std::int64_t>, beats);
+
+    RollView view = smallView();
+    view.firstTick = firstTick;
+    QStringList drawn;
+    for (const BarLine &line : barLines(meter, view)) {
+        drawn << QStringLiteral("%1@%2").arg(line.bar).arg(line.tick);
+        QCOMPARE(line.x, view.xOfTick(double(line.tick)));
+    }
+    QCOMPARE(drawn.join(u' '), bars);
+    QCOMPARE(beatTicks(meter, view), beats);
+}
+
+void TestPianoRoll::barUnderX()
+{
+    const RollView view = smallView();
+    const Meter waltz{3, 4, 12};
+    QCOMPARE(barAtX(waltz, view, 43), std::nullopt);
+    QCOMPARE(barAtX(waltz, view, view.xOfTick(0)), std::optional(0));
+    QCOMPARE(barAtX(waltz, view, view.xOfTick(11.9)), std::optional(0));
+    QCOMPARE(barAtX(waltz, view, view.xOfTick(12)), std::optional(1));
+    QCOMPARE(barAtX(waltz, view, view.xOfTick(48)), std::optional(2));
+    QCOMPARE(barAtX(Meter{}, view, view.xOfTick(0)), std::optional(1));
 }
 
 void TestPianoRoll::timelineFollowsEdits()
@@ -302,6 +367,8 @@ void TestPianoRoll::pageTurns()
 
 void TestPianoRoll::init()
 {
+    // Each test starts from the designed zoom.
+    appSettings().remove(QStringLiteral("pianoRoll"));
     window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(window.get());
     text = new QPlainTextEdit;
@@ -448,6 +515,64 @@ void TestPianoRoll::selectionShowsAsBand()
     QCOMPARE(background(18), plain);
 }
 
+void TestPianoRoll::rulerClicksSelectBars_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QStringList>("clicks"); // bar numbers, "+" for Shift
+    QTest::addColumn<QString>("selected");   // first-last line, or "none"
+
+    // Bar 1: lines 0-3, bar 2: lines 4-5, bar 3: line 6.
+    const QString fourFour = QStringLiteral("60,12\n62,12\n64,12\n65,12\n67,24\n69,24\n71,48");
+    QTest::newRow("4/4: a bar") << fourFour << QStringList{"2"} << "4-5";
+    QTest::newRow("4/4: extended forward") << fourFour << QStringList{"1", "+3"} << "0-6";
+    QTest::newRow("4/4: extended backward") << fourFour << QStringList{"3", "+1"} << "0-6";
+    QTest::newRow("4/4: extended again from the same bar") << fourFour << QStringList{"2", "+3", "+1"} << "0-5";
+    QTest::newRow("4/4: a second click clears") << fourFour << QStringList{"2", "2"} << "none";
+    QTest::newRow("4/4: a click inside a range selects the bar alone")
+        << fourFour << QStringList{"1", "+3", "2"} << "4-5";
+    QTest::newRow("4/4: Shift without a bar before is a click") << fourFour << QStringList{"+2"} << "4-5";
+    // The pickup (bar 0): line 1; bar 1: lines 2-3; bar 2: line 4; bar 3: line 5.
+    const QString waltz = QStringLiteral("拍子 3/4 弱起 12\n60,12\n62,24\n64,12\n65,36\n67,12");
+    QTest::newRow("3/4 with a pickup: the pickup") << waltz << QStringList{"0"} << "1-1";
+    QTest::newRow("3/4 with a pickup: bar 1") << waltz << QStringList{"1"} << "2-3";
+    QTest::newRow("3/4 with a pickup: pickup to bar 2") << waltz << QStringList{"0", "+2"} << "1-4";
+    QTest::newRow("a bar inside a long note selects nothing")
+        << QStringLiteral("60,12\n62,96\n64,12") << QStringList{"2"} << "none";
+}
+
+// The ruler selects the lines of the bars clicked, which a run from the
+// selection loops and the roll shows as its band.
+void TestPianoRoll::rulerClicksSelectBars()
+{
+    QFETCH(QString, score);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, selected);
+
+    window->resize(900, 500);
+    show(score);
+    auto *ruler = roll->findChild<RollRuler *>();
+    QSignalSpy chosen(roll, &PianoRoll::barsSelected);
+    for (const QString &click : clicks) {
+        const bool shift = click.startsWith(u'+');
+        const int bar = click.mid(shift ? 1 : 0).toInt();
+        // A tick into the bar: where its number is drawn.
+        const double x = roll->view().xOfTick(double(roll->meter().tickOfBar(bar) + 1));
+        QVERIFY(x < ruler->width());
+        QTest::mouseClick(ruler, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::NoModifier,
+                          QPoint(int(x) + 1, RollRuler::kHeight / 2));
+    }
+    const QTextCursor cursor = text->textCursor();
+    const QTextDocument *document = text->document();
+    const QString found = cursor.hasSelection()
+        ? QStringLiteral("%1-%2")
+              .arg(document->findBlock(cursor.selectionStart()).blockNumber())
+              .arg(document->findBlock(cursor.selectionEnd()).blockNumber())
+        : QStringLiteral("none");
+    QCOMPARE(found, selected);
+    QCOMPARE(text->toPlainText(), score);
+    QCOMPARE(chosen.isEmpty(), selected == QLatin1String("none") && clicks.size() == 1);
+}
+
 void TestPianoRoll::typingUpdates()
 {
     show(QStringLiteral("60,12\n62,12\n64,12"));
@@ -474,6 +599,34 @@ void TestPianoRoll::typingUpdates()
     text->undo();
     QCOMPARE(roll->timeline().lineCount(), 4);
     QCOMPARE(roll->timeline().totalTicks(), 48);
+}
+
+// The first time line that reads sets the bars, edited or not; the ruler
+// sits above the notes and numbers them.
+void TestPianoRoll::meterFollowsTheTimeLine()
+{
+    show(QStringLiteral("60,12\n62,12"));
+    QCOMPARE(roll->meter(), Meter{});
+    QTextCursor cursor(text->document());
+    cursor.insertText(QStringLiteral("拍子 3/4 弱起 12\n"));
+    QCOMPARE(roll->meter(), (Meter{3, 4, 12}));
+    // Bar 1 starts after the pickup.
+    QCOMPARE(barAtX(roll->meter(), roll->view(), roll->view().xOfTick(12)), std::optional(1));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\ntime 6/8"));
+    QCOMPARE(roll->meter(), (Meter{3, 4, 12})); // overruled
+    QTextCursor first(text->document()->findBlockByNumber(0));
+    first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    first.insertText(QStringLiteral("拍子 3/4 弱起 40")); // a whole bar: not used
+    QCOMPARE(roll->meter(), (Meter{6, 8, 0}));
+    text->clear();
+    QCOMPARE(roll->meter(), Meter{});
+
+    auto *ruler = roll->findChild<RollRuler *>();
+    QVERIFY(ruler);
+    QCOMPARE(ruler->height(), RollRuler::kHeight);
+    QCOMPARE(ruler->geometry().bottom() + 1, roll->viewport()->geometry().top());
+    QCOMPARE(ruler->width(), roll->viewport()->width());
 }
 
 // Random edits, line breaks and undos among them: the timeline kept line by
@@ -539,6 +692,76 @@ void TestPianoRoll::handScrollPausesFollowing()
     roll->follow(&player, entryLines, false);
     QVERIFY(roll->isFollowing());
     roll->stopFollowing();
+}
+
+void TestPianoRoll::zoomKeptAndBounded()
+{
+    show(QStringLiteral("60,12\n72,12"));
+    const RollView designed = roll->view();
+    roll->zoomRows(1);
+    roll->zoomTime(-2);
+    QCOMPARE(roll->view().rowHeight, designed.rowHeight * 1.25);
+    QCOMPARE(roll->view().tickWidth, designed.tickWidth / 1.25 / 1.25);
+    // The next roll, as at the next start, takes the zoom the user left.
+    const PianoRoll next(text);
+    QCOMPARE(next.view().rowHeight, designed.rowHeight * 1.25);
+    QCOMPARE(next.view().tickWidth, designed.tickWidth / 1.25 / 1.25);
+
+    roll->zoomRows(100);
+    roll->zoomTime(100);
+    QCOMPARE(roll->view().rowHeight, PianoRoll::kMaxRowHeight);
+    QCOMPARE(roll->view().tickWidth, PianoRoll::kMaxTickWidth);
+    roll->zoomRows(-100);
+    roll->zoomTime(-100);
+    QCOMPARE(roll->view().rowHeight, PianoRoll::kMinRowHeight);
+    QCOMPARE(roll->view().tickWidth, PianoRoll::kMinTickWidth);
+}
+
+void TestPianoRoll::ctrlWheelZooms_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<double>("rows");  // factor on the row height
+    QTest::addColumn<double>("ticks"); // factor on the tick width
+
+    QTest::newRow("Ctrl, up") << int(Qt::ControlModifier) << 120 << 1.25 << 1.0;
+    QTest::newRow("Ctrl, down two notches") << int(Qt::ControlModifier) << -240 << 1 / 1.5625 << 1.0;
+    QTest::newRow("Ctrl+Shift, up") << int(Qt::ControlModifier | Qt::ShiftModifier) << 120 << 1.0 << 1.25;
+    QTest::newRow("no modifier scrolls") << int(Qt::NoModifier) << -120 << 1.0 << 1.0;
+}
+
+void TestPianoRoll::ctrlWheelZooms()
+{
+    QFETCH(int, modifiers);
+    QFETCH(int, delta);
+    QFETCH(double, rows);
+    QFETCH(double, ticks);
+
+    show(QStringLiteral("60,12\n72,12"));
+    const RollView before = roll->view();
+    const QPointF at(100, 50);
+    QWheelEvent wheel(at, roll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(roll->viewport(), &wheel);
+    QCOMPARE(roll->view().rowHeight, before.rowHeight * rows);
+    QCOMPARE(roll->view().tickWidth, before.tickWidth * ticks);
+}
+
+void TestPianoRoll::shownWithEveryNoteInView()
+{
+    // A tune's top note used to be out of view at the designed zoom.
+    show(QStringLiteral("40,12\n90,12\n65,12"));
+    const QRectF area(QPointF(), roll->viewport()->size());
+    for (const qsizetype line : {0, 1, 2}) {
+        const auto bar = barOfLine(roll->timeline(), roll->view(), line);
+        QVERIFY(bar);
+        QVERIFY2(area.contains(*bar), qPrintable(QStringLiteral("line %1 out of view").arg(line)));
+    }
+    QVERIFY(roll->view().rowHeight < 12);
+    // Fitting never makes rows taller than the user's zoom.
+    text->setPlainText(QStringLiteral("60,12"));
+    roll->fitPitches();
+    QCOMPARE(roll->view().rowHeight, 12.0);
 }
 
 QTEST_MAIN(TestPianoRoll)

@@ -71,6 +71,7 @@ private slots:
     void fixAllInOneStep();
     void noteColumnChoicesKept();
     void noteColumnDrawsNoteLines();
+    void settingOverruledByALineAbove();
     void soundingLineKeptInView();
     void soundingLineLeftAloneAfterUser_data();
     void soundingLineLeftAloneAfterUser();
@@ -402,6 +403,37 @@ void TestScoreEditor::noteColumnDrawsNoteLines()
     QVERIFY(inks(2, orange));  // read as a rest
     QVERIFY(!inks(3, dark));   // skipped, though it looks like a note
     QVERIFY(inks(4, orange));  // length cut
+}
+
+// A second tempo line is warned as long as the first stands above it; the
+// column names what the one that counts sets.
+void TestScoreEditor::settingOverruledByALineAbove()
+{
+    editor->setPlainText(QStringLiteral("tempo 96\n60,12\ntempo 120\ntempo 400"));
+    QCOMPARE(wavyPieces(block(0)), QList<Piece>{});
+    QVERIFY(!greyAll(block(0)));
+    QCOMPARE(wavyPieces(block(2)), (QList<Piece>{{0, 9}}));
+    QCOMPARE(wavyPieces(block(3)), (QList<Piece>{{6, 3}}));
+    QCOMPARE(tooltipAt(2, false), warningMessage(ignoredSettingWarning(u"tempo 120"), u"tempo 120"));
+    QVERIFY(hasMark(2));
+
+    const QImage image = editor->grab().toImage();
+    const QRect column = editor->noteColumn()->geometry();
+    bool ink = false;
+    const int top = editor->viewport()->geometry().top() + lineTop(0);
+    for (int y = top; y < top + editor->fontMetrics().height() && !ink; ++y) {
+        for (int x = column.left(); x <= column.right() && !ink; ++x)
+            ink = image.pixelColor(x, y).lightness() < 160;
+    }
+    QVERIFY(ink);
+
+    // The first line gone, the second counts.
+    QTextCursor cursor(block(0));
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("60,12\ntempo 120\ntempo 400"));
+    QCOMPARE(wavyPieces(block(1)), QList<Piece>{});
+    QVERIFY(!hasMark(1));
 }
 
 void TestScoreEditor::soundingLineKeptInView()

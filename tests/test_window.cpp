@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -113,10 +114,13 @@ private slots:
 
     void geometry_data();
     void geometry();
+    void smallScreenKeepsTheScoreReadable_data();
+    void smallScreenKeepsTheScoreReadable();
     void texts_data();
     void texts();
     void memoFonts();
     void instrumentList();
+    void instrumentNamesShownInFull();
     void sampleScore();
     void setUpSendsNothing();
     void focusAtStart();
@@ -155,6 +159,9 @@ private:
         return ::control<T>(*form, name);
     }
     void press() const { pressPlay(*form); }
+    /// Where `widget` stands in the panel that holds it by design, through
+    /// any container the layout puts between them (the roll's splitter).
+    static QRect designedGeometry(const QWidget &widget);
     int count(Kind kind) const;
     int countWord(std::uint32_t word) const;
     bool outputClosedAfterEveryRun() const;
@@ -195,6 +202,14 @@ int TestWindow::count(Kind kind) const
     const auto events = record->events();
     return int(std::count_if(events.begin(), events.end(),
                              [kind](const MidiRecord::Event &e) { return e.kind == kind; }));
+}
+
+QRect TestWindow::designedGeometry(const QWidget &widget)
+{
+    const QWidget *parent = widget.parentWidget();
+    while (!parent->objectName().startsWith(QLatin1String("Panel")) && parent->objectName() != "ClientArea")
+        parent = parent->parentWidget();
+    return {widget.mapTo(parent, QPoint()), widget.size()};
 }
 
 int TestWindow::countWord(std::uint32_t word) const
@@ -245,19 +260,15 @@ void TestWindow::geometry_data()
     for (const auto &[name, rect] : atLargerSize)
         QTest::addRow("1200x700 %s", qPrintable(name)) << larger << name << rect;
 
-    // Smaller, as on a small screen at 200 %: the score area gives way, the
-    // metronome and the reference lists keep their widths.
-    const QSize smaller(800, 480);
-    const QList<QPair<QString, QRect>> atSmallerSize{
-        {"Panel1", {0, 0, 800, 65}},     {"sb_tempo", {104, 39, 297, 18}},
-        {"B_Play", {432, 24, 185, 33}},  {"Panel2", {0, 65, 800, 415}},
-        {"Panel5", {570, 0, 230, 415}},  {"Panel6", {0, 0, 230, 49}},
-        {"Memo3", {119, 49, 111, 366}},  {"Memo2", {0, 49, 119, 366}},
-        {"Panel7", {281, 0, 289, 415}},  {"Panel3", {0, 0, 281, 415}},
-        {"Panel4", {0, 0, 281, 49}},     {"Memo1", {0, 49, 281, 366}},
+    // Maximised on a large screen: the score column takes all the room.
+    const QSize maximised(1920, 1050);
+    const QList<QPair<QString, QRect>> atMaximisedSize{
+        {"Panel1", {0, 0, 1920, 65}},    {"B_Play", {432, 24, 185, 33}},
+        {"Panel5", {1690, 0, 230, 985}}, {"Panel7", {1401, 0, 289, 985}},
+        {"Panel3", {0, 0, 1401, 985}},   {"Memo1", {0, 49, 1401, 936}},
     };
-    for (const auto &[name, rect] : atSmallerSize)
-        QTest::addRow("800x480 %s", qPrintable(name)) << smaller << name << rect;
+    for (const auto &[name, rect] : atMaximisedSize)
+        QTest::addRow("1920x1050 %s", qPrintable(name)) << maximised << name << rect;
 }
 
 void TestWindow::geometry()
@@ -266,9 +277,43 @@ void TestWindow::geometry()
     QFETCH(QString, name);
     QFETCH(QRect, expected);
 
-    form->resize(window);
-    QTRY_COMPARE(form->size(), window);
-    QTRY_COMPARE(control<QWidget>(qPrintable(name))->geometry(), expected);
+    // The menu bar stands above the designed area.
+    form->resize(window + QSize(0, control<QMenuBar>("menuBar")->sizeHint().height()));
+    QTRY_COMPARE(control<QWidget>("ClientArea")->size(), window);
+    QTRY_COMPARE(designedGeometry(*control<QWidget>(qPrintable(name))), expected);
+}
+
+void TestWindow::smallScreenKeepsTheScoreReadable_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("referencesShown");
+
+    // 200 % on 1280 x 800 leaves about 640 x 370 for the window.
+    QTest::newRow("800x480: narrower lists") << QSize(800, 480) << true;
+    QTest::newRow("640x370: lists hidden") << QSize(640, 370) << false;
+}
+
+void TestWindow::smallScreenKeepsTheScoreReadable()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, referencesShown);
+
+    auto *memo = control<QPlainTextEdit>("Memo1");
+    auto *references = control<QWidget>("Panel5");
+    form->resize(window + QSize(0, control<QMenuBar>("menuBar")->sizeHint().height()));
+    QTRY_COMPARE(references->isVisible(), referencesShown);
+    QCOMPARE(control<QWidget>("Panel7")->width(), 289);
+    if (referencesShown) {
+        QVERIFY(references->width() < 230);
+        QVERIFY(references->width() >= 150);
+    }
+    const int digit = memo->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QTRY_VERIFY2(memo->width() >= 40 * digit, qPrintable(QStringLiteral("%1 px for the score").arg(memo->width())));
+
+    // Back at the designed size, the lists are as designed.
+    form->resize(QSize(998, 592) + QSize(0, control<QMenuBar>("menuBar")->sizeHint().height()));
+    QTRY_VERIFY(references->isVisible());
+    QTRY_COMPARE(references->width(), 230);
 }
 
 void TestWindow::texts_data()
@@ -334,6 +379,18 @@ void TestWindow::instrumentList()
     for (int i = 0; i < 128; ++i)
         QCOMPARE(box->itemText(i), QString::fromUtf8(kInstrumentNames[i]));
     QCOMPARE(box->currentIndex(), 66);
+}
+
+void TestWindow::instrumentNamesShownInFull()
+{
+    // Five instruments begin 「アコースティック」: the closed box cuts them alike.
+    auto *box = control<QComboBox>("cb_sou");
+    box->setCurrentIndex(25);
+    QCOMPARE(box->toolTip(), QStringLiteral("アコースティックギター（スチール弦）"));
+    const QFontMetrics metrics = box->view()->fontMetrics();
+    for (int i = 0; i < box->count(); ++i)
+        QVERIFY2(box->view()->minimumWidth() > metrics.horizontalAdvance(box->itemText(i)), kInstrumentNames[i]);
+    QVERIFY(box->view()->minimumWidth() > box->width());
 }
 
 void TestWindow::sampleScore()

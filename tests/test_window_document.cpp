@@ -3,6 +3,7 @@
 #include "ui/document/filewatch.h"
 #include "ui/document/scoredocument.h"
 #include "ui/importexport/exportmenu.h"
+#include "ui/window/floatscrollbar.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -64,6 +65,8 @@ private slots:
     void fileGoneMeanwhileMadeAgainByTheSave();
     void nameThatIsNotUtf8Refused();
     void leavingTheWorkingScoreSavesIt();
+    void newDocumentThenBackToTheWorkingScore();
+    void untitledDocumentAsksForANameWhenSaved();
     void saveAsWritesANewFileAndRenamesTheDocument();
     void exportsProposeTheDocumentsName();
     void recentFilesNewestFirstAndMissingOnesRemoved();
@@ -73,8 +76,17 @@ private slots:
     void namedDocumentRecoveredWithItsPath_data();
     void namedDocumentRecoveredWithItsPath();
     void questionsAndFileDialogsFollowTheLanguage();
+    void openedScoreSetsTempoAndInstrument_data();
+    void openedScoreSetsTempoAndInstrument();
+    void workingScoreAndItsRestoreSetThem();
+    void settledTempoRewritesItsLine();
+    void chosenInstrumentRewritesItsLine();
+    void menuItemWritesBothLines_data();
+    void menuItemWritesBothLines();
 
 private:
+    static FloatScrollBar *tempoBar(TForm1 &form) { return form.findChild<FloatScrollBar *>("sb_tempo"); }
+    static QComboBox *instruments(TForm1 &form) { return form.findChild<QComboBox *>("cb_sou"); }
     QString workingPath() const { return home.filePath("data/velmora/Velmora.txt"); }
     QString named(const QString &name) const { return home.filePath("scores/" + name); }
     /// Shown and active, as keyboard shortcuts need.
@@ -614,6 +626,70 @@ void TestWindowDocument::leavingTheWorkingScoreSavesIt()
     QVERIFY(!QFileInfo::exists(home.filePath("state/velmora/recovery.txt")));
 }
 
+void TestWindowDocument::newDocumentThenBackToTheWorkingScore()
+{
+    TForm1 form;
+    QVERIFY(showActive(form));
+    typeAtEnd(form, "50,6");
+    // The working score is saved on the way, as any leaving does: no question.
+    QCOMPARE(answering([](QWidget &dialog) { dialog.close(); },
+                       [&] { QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier); }),
+             0);
+    QCOMPARE(bytesOf(workingPath()), QByteArray("48,12\n50,6"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("無題[*] - ヴェルモラ"));
+    QCOMPARE(memo(form)->toPlainText(), QString());
+    QVERIFY(!form.isWindowModified());
+
+    // Edited, it asks before it is left; Cancel keeps it.
+    typeAtEnd(form, "67,3");
+    auto *working = form.findChild<ScoreDocument *>()->workingScoreAction();
+    QCOMPARE(answering([&](QWidget &dialog) {
+                 QCOMPARE(as<QMessageBox>(dialog).text(), QStringLiteral("「無題」への変更を保存しますか？"));
+                 click(dialog, QStringLiteral("キャンセル"));
+             }, [&] { working->trigger(); }),
+             1);
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("67,3"));
+    QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存しない(&N)")); },
+                       [&] { working->trigger(); }),
+             1);
+    QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("48,12\n50,6"));
+    QVERIFY(!memo(form)->document()->isModified());
+    // The exports propose the default name again.
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), QByteArray("48,12\n50,6"));
+}
+
+void TestWindowDocument::untitledDocumentAsksForANameWhenSaved()
+{
+    TForm1 form;
+    QVERIFY(showActive(form));
+    QVERIFY(form.findChild<ScoreDocument *>()->openUntitled());
+    typeAtEnd(form, "72,12");
+    QCOMPARE(answering([&](QWidget &dialog) {
+                 auto &files = as<QFileDialog>(dialog);
+                 QCOMPARE(files.acceptMode(), QFileDialog::AcceptSave);
+                 // Nothing proposed: no file yet.
+                 QVERIFY(files.selectedFiles().value(0).endsWith('/') || files.selectedFiles().isEmpty()
+                         || QFileInfo(files.selectedFiles().value(0)).isDir());
+                 auto *name = files.findChild<QLineEdit *>("fileNameEdit");
+                 QVERIFY(name);
+                 QVERIFY(QTest::qWaitForWindowActive(&files));
+                 name->setFocus();
+                 QTRY_VERIFY(name->hasFocus());
+                 name->selectAll();
+                 QTest::keyClicks(name, named("new.txt"));
+                 QMetaObject::invokeMethod(&files, "accept", Qt::QueuedConnection);
+             }, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); }),
+             1);
+    QCOMPARE(bytesOf(named("new.txt")), QByteArray("72,12"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("new.txt[*] - ヴェルモラ"));
+    QVERIFY(!form.isWindowModified());
+    // The working score was not touched by the untitled text.
+    QVERIFY(form.close());
+    QCOMPARE(bytesOf(workingPath()), working);
+}
+
 void TestWindowDocument::saveAsWritesANewFileAndRenamesTheDocument()
 {
     // From a Windows-31J file: the new one is UTF-8 without a mark, with LF.
@@ -916,6 +992,147 @@ void TestWindowDocument::questionsAndFileDialogsFollowTheLanguage()
                        [&] { QVERIFY(form.close()); }),
              1);
     QCOMPARE(bytesOf(named("tulip.txt")), QByteArray("60,12\n"));
+}
+
+void TestWindowDocument::openedScoreSetsTempoAndInstrument_data()
+{
+    QTest::addColumn<QByteArray>("score");
+    QTest::addColumn<double>("tempo");
+    QTest::addColumn<int>("instrument");
+
+    QTest::newRow("settings") << QByteArray("\xE3\x83\x86\xE3\x83\xB3\xE3\x83\x9D 96\n" // テンポ 96
+                                            "instrument 73\n60,12\n")
+                              << 96.0 << 73;
+    QTest::newRow("none: the start values") << QByteArray("60,12\n") << 120.0 << 66;
+    QTest::newRow("out of range: not taken") << QByteArray("tempo 30\ninstrument 200\n60,12\n") << 120.0 << 66;
+}
+
+void TestWindowDocument::openedScoreSetsTempoAndInstrument()
+{
+    QFETCH(QByteArray, score);
+    QFETCH(double, tempo);
+    QFETCH(int, instrument);
+
+    write(named("tune.txt"), score);
+    TForm1 form;
+    // What the window had before must not stay.
+    tempoBar(form)->setValue(200);
+    instruments(form)->setCurrentIndex(0);
+    form.openScore(named("tune.txt"));
+    QCOMPARE(tempoBar(form)->value(), tempo);
+    QCOMPARE(form.findChild<QLabel *>("lb_tempo")->text(), QString::number(int(tempo)));
+    QCOMPARE(instruments(form)->currentIndex(), instrument);
+    QVERIFY(!form.isWindowModified());
+    QVERIFY(form.close());
+}
+
+void TestWindowDocument::workingScoreAndItsRestoreSetThem()
+{
+    write(workingPath(), "tempo 96\ninstrument 73\n48,12\n");
+    {
+        TForm1 form;
+        QCOMPARE(tempoBar(form)->value(), 96.0);
+        QCOMPARE(instruments(form)->currentIndex(), 73);
+        // A run that did not end normally keeps the text with its new settings.
+        memo(form)->selectAll();
+        memo(form)->insertPlainText(QStringLiteral("tempo 150\n48,12"));
+        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(home.filePath("state/velmora/recovery.txt")),
+                                  QByteArray("tempo 150\n48,12"), 5000);
+    }
+    std::unique_ptr<TForm1> started;
+    answering([&](QWidget &dialog) { click(dialog, QStringLiteral("復元する(&R)")); },
+              [&] { started = std::make_unique<TForm1>(); });
+    QCOMPARE(memo(*started)->toPlainText(), QStringLiteral("tempo 150\n48,12"));
+    QCOMPARE(tempoBar(*started)->value(), 150.0);
+    // No instrument line: the start value.
+    QCOMPARE(instruments(*started)->currentIndex(), 66);
+    QVERIFY(started->close());
+}
+
+void TestWindowDocument::settledTempoRewritesItsLine()
+{
+    write(named("tune.txt"), "\xE3\x83\x86\xE3\x83\xB3\xE3\x83\x9D  96 \n60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    form.openScore(named("tune.txt"));
+    FloatScrollBar *bar = tempoBar(form);
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    // The value alone changes: the blanks around it stay.
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("テンポ  97 \n60,12\n"));
+    QVERIFY(form.isWindowModified());
+    memo(form)->undo();
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("テンポ  96 \n60,12\n"));
+
+    // A drag writes once, at its release: one undo step.
+    const QPoint start = bar->thumbRect().center().toPoint();
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    for (int dx = 10; dx <= 40; dx += 10)
+        QTest::mouseMove(bar, start + QPoint(dx, 0));
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("テンポ  96 \n60,12\n"));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(40, 0));
+    QCOMPARE(memo(form)->toPlainText(),
+             QStringLiteral("テンポ  %1 \n60,12\n").arg(form.findChild<QLabel *>("lb_tempo")->text()));
+    memo(form)->undo();
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("テンポ  96 \n60,12\n"));
+
+    // Without a tempo line nothing is added.
+    write(named("plain.txt"), "60,12\n");
+    answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存しない(&N)")); },
+              [&] { form.openScore(named("plain.txt")); });
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("60,12\n"));
+    QVERIFY(!form.isWindowModified());
+}
+
+void TestWindowDocument::chosenInstrumentRewritesItsLine()
+{
+    write(named("tune.txt"), "\xE9\x9F\xB3\xE8\x89\xB2 73 \xE3\x83\x95\xE3\x83\xAB\xE3\x83\xBC\xE3\x83\x88\n" // 音色 73 フルート
+                             "instrument 40 my violin\n60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    form.openScore(named("tune.txt"));
+    QComboBox *list = instruments(form);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex(), 74);
+    // The old program's name follows the number; the second line is overruled and stays.
+    QCOMPARE(memo(form)->toPlainText(),
+             QStringLiteral("音色 74 リコーダー\ninstrument 40 my violin\n60,12\n"));
+    memo(form)->undo();
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("音色 73 フルート\ninstrument 40 my violin\n60,12\n"));
+    // Set by the window, not chosen: the line is left alone.
+    list->setCurrentIndex(10);
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("音色 73 フルート\ninstrument 40 my violin\n60,12\n"));
+    answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存しない(&N)")); }, [&] { form.close(); });
+}
+
+void TestWindowDocument::menuItemWritesBothLines_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("none yet") << "60,12" << QStringLiteral("テンポ 96\n音色 73 フルート\n60,12");
+    QTest::newRow("a tempo line rewritten in place")
+        << "title\ntempo 140\n60,12" << QStringLiteral("音色 73 フルート\ntitle\ntempo 96\n60,12");
+}
+
+void TestWindowDocument::menuItemWritesBothLines()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, written);
+
+    TForm1 form;
+    memo(form)->setPlainText(score);
+    tempoBar(form)->setValue(96.7);
+    instruments(form)->setCurrentIndex(73);
+    auto *exports = memo(form)->findChild<ExportMenu *>();
+    const std::unique_ptr<QMenu> menu(exports->createMenu());
+    menuItem(*menu, QStringLiteral("テンポと音色を楽譜に書く"))->trigger();
+    QCOMPARE(memo(form)->toPlainText(), written);
+    memo(form)->undo();
+    QCOMPARE(memo(form)->toPlainText(), score);
+    QVERIFY(form.close());
 }
 
 QTEST_MAIN(TestWindowDocument)

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <QSplitter>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -41,7 +43,10 @@ private slots:
 private:
     PianoRoll *roll() const { return form->findChild<PianoRoll *>(); }
     QPlainTextEdit *memo() const { return control<QPlainTextEdit>(*form, "Memo1"); }
-    QRect geometryOf(const char *name) const { return control<QWidget>(*form, name)->geometry(); }
+    QRect geometryOf(const char *name) const { return inPanel(*control<QWidget>(*form, name)); }
+    /// Where `widget` stands in the panel that holds it, through the splitter
+    /// between the text and the roll.
+    static QRect inPanel(const QWidget &widget);
     void openWindow();
 
     QTemporaryDir dataHome;
@@ -72,14 +77,23 @@ void TestWindowPianoRoll::cleanup()
     form.reset();
 }
 
+QRect TestWindowPianoRoll::inPanel(const QWidget &widget)
+{
+    const QWidget *panel = widget.parentWidget();
+    while (!panel->objectName().startsWith(QLatin1String("Panel")) && panel->objectName() != "ClientArea")
+        panel = panel->parentWidget();
+    return {widget.mapTo(panel, QPoint()), widget.size()};
+}
+
 void TestWindowPianoRoll::openWindow()
 {
     form = std::make_unique<TForm1>();
-    form->resize(kDesignedSize);
+    // The designed area below the menu bar.
+    form->resize(kDesignedSize + QSize(0, control<QWidget>(*form, "menuBar")->sizeHint().height()));
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QTRY_COMPARE(form->size(), kDesignedSize);
+    QTRY_COMPARE(control<QWidget>(*form, "ClientArea")->size(), kDesignedSize);
 }
 
 void TestWindowPianoRoll::hiddenAtFirst()
@@ -100,7 +114,13 @@ void TestWindowPianoRoll::f6ShowsBelowTheText()
     QTRY_VERIFY(geometryOf("Memo1").height() < 478);
     const QRect text = geometryOf("Memo1");
     QCOMPARE(text.topLeft(), QPoint(0, 49));
-    QCOMPARE(roll()->geometry(), QRect(0, text.bottom() + 1, 479, 527 - text.bottom() - 1));
+    // Below the text and the splitter's handle, down to the bottom.
+    const QRect below = inPanel(*roll());
+    QVERIFY(below.top() > text.bottom());
+    QVERIFY(below.top() <= text.bottom() + 1 + control<QSplitter>(*form, "rollSplitter")->handleWidth());
+    QCOMPARE(below.left(), 0);
+    QCOMPARE(below.width(), 479);
+    QCOMPARE(below.bottom(), 526);
     QVERIFY2(text.height() >= 250, "the text stays readable");
     QCOMPARE(geometryOf("Panel3"), panel3);
     QCOMPARE(geometryOf("Panel5"), panel5);

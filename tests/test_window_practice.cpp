@@ -1,7 +1,7 @@
 #include "midi/recordout.h"
 #include "ui/window/UMain.h"
 #include "ui/window/floatscrollbar.h"
-#include "ui/window/shapes.h"
+#include "ui/metronome/shapes.h"
 #include "windowcontrols.h"
 
 #include <QtTest>

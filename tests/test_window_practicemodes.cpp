@@ -10,6 +10,8 @@
 
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -76,7 +78,6 @@ void TestWindowPracticeModes::initTestCase()
     QVERIFY(stateHome.isValid());
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
-    // A run cut short leaves its recovery file: none may ask at the next start.
     qputenv("XDG_STATE_HOME", stateHome.path().toUtf8());
 }
 
@@ -84,6 +85,8 @@ void TestWindowPracticeModes::init()
 {
     QVERIFY(QDir(dataHome.path() + "/velmora").removeRecursively());
     QVERIFY(QDir(configHome.path() + "/velmora").removeRecursively());
+    // The last case's window kept its text for recovery: this one must not be asked.
+    QVERIFY(QDir(stateHome.path() + "/velmora").removeRecursively());
     record = std::make_shared<MidiRecord>();
     setDefaultMidiOutput(RecordOutput::opener(record));
     form = std::make_unique<TForm1>();
@@ -120,11 +123,22 @@ void TestWindowPracticeModes::waitForRunEnd() const
     QTRY_COMPARE(count(Kind::Close), count(Kind::Open));
 }
 
+// The practice items are in the menu bar's 再生 menu and in the metronome
+// panel's context menu: the same actions.
 QAction *TestWindowPracticeModes::practiceItem(const QString &text) const
 {
-    for (QAction *action : control<QWidget>(*form, "Panel7")->actions())
-        if (action->text() == text)
+    const QList<QAction *> panel = control<QWidget>(*form, "Panel7")->actions();
+    for (QAction *title : control<QMenuBar>(*form, "menuBar")->actions()) {
+        if (title->text() != QStringLiteral("再生(&P)"))
+            continue;
+        for (QAction *action : title->menu()->actions()) {
+            if (action->text() != text)
+                continue;
+            if (!panel.contains(action))
+                qFatal("%s is not in the metronome's menu", qPrintable(text));
             return action;
+        }
+    }
     qFatal("no practice item %s", qPrintable(text));
 }
 

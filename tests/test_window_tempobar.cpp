@@ -41,6 +41,7 @@ private slots:
     void wheel_data();
     void wheel();
     void focus();
+    void settlesOnceLetGo();
 
 private:
     QPoint thumbCentre() const { return bar->thumbRect().center().toPoint(); }
@@ -309,6 +310,37 @@ void TestTempoBar::focus()
     QVERIFY(bar->hasFocus());
     QCOMPARE(bar->value(), 130.0);
     QCOMPARE(bar->grab().toImage().pixelColor(topMiddle), ring);
+}
+
+// A drag settles once, at its release; keys and wheel notches at once;
+// setValue and a release where it began never.
+void TestTempoBar::settlesOnceLetGo()
+{
+    QSignalSpy settled(bar, &FloatScrollBar::valueSettled);
+    const QPoint start = thumbCentre();
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    for (int dx = 5; dx <= 30; dx += 5)
+        QTest::mouseMove(bar, start + QPoint(dx, 0));
+    QCOMPARE(settled.count(), 0);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(30, 0));
+    QCOMPARE(settled.count(), 1);
+    QCOMPARE(settled.constLast().at(0).toDouble(), bar->value());
+
+    const QPoint thumb = thumbCentre();
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb);
+    QCOMPARE(settled.count(), 1);
+
+    bar->setValue(200);
+    QCOMPARE(settled.count(), 1);
+
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(settled.count(), 2);
+    QCOMPARE(settled.constLast().at(0).toDouble(), 201.0);
+    QTest::keyClick(bar, Qt::Key_End);
+    QTest::keyClick(bar, Qt::Key_End); // already there
+    QCOMPARE(settled.count(), 3);
 }
 
 QTEST_MAIN(TestTempoBar)

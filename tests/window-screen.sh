@@ -63,8 +63,9 @@ run() {
   stop_private_display
 }
 
-# Arguments: screen width and height, then the geometry.
-designed_size() { [ "$5" -eq 998 ] && [ "$6" -eq 592 ]; }
+# Arguments: screen width and height, then the geometry. The designed area
+# is 998 x 592; the menu bar (one line of the menu font) stands above it.
+designed_size() { [ "$5" -eq 998 ] && [ "$6" -gt 592 ] && [ "$6" -le $((592 + 40)) ]; }
 # The frame fills the screen and is centred, give or take the rounding of a
 # frame of odd device pixels at 200 % (a logical unit, 2 pixels).
 fills_screen() {

@@ -2,6 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>なし（内蔵シンセサイザーは鳴りません）</source>
+        <translation>none (the built-in synthesizer stays silent)</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;ヴェルモラ %1&lt;/h3&gt;&lt;p&gt;テキストで書いたメロディーを演奏します。&lt;/p&gt;&lt;p&gt;SoundFont: %2&lt;/p&gt;&lt;p&gt;使用しているライブラリ: Qt %3 (LGPL 3), FluidSynth (LGPL 2.1), RtMidi (MIT)&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Velmora %1&lt;/h3&gt;&lt;p&gt;Plays a melody typed as text.&lt;/p&gt;&lt;p&gt;SoundFont: %2&lt;/p&gt;&lt;p&gt;Libraries: Qt %3 (LGPL 3), FluidSynth (LGPL 2.1), RtMidi (MIT)&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>このプログラムについて</source>
+        <translation>About Velmora</translation>
+    </message>
+</context>
+<context>
+    <name>EditActions</name>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>やり直す</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>切り取り</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
     <name>ExportMenu</name>
     <message>
         <source>MIDIファイルに書き出す…</source>
@@ -790,6 +828,133 @@
     </message>
 </context>
 <context>
+    <name>KeyListWindow</name>
+    <message>
+        <source>ウィンドウ</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>メニューバーを開く</source>
+        <translation>opens the menu bar</translation>
+    </message>
+    <message>
+        <source>下線の文字</source>
+        <translation>underlined letter</translation>
+    </message>
+    <message>
+        <source>そのメニューを開く</source>
+        <translation>opens that menu</translation>
+    </message>
+    <message>
+        <source>楽譜データのメニューをカーソル位置に開く</source>
+        <translation>opens the score&apos;s menu at the cursor</translation>
+    </message>
+    <message>
+        <source>再生を止める</source>
+        <translation>stops playing</translation>
+    </message>
+    <message>
+        <source>楽譜データ・音色・テンポ・再生の間を移る</source>
+        <translation>moves between the score, instrument, tempo and Play</translation>
+    </message>
+    <message>
+        <source>テンポ</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>左, 右</source>
+        <translation>Left, Right</translation>
+    </message>
+    <message>
+        <source>1 ずつ変える</source>
+        <translation>changes it by 1</translation>
+    </message>
+    <message>
+        <source>10 ずつ変える</source>
+        <translation>changes it by 10</translation>
+    </message>
+    <message>
+        <source>60, 300 にする</source>
+        <translation>sets 60, 300</translation>
+    </message>
+    <message>
+        <source>ステップ入力</source>
+        <translation>Step entry</translation>
+    </message>
+    <message>
+        <source>ド から 次の ド まで（黒鍵は上の段）</source>
+        <translation>C up to the next C (black keys on the row above)</translation>
+    </message>
+    <message>
+        <source>オクターブを下げる, 上げる</source>
+        <translation>octave down, up</translation>
+    </message>
+    <message>
+        <source>全 2分 4分 8分 16分</source>
+        <translation>whole, half, quarter, eighth, sixteenth</translation>
+    </message>
+    <message>
+        <source>3連4分, 3連8分</source>
+        <translation>quarter triplet, eighth triplet</translation>
+    </message>
+    <message>
+        <source>付点を付ける, 外す</source>
+        <translation>dots the length, or takes the dot away</translation>
+    </message>
+    <message>
+        <source>休符</source>
+        <translation>a rest</translation>
+    </message>
+    <message>
+        <source>最後の行を長さ分のばす</source>
+        <translation>lengthens the last line by the length</translation>
+    </message>
+    <message>
+        <source>最後に入れた行を消す</source>
+        <translation>removes the last line entered</translation>
+    </message>
+    <message>
+        <source>カーソルを1行上, 下へ</source>
+        <translation>the cursor a line up, down</translation>
+    </message>
+    <message>
+        <source>ステップ入力を終える</source>
+        <translation>leaves step entry</translation>
+    </message>
+    <message>
+        <source>ピアノロール</source>
+        <translation>Piano roll</translation>
+    </message>
+    <message>
+        <source>Ctrl+ホイール</source>
+        <translation>Ctrl+wheel</translation>
+    </message>
+    <message>
+        <source>縦に拡大・縮小</source>
+        <translation>zooms pitch in and out</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+ホイール</source>
+        <translation>Ctrl+Shift+wheel</translation>
+    </message>
+    <message>
+        <source>横に拡大・縮小</source>
+        <translation>zooms time in and out</translation>
+    </message>
+    <message>
+        <source>キーボード操作</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>キー</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Does</translation>
+    </message>
+</context>
+<context>
     <name>LanguageSwitch</name>
     <message>
         <source>言語</source>
@@ -972,6 +1137,46 @@
         <translation>No notes: nothing will play</translation>
     </message>
     <message>
+        <source>テンポ 96</source>
+        <translation>tempo 96</translation>
+    </message>
+    <message>
+        <source>音色 73</source>
+        <translation>instrument 73</translation>
+    </message>
+    <message>
+        <source>拍子 3/4 弱起 12</source>
+        <translation>time 3/4 pickup 12</translation>
+    </message>
+    <message>
+        <source>テンポは %1〜%2</source>
+        <translation>the tempo takes %1 to %2</translation>
+    </message>
+    <message>
+        <source>音色は 0〜127</source>
+        <translation>the instrument takes 0 to 127</translation>
+    </message>
+    <message>
+        <source>拍子の上の数は 1〜32、下の数は 1, 2, 4, 8, 16、弱起は1小節より短い長さ</source>
+        <translation>a time signature takes 1 to 32 over 1, 2, 4, 8 or 16, and a pickup shorter than a bar</translation>
+    </message>
+    <message>
+        <source>設定の書き方が違うため使われません。%1 と書きます</source>
+        <translation>A setting not written as one: not used. Write %1</translation>
+    </message>
+    <message>
+        <source>設定の値「%1」は範囲外のため使われません (%2)</source>
+        <translation>The setting’s value “%1” is out of range: not used (%2)</translation>
+    </message>
+    <message>
+        <source>設定の値「%1」が読めないため使われません。%2 のように書きます</source>
+        <translation>The setting’s value “%1” does not read: not used. Write it as %2</translation>
+    </message>
+    <message>
+        <source>同じ設定が前の行にあるため、この行は使われません</source>
+        <translation>An earlier line sets the same: this line is not used</translation>
+    </message>
+    <message>
         <source>音名「%1」は音程として読めないため休符になります。%1 は音程 0 で、0 は休符のため鳴らす書き方はありません</source>
         <translation>The note name “%1” is not read as a pitch, so this is a rest. %1 is pitch 0, a rest: no way of writing it sounds</translation>
     </message>
@@ -1112,6 +1317,26 @@
         <source>ピアノロール</source>
         <translation>Piano roll</translation>
     </message>
+    <message>
+        <source>ピアノロールを縦に拡大</source>
+        <translation>Zoom piano roll pitch in</translation>
+    </message>
+    <message>
+        <source>ピアノロールを縦に縮小</source>
+        <translation>Zoom piano roll pitch out</translation>
+    </message>
+    <message>
+        <source>ピアノロールを横に拡大</source>
+        <translation>Zoom piano roll time in</translation>
+    </message>
+    <message>
+        <source>ピアノロールを横に縮小</source>
+        <translation>Zoom piano roll time out</translation>
+    </message>
+    <message>
+        <source>ピアノロールの音域を楽譜に合わせる</source>
+        <translation>Fit piano roll to the score&apos;s pitches</translation>
+    </message>
 </context>
 <context>
     <name>PlayAlongView</name>
@@ -1130,6 +1355,21 @@
     <message>
         <source>テンポどおり: 演奏中</source>
         <translation>In time: playing</translation>
+    </message>
+</context>
+<context>
+    <name>PlayKeys</name>
+    <message>
+        <source>再生/停止</source>
+        <translation>Play/Stop</translation>
+    </message>
+    <message>
+        <source>カーソル位置から再生</source>
+        <translation>Play from cursor</translation>
+    </message>
+    <message>
+        <source>選択範囲をループ</source>
+        <translation>Loop selection</translation>
     </message>
 </context>
 <context>
@@ -1184,6 +1424,25 @@
     </message>
 </context>
 <context>
+    <name>PracticeRun</name>
+    <message>
+        <source>ループ</source>
+        <translation>Loop bars</translation>
+    </message>
+    <message>
+        <source>ループする小節 (例: 5-8):</source>
+        <translation>Bars to loop (e.g. 5-8):</translation>
+    </message>
+    <message>
+        <source>「%1」は小節の番号として読めません。例: 5-8、または 5</source>
+        <translation>“%1” does not read as bar numbers. For example: 5-8, or 5</translation>
+    </message>
+    <message>
+        <source>%1〜%2小節には音符がありません。</source>
+        <translation>Bars %1 to %2 have no notes.</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryDialog</name>
     <message>
         <source>正常に終了しなかった前回の実行の楽譜が見つかりました。復元しますか？</source>
@@ -1204,6 +1463,33 @@
     <message>
         <source>破棄する(&amp;D)</source>
         <translation>&amp;Discard</translation>
+    </message>
+    <message>
+        <source>再試行(&amp;R)</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>原因を取り除いてから再試行するか、保存せずに終了してください。終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。</source>
+        <translation>Remove the cause and retry, or quit without saving. If you quit, this score can be restored at the next start, and the earlier file stays as it was.</translation>
+    </message>
+    <message>
+        <source>復元用のファイルにも書き込めませんでした。保存せずに終了すると、最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。</source>
+        <translation>The recovery file could not be written either. If you quit without saving, the changes made since the last successful save will be lost. Remove the cause and retry.</translation>
+    </message>
+    <message>
+        <source>保存せずに終了(&amp;Q)</source>
+        <translation>&amp;Quit without saving</translation>
+    </message>
+</context>
+<context>
+    <name>ReferenceFit</name>
+    <message>
+        <source>参考の表（ウィンドウが狭いため隠れています）</source>
+        <translation>Reference tables (hidden: window too narrow)</translation>
+    </message>
+    <message>
+        <source>参考の表</source>
+        <translation>Reference tables</translation>
     </message>
 </context>
 <context>
@@ -1292,6 +1578,18 @@
         <translation>Could not save the score.</translation>
     </message>
     <message>
+        <source>新規</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>作業用の楽譜を開く</source>
+        <translation>Open working score</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
         <source>「%1」の名前は UTF-8 になっていないため、読み書きできません。名前を変えてから開いてください。</source>
         <translation>The name “%1” is not valid UTF-8, so the file can be neither read nor saved. Rename it, then open it.</translation>
     </message>
@@ -1369,6 +1667,13 @@
     <message>
         <source>%1 を読み込めませんでした。</source>
         <translation>Could not import %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreSettingsLink</name>
+    <message>
+        <source>テンポと音色を楽譜に書く</source>
+        <translation>Write tempo and instrument into the score</translation>
     </message>
 </context>
 <context>
@@ -1517,37 +1822,68 @@ quarter: 12
 eighth: 6
 16th: 3</translation>
     </message>
+</context>
+<context>
+    <name>WindowMenus</name>
     <message>
-        <source>再試行(&amp;R)</source>
-        <translation>&amp;Retry</translation>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
     </message>
     <message>
-        <source>原因を取り除いてから再試行するか、保存せずに終了してください。終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。</source>
-        <translation>Remove the cause and retry, or quit without saving. If you quit, this score can be restored at the next start, and the earlier file stays as it was.</translation>
+        <source>最近使ったファイル</source>
+        <translation>Recent files</translation>
     </message>
     <message>
-        <source>復元用のファイルにも書き込めませんでした。保存せずに終了すると、最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。</source>
-        <translation>The recovery file could not be written either. If you quit without saving, the changes made since the last successful save will be lost. Remove the cause and retry.</translation>
+        <source>読み込み</source>
+        <translation>Import</translation>
     </message>
     <message>
-        <source>保存せずに終了(&amp;Q)</source>
-        <translation>&amp;Quit without saving</translation>
+        <source>書き出し</source>
+        <translation>Export</translation>
     </message>
     <message>
-        <source>ループ</source>
-        <translation>Loop bars</translation>
+        <source>終了</source>
+        <translation>Quit</translation>
     </message>
     <message>
-        <source>ループする小節 (例: 5-8):</source>
-        <translation>Bars to loop (e.g. 5-8):</translation>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>「%1」は小節の番号として読めません。例: 5-8、または 5</source>
-        <translation>“%1” does not read as bar numbers. For example: 5-8, or 5</translation>
+        <source>再生(&amp;P)</source>
+        <translation>&amp;Play</translation>
     </message>
     <message>
-        <source>%1〜%2小節には音符がありません。</source>
-        <translation>Bars %1 to %2 have no notes.</translation>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>音名の列</source>
+        <translation>Note name column</translation>
+    </message>
+    <message>
+        <source>入力(&amp;I)</source>
+        <translation>&amp;Input</translation>
+    </message>
+    <message>
+        <source>MIDI入力</source>
+        <translation>MIDI input</translation>
+    </message>
+    <message>
+        <source>言語(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>キーボード操作</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>このプログラムについて</source>
+        <translation>About Velmora</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "cli/scoreinput.h"
 #include "core/importexport/scoreexport.h"
+#include "core/score/scoresettings.h"
 #include "core/score/scoretext.h"
 
 #include <QCommandLineParser>
@@ -135,9 +136,9 @@ void addExportOptions(QCommandLineParser &parser)
         {midiOption, QStringLiteral("Write the score as a Standard MIDI File."), QStringLiteral("OUT.mid")},
         {wavOption, QStringLiteral("Render the score through the built-in synthesizer into a WAV file."),
          QStringLiteral("OUT.wav")},
-        {tempoOption, QStringLiteral("Tempo of an export in beats a minute, 60 to 300 (default 120)."),
+        {tempoOption, QStringLiteral("Tempo of an export in beats a minute, 60 to 300 (default: the score's tempo line, else 120)."),
          QStringLiteral("T")},
-        {instrumentOption, QStringLiteral("General MIDI program of an export, 0 to 127 (default 66)."),
+        {instrumentOption, QStringLiteral("General MIDI program of an export, 0 to 127 (default: the score's instrument line, else 66)."),
          QStringLiteral("P")},
         {forceOption, QStringLiteral("Let an export replace an existing file that is not of its kind.")},
     });
@@ -160,15 +161,20 @@ QStringList exportSettings()
 
 int runExport(const QCommandLineParser &parser)
 {
-    const std::optional<int> tempo = optionValue(parser, tempoOption, 120, 60, 300);
-    const std::optional<int> program = optionValue(parser, instrumentOption, 66, 0, 127);
-    if (!tempo || !program)
-        return 2;
     const ScoreInput input = readScoreInput(parser.positionalArguments().value(0));
     if (!input.error.isEmpty()) {
         printError(input.error);
         return 2;
     }
+    // The score's own settings, unless the options overrule them.
+    const ScoreSettings settings = readScoreSettings(input.lines);
+    const ScoreRun defaults;
+    const std::optional<int> tempo = optionValue(
+        parser, tempoOption, settings.tempo ? settings.tempo->setting.value : defaults.tempo, 60, 300);
+    const std::optional<int> program = optionValue(
+        parser, instrumentOption, settings.instrument ? settings.instrument->setting.value : defaults.program, 0, 127);
+    if (!tempo || !program)
+        return 2;
 
     ScoreRun request;
     parseScore(input.lines, request.score);
@@ -178,6 +184,8 @@ int runExport(const QCommandLineParser &parser)
     }
     request.tempo = *tempo;
     request.program = std::uint8_t(*program);
+    if (settings.time)
+        request.meter = settings.time->setting.meter;
     const ExportKind kind = kindAsked(parser);
     const QString path = parser.value(kind.option);
     const bool toStandardOutput = path == kStandardOutputPath;

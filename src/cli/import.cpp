@@ -92,10 +92,11 @@ std::optional<QByteArray> readInput(const QString &path, QString &error)
 
 // The score lines on standard output; false, and the reason told, when
 // they did not arrive.
-bool printScore(const TaOnp &score)
+bool printScore(const ImportedScore &imported)
 {
     QString reason;
-    if (score.empty() || writeStandardOutput((scoreLines(score).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), reason))
+    const QStringList lines = importedLines(imported, appliedSettingWords());
+    if (imported.score.empty() || writeStandardOutput((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), reason))
         return true;
     printError(standardOutputError(reason));
     return false;
@@ -240,7 +241,7 @@ int importMidi(const QString &name, const MidiFileContent &file, const ImportCho
         return 1;
     }
     const ImportedScore imported = importMidiSource(file, *source, choice.pick);
-    if (!printScore(imported.score))
+    if (!printScore(imported))
         return 1;
     printReport(name, imported, choice.pick);
     return imported.report.lostSomething() ? 1 : 0;
@@ -268,7 +269,7 @@ int importMmlText(const QString &name, const QString &text, const ImportChoice &
                           .arg(kDeepestMmlLoops));
         return 2;
     }
-    if (!printScore(imported.score))
+    if (!printScore(imported))
         return 1;
     printReport(name, imported, choice.pick);
     return imported.report.lostSomething() ? 1 : 0;

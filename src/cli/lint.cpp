@@ -3,8 +3,10 @@
 #include "cli/scoreinput.h"
 #include "cli/standardstreams.h"
 #include "core/score/linereading.h"
+#include "core/score/scoresettings.h"
 #include "core/score/scoretext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <numeric>
 
@@ -14,6 +16,25 @@ void print(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+// The settings that count, each with its line: "tempo 96 (line 1), time 3/4 (line 3)".
+QString settingsRead(const ScoreSettings &settings)
+{
+    QStringList read;
+    if (settings.tempo)
+        read << QStringLiteral("%1 (line %2)")
+                    .arg(tempoLine(settings.tempo->setting.value, SettingWords::English))
+                    .arg(settings.tempo->line + 1);
+    if (settings.instrument)
+        read << QStringLiteral("%1 (line %2)")
+                    .arg(instrumentLine(settings.instrument->setting.value, {}, SettingWords::English))
+                    .arg(settings.instrument->line + 1);
+    if (settings.time)
+        read << QStringLiteral("%1 (line %2)")
+                    .arg(timeLine(settings.time->setting.meter, SettingWords::English))
+                    .arg(settings.time->line + 1);
+    return read.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -26,19 +47,25 @@ int runLint(const QString &file)
         return 2;
     }
 
+    const ScoreSettings settings = readScoreSettings(input.lines);
     QString out;
     int warnings = 0;
     for (qsizetype i = 0; i < input.lines.size(); ++i) {
         const QString &line = input.lines.at(i);
         const LineReading reading = readLine(line);
-        for (int w = 0; w < reading.warningCount; ++w) {
+        std::vector<LineWarning> lineWarnings(reading.warnings.begin(), reading.warnings.begin() + reading.warningCount);
+        if (std::binary_search(settings.ignored.begin(), settings.ignored.end(), i))
+            lineWarnings.push_back(ignoredSettingWarning(line));
+        for (const LineWarning &warning : lineWarnings) {
             out += QStringLiteral("%1:%2: warning: %3\n")
                        .arg(input.name)
                        .arg(i + 1)
-                       .arg(warningMessage(reading.warnings[std::size_t(w)], line));
+                       .arg(warningMessage(warning, line));
             ++warnings;
         }
     }
+    if (const QString read = settingsRead(settings); !read.isEmpty())
+        out += QStringLiteral("%1: settings: %2\n").arg(input.name, read);
 
     TaOnp score;
     parseScore(input.lines, score);

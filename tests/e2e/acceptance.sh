@@ -24,10 +24,11 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "-- $*"; }
 
-# Design coordinates inside the window's client area.
-play_x=524 play_y=40        # 再生
+# Coordinates inside the window: the designed area starts below the menu
+# bar, 20 px high here.
+play_x=524 play_y=62        # 再生, below the menu bar
 score_x=240 score_y=300     # inside Memo1
-pendulum_crop=289x300+479+65 # Panel7, top part
+pendulum_crop=289x300+479+85 # Panel7, top part
 
 start_private_display
 openbox --sm-disable >/dev/null 2>&1 &

@@ -27,13 +27,30 @@ int dataBytesOf(std::uint8_t status)
     return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
-QByteArray trackOf(const RunWords &run, std::int32_t tempo)
+// The lower number as a power of two, as the Time Signature event keeps it.
+int powerOfTwo(int unit)
+{
+    int power = 0;
+    while ((1 << power) < unit)
+        ++power;
+    return power;
+}
+
+QByteArray trackOf(const RunWords &run, std::int32_t tempo, const std::optional<Meter> &meter)
 {
     QByteArray track;
     track.reserve(int(run.words.size()) * 4 + 16);
     const auto microsPerQuarter = std::uint32_t(ticksToUnits(kTicksPerBeat, tempo, std::micro::den));
     track.append("\x00\xFF\x51\x03", 4);
     appendBigEndian(track, microsPerQuarter, 3);
+    if (meter) {
+        // A metronome click each beat (24 MIDI clocks to a quarter note), eight 32nds to a quarter.
+        track.append("\x00\xFF\x58\x04", 4);
+        track.append(char(meter->beats));
+        track.append(char(powerOfTwo(meter->beatUnit)));
+        track.append(char(96 / meter->beatUnit));
+        track.append(char(8));
+    }
 
     std::int64_t tick = 0;
     for (const TickedWord &timed : run.words) {
@@ -52,9 +69,9 @@ QByteArray trackOf(const RunWords &run, std::int32_t tempo)
 
 } // namespace
 
-QByteArray midiFileOf(const RunWords &run, std::int32_t tempo)
+QByteArray midiFileOf(const RunWords &run, std::int32_t tempo, const std::optional<Meter> &meter)
 {
-    const QByteArray track = trackOf(run, tempo);
+    const QByteArray track = trackOf(run, tempo, meter);
     QByteArray file;
     file.reserve(track.size() + 22);
     file.append("MThd", 4);

@@ -116,7 +116,7 @@ struct TrackContent {
     std::int64_t end = 0;
 };
 
-TrackContent readTrack(ByteReader &in, std::vector<MidiTempo> &tempos)
+TrackContent readTrack(ByteReader &in, MidiFileContent &content)
 {
     TrackContent track;
     std::int64_t tick = 0;
@@ -135,8 +135,10 @@ TrackContent readTrack(ByteReader &in, std::vector<MidiTempo> &tempos)
             }
             const QByteArray data = in.take(size, "a meta event");
             if (type == 0x51 && size == 3)
-                tempos.push_back({tick, std::uint32_t(std::uint8_t(data[0])) << 16
+                content.tempos.push_back({tick, std::uint32_t(std::uint8_t(data[0])) << 16
                                             | std::uint32_t(std::uint8_t(data[1])) << 8 | std::uint8_t(data[2])});
+            else if (type == 0x58 && size == 4)
+                content.timeSignatures.push_back({tick, std::uint8_t(data[0]), std::uint8_t(data[1])});
             else if (type == 0x03 && !named) {
                 track.name = nameOf(data);
                 named = true;
@@ -245,7 +247,7 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
             continue;
         }
         ByteReader reader(bytes, file.position(), file.position() + qsizetype(size), "track");
-        TrackContent track = readTrack(reader, content.tempos);
+        TrackContent track = readTrack(reader, content);
         for (int channel = 0; channel < kChannels; ++channel) {
             ChannelNotes &notes = track.channels[channel];
             if (notes.program >= 0)
@@ -272,6 +274,8 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
     }
     std::stable_sort(content.tempos.begin(), content.tempos.end(),
                      [](const MidiTempo &a, const MidiTempo &b) { return a.tick < b.tick; });
+    std::stable_sort(content.timeSignatures.begin(), content.timeSignatures.end(),
+                     [](const MidiTimeSignature &a, const MidiTimeSignature &b) { return a.tick < b.tick; });
     if (std::optional<MidiSource> all = topVoiceOfAll(content.sources))
         content.sources.push_back(std::move(*all));
 }

@@ -14,6 +14,13 @@ struct MidiTempo {
     std::uint32_t microsPerQuarter;
 };
 
+/// A Time Signature event: the upper number, the lower as a power of two.
+struct MidiTimeSignature {
+    std::int64_t tick;
+    int beats;
+    int beatUnitPower;
+};
+
 /// The notes one channel plays in one track of a file.
 struct MidiSource {
     int track = 0;   ///< from 0, in file order
@@ -35,6 +42,7 @@ struct MidiFileContent {
     int format = 0;
     int division = 0; ///< file ticks a quarter note
     std::vector<MidiTempo> tempos; ///< of every track, in time order
+    std::vector<MidiTimeSignature> timeSignatures; ///< of every track, in time order
     /// Every (track, channel) that holds notes, in file order, then the
     /// top voice of all when the file is written a voice a channel.
     std::vector<MidiSource> sources;
@@ -47,6 +55,6 @@ void describeNotes(MidiSource &source);
 /// Reads a format 0 or 1 Standard MIDI File with a division in ticks a
 /// quarter note. A Note On with velocity 0 ends a note; a pitch started
 /// twice is ended first-in, first-out; a note left sounding ends with its
-/// track. Meta and SysEx events but the tempo and the track's name are
-/// skipped. Nothing is read past a chunk or the data.
+/// track. Meta events but the tempo, the time signature and the track's
+/// name are skipped, and SysEx events. Nothing is read past a chunk or the data.
 MidiFileContent readMidiFile(const QByteArray &bytes);

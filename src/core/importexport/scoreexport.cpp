@@ -126,7 +126,7 @@ std::vector<FramedWord> framed(const RunWords &run, std::int32_t tempo)
 
 ExportResult exportMidiFile(const QString &path, const ScoreRun &request)
 {
-    const QByteArray bytes = midiFileOf(wordsOfRun(request.score, request.program), request.tempo);
+    const QByteArray bytes = midiFileOf(wordsOfRun(request.score, request.program), request.tempo, request.meter);
     ExportFile file(path);
     if (!file.open() || !file.write(bytes.constData(), bytes.size()) || !file.commit())
         return file.failure();

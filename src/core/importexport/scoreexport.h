@@ -1,17 +1,21 @@
 #pragma once
 
 #include "core/play/UMidi.h"
+#include "core/score/scoresettings.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
-/// A score with the tempo and instrument a run plays it at.
+/// A score with the tempo and instrument a run plays it at, and the time
+/// signature it states, if it does.
 struct ScoreRun {
     TaOnp score;
     std::int32_t tempo = 120;
     std::uint8_t program = 66;
+    std::optional<Meter> meter;
 };
 
 struct ExportResult {

@@ -1,5 +1,7 @@
 #include "core/importexport/scoreimport.h"
 
+#include "core/score/instrumentnames.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +41,13 @@ ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, 
     }
     if (chosen.program >= 0)
         imported.program = std::uint8_t(chosen.program);
+    if (!file.timeSignatures.empty()) {
+        const MidiTimeSignature &first = file.timeSignatures.front();
+        // 1 to 16 as the lower number, as the score's time line takes it.
+        const Meter meter{first.beats, first.beatUnitPower <= 4 ? 1 << first.beatUnitPower : 0, 0};
+        if (isValidMeter(meter))
+            imported.meter = meter;
+    }
     OneVoice voice = oneVoice(chosen.notes, file.division, pick);
     imported.score = std::move(voice.score);
     report.voice = voice.losses;
@@ -60,4 +69,21 @@ QStringList scoreLines(const TaOnp &score)
     for (const TOnp &entry : score)
         lines.append(QString::number(entry.g) + QLatin1Char(',') + QString::number(entry.n));
     return lines;
+}
+
+QStringList importedSettingLines(const ImportedScore &imported, SettingWords words)
+{
+    QStringList lines;
+    if (imported.report.sourceTempo)
+        lines << tempoLine(imported.tempo, words);
+    if (imported.program)
+        lines << instrumentLine(*imported.program, instrumentName(*imported.program), words);
+    if (imported.meter)
+        lines << timeLine(*imported.meter, words);
+    return lines;
+}
+
+QStringList importedLines(const ImportedScore &imported, SettingWords words)
+{
+    return importedSettingLines(imported, words) + scoreLines(imported.score);
 }

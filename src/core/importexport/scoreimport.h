@@ -2,6 +2,7 @@
 
 #include "core/importexport/midifileread.h"
 #include "core/importexport/onevoice.h"
+#include "core/score/scoresettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,7 @@ struct ImportedScore {
     TaOnp score;
     std::int32_t tempo = 120;
     std::optional<std::uint8_t> program;
+    std::optional<Meter> meter; ///< when the source states a time signature
     ImportReport report;
 };
 
@@ -65,3 +67,11 @@ ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, 
 
 /// "pitch,length" lines of a score.
 QStringList scoreLines(const TaOnp &score);
+
+/// The setting lines an import writes above its notes: the tempo and the
+/// instrument when the source gives them, the time signature when it
+/// states one. The instrument's name follows in the current language.
+QStringList importedSettingLines(const ImportedScore &imported, SettingWords words);
+
+/// The score an import writes: its setting lines, then its notes.
+QStringList importedLines(const ImportedScore &imported, SettingWords words);

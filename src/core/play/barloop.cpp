@@ -2,16 +2,12 @@
 
 #include <QRegularExpression>
 
-std::optional<LineSpan> barLines(const ScoreTimeline &timeline, int first, int last, BarMeter meter)
+std::optional<LineSpan> linesOfBars(const ScoreTimeline &timeline, int first, int last, const Meter &meter)
 {
-    if (meter.ticksPerBar <= 0 || first > last)
+    if (!isValidMeter(meter) || first > last)
         return std::nullopt;
-    // Bar b begins at pickup + (b - 1) bars; bar 0 is the pickup itself.
-    const auto barStart = [&meter](int bar) {
-        return bar <= 0 ? std::int64_t(0) : std::int64_t(meter.pickupTicks) + std::int64_t(bar - 1) * meter.ticksPerBar;
-    };
-    const std::int64_t from = barStart(first);
-    const std::int64_t to = barStart(last + 1);
+    const std::int64_t from = meter.tickOfBar(first);
+    const std::int64_t to = meter.tickOfBar(last + 1);
     std::optional<LineSpan> span;
     for (qsizetype line = 0; line < timeline.lineCount(); ++line) {
         if (!timeline.line(line).makesEntry)

@@ -10,6 +10,8 @@
 struct LineSpan {
     qsizetype first = 0;
     qsizetype last = 0;
+
+    bool operator==(const LineSpan &other) const { return first == other.first && last == other.last; }
 };
 
 /// The part of a score a run plays, and whether it repeats.

@@ -17,17 +17,6 @@ class LineReadingText
 };
 
 constexpr char16_t kLineSeparator = u'\u2028';
-constexpr char16_t kIdeographicSpace = u'\u3000';
-
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == kIdeographicSpace;
-}
-
-bool isFullWidthDigit(char16_t c)
-{
-    return c >= u'\uFF10' && c <= u'\uFF19';
-}
 
 bool isFullWidthForm(char16_t c)
 {
@@ -324,8 +313,37 @@ public:
         return second + 1;
     }
 
+    void readSetting(QStringView line, const SettingLine &setting)
+    {
+        reading_.lineClass = LineClass::Setting;
+        reading_.setting = setting;
+        reading_.fix = setting.fix;
+        const bool fixable = !setting.fix.isNull();
+        switch (setting.problem) {
+        case SettingProblem::None:
+            break;
+        case SettingProblem::Misspelt:
+            warn({LineWarningKind::SettingMisspelt, 0, line.size(), 0, Unreadable::NotANumber, fixable});
+            break;
+        case SettingProblem::OutOfRange:
+            warn({LineWarningKind::SettingOutOfRange, setting.valueStart, setting.valueLength, setting.value,
+                  Unreadable::OutOfRange, fixable});
+            break;
+        case SettingProblem::Unreadable:
+            warn({LineWarningKind::SettingUnreadable, setting.valueStart, setting.valueLength, 0,
+                  Unreadable::NotANumber, fixable});
+            break;
+        }
+    }
+
     void readSkippedLine(QStringView line, qsizetype first, qsizetype second)
     {
+        if (first < 0) {
+            if (const auto setting = readSettingLine(line)) {
+                readSetting(line, *setting);
+                return;
+            }
+        }
         if (const auto mendedLine = mendSkippedLine(line)) {
             reading_.lineClass = LineClass::LooksLikeNote;
             reading_.fix = mendedLine->fix;
@@ -448,7 +466,58 @@ QString noteNameMessage(const LineWarning &warning, QStringView line)
         .arg(name, reading.fix, pitch);
 }
 
+// How a setting of each kind is written, as the messages show it.
+QString settingExample(SettingKind kind)
+{
+    switch (kind) {
+    case SettingKind::Tempo:
+        return LineReadingText::tr("テンポ 96");
+    case SettingKind::Instrument:
+        return LineReadingText::tr("音色 73");
+    case SettingKind::Time:
+        break;
+    }
+    return LineReadingText::tr("拍子 3/4 弱起 12");
+}
+
+QString settingRange(SettingKind kind)
+{
+    switch (kind) {
+    case SettingKind::Tempo:
+        return LineReadingText::tr("テンポは %1〜%2").arg(kSettingLowestTempo).arg(kSettingHighestTempo);
+    case SettingKind::Instrument:
+        return LineReadingText::tr("音色は 0〜127");
+    case SettingKind::Time:
+        break;
+    }
+    return LineReadingText::tr("拍子の上の数は 1〜32、下の数は 1, 2, 4, 8, 16、弱起は1小節より短い長さ");
+}
+
+QString settingMessage(const LineWarning &warning, QStringView line)
+{
+    const LineReading reading = readLine(line);
+    const SettingKind kind = reading.setting ? reading.setting->kind : SettingKind::Tempo;
+    const QStringView piece = line.sliced(warning.start, warning.length);
+    switch (warning.kind) {
+    case LineWarningKind::SettingMisspelt:
+        return LineReadingText::tr("設定の書き方が違うため使われません。%1 と書きます").arg(reading.fix);
+    case LineWarningKind::SettingOutOfRange:
+        return LineReadingText::tr("設定の値「%1」は範囲外のため使われません (%2)").arg(piece, settingRange(kind));
+    case LineWarningKind::SettingUnreadable:
+        return LineReadingText::tr("設定の値「%1」が読めないため使われません。%2 のように書きます")
+            .arg(piece, settingExample(kind));
+    default:
+        break;
+    }
+    return LineReadingText::tr("同じ設定が前の行にあるため、この行は使われません");
+}
+
 } // namespace
+
+LineWarning ignoredSettingWarning(QStringView line)
+{
+    return {LineWarningKind::SettingIgnored, 0, line.size(), 0, Unreadable::NotANumber, false};
+}
 
 LineReading readLine(QStringView line)
 {
@@ -522,6 +591,11 @@ QString warningMessage(const LineWarning &warning, QStringView line)
         return noteNameMessage(warning, line);
     case LineWarningKind::ThirdPiece:
         return LineReadingText::tr("音符に見えますが、3つ目の項目「%1」があるため読み飛ばされます").arg(piece);
+    case LineWarningKind::SettingMisspelt:
+    case LineWarningKind::SettingOutOfRange:
+    case LineWarningKind::SettingUnreadable:
+    case LineWarningKind::SettingIgnored:
+        return settingMessage(warning, line);
     case LineWarningKind::LineSeparator:
         break;
     }

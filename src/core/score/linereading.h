@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/play/UMidi.h"
+#include "core/score/scoresettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 /// How the parser takes a line, seen from the user's side.
@@ -16,6 +18,7 @@ enum class LineClass {
     NoteReadDifferently, ///< an entry, but not the one the text seems to say
     LooksLikeNote,       ///< skipped, though it reads as a note after small fixes
     Skipped,             ///< skipped: a title, a comment, a blank line
+    Setting,             ///< skipped by the parser, read as a setting of the score
 };
 
 /// What a warning is about.
@@ -30,6 +33,10 @@ enum class LineWarningKind {
     NoteName,         ///< a note name and octave where the pitch belongs (C4, ド4)
     ThirdPiece,       ///< a note line with a third piece (60,12,0): skipped
     LineSeparator,    ///< a U+2028 makes one line look like two
+    SettingMisspelt,  ///< a setting with a slip in its word or digits: not used
+    SettingOutOfRange,///< a setting whose value is out of its range: not used
+    SettingUnreadable,///< a setting whose value does not read: not used
+    SettingIgnored,   ///< a setting of a kind an earlier line has set: not used
 };
 
 /// Why a piece does not convert to a number.
@@ -56,6 +63,8 @@ struct LineReading {
     /// unless a warning has a certain fix. Warnings without one stay: "３００,12"
     /// gives "300,12", still cut to 44.
     QString fix;
+    /// When lineClass is Setting.
+    std::optional<SettingLine> setting;
 
     bool makesEntry() const
     {
@@ -73,6 +82,10 @@ QString warningMessage(const LineWarning &warning, QStringView line);
 
 /// Every warning of a line as one message per line of text.
 QString warningMessages(QStringView line);
+
+/// The warning on a setting line that an earlier one of its kind overrules
+/// (see ScoreSettings::ignored); the line reading alone cannot tell.
+LineWarning ignoredSettingWarning(QStringView line);
 
 /// What the window says of a score in which no entry sounds.
 QString noNotesMessage();

@@ -1,8 +1,8 @@
 #include "core/score/scorefix.h"
 
 #include "core/score/linereading.h"
+#include "core/score/scoresettings.h"
 #include "core/score/scoretext.h"
-
 
 ScoreFixCount fixScore(QStringList &lines)
 {
@@ -16,6 +16,7 @@ ScoreFixCount fixScore(QStringList &lines)
         }
         count.warningsLeft += reading.warningCount;
     }
+    count.warningsLeft += int(readScoreSettings(lines).ignored.size());
     TaOnp score;
     parseScore(lines, score);
     if (!hasSoundingNote(score))

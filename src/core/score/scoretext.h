@@ -8,6 +8,19 @@
 #include <cstdint>
 #include <vector>
 
+constexpr char16_t kIdeographicSpace = u'\u3000';
+
+/// A blank as a user sees one: a space, a tab, an ideographic space.
+constexpr bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == kIdeographicSpace;
+}
+
+constexpr bool isFullWidthDigit(char16_t c)
+{
+    return c >= u'\uFF10' && c <= u'\uFF19';
+}
+
 /// Converts decimal or hexadecimal text ("$1F", "x1F", "0x1F") to a signed
 /// 32-bit integer; returns `fallback` where the text does not convert.
 std::int32_t toIntDef(QStringView text, std::int32_t fallback);

@@ -11,7 +11,8 @@ void ScoreTimeline::replace(qsizetype first, qsizetype removed, const QStringLis
     read.reserve(std::size_t(lines.size()));
     for (const QString &text : lines) {
         const LineReading reading = readLine(text);
-        Line line{reading.entry, reading.makesEntry(), reading.lineClass == LineClass::NoteReadDifferently};
+        Line line{reading.entry, reading.makesEntry(), reading.lineClass == LineClass::NoteReadDifferently,
+                  reading.setting && reading.setting->kind == SettingKind::Time && reading.setting->counts()};
         count(line, +1);
         read.push_back(line);
     }
@@ -31,6 +32,14 @@ qsizetype ScoreTimeline::firstLineEndingAfter(double tick) const
     const auto end = std::upper_bound(starts_.begin() + 1, starts_.end(), tick,
                                       [](double t, std::int64_t start) { return t < double(start); });
     return qsizetype(end - (starts_.begin() + 1));
+}
+
+std::optional<qsizetype> ScoreTimeline::firstMeterLine() const
+{
+    const auto found = std::find_if(lines_.begin(), lines_.end(), [](const Line &line) { return line.setsMeter; });
+    if (found == lines_.end())
+        return std::nullopt;
+    return qsizetype(found - lines_.begin());
 }
 
 std::optional<std::pair<int, int>> ScoreTimeline::soundingRange() const

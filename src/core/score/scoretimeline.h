@@ -21,6 +21,7 @@ public:
         TOnp entry{0, 0};             ///< valid when makesEntry
         bool makesEntry = false;
         bool readDifferently = false; ///< the entry is not what the text seems to say
+        bool setsMeter = false;       ///< a time signature line that reads
         bool sounds() const { return makesEntry && ::sounds(entry); }
     };
 
@@ -34,6 +35,9 @@ public:
     std::int64_t totalTicks() const { return starts_.back(); }
     /// The first line whose entry ends after `tick`, or lineCount().
     qsizetype firstLineEndingAfter(double tick) const;
+
+    /// The first line that sets the meter, if one does.
+    std::optional<qsizetype> firstMeterLine() const;
 
     /// The lowest and highest pitch that sounds, if any does.
     std::optional<std::pair<int, int>> soundingRange() const;

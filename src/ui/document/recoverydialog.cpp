@@ -1,9 +1,14 @@
 #include "ui/document/recoverydialog.h"
 
+#include "ui/document/scoredocument.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -12,7 +17,49 @@ struct RecoveryDialog
     Q_DECLARE_TR_FUNCTIONS(RecoveryDialog)
 };
 
+enum class Offer {
+    Dropped, ///< discarded, or the same as the score's own text
+    Kept,    ///< to restore, but its file cannot be read
+    Restored,
+};
+
+Offer offerKept(QWidget *parent, const QString &kept, ScoreDocument &document, const QPlainTextEdit &area)
+{
+    const auto [named, text] = ScoreDocument::splitKept(kept);
+    const bool differs = named.isEmpty() ? text != textOf(area) : ScoreDocument::fileText(named) != text;
+    if (!differs || !askToRestore(parent, named))
+        return Offer::Dropped;
+    // A file that cannot be read keeps its text in the recovery file.
+    return document.restore(named, text) ? Offer::Restored : Offer::Kept;
+}
+
 } // namespace
+
+void offerRecovery(QWidget *parent, RecoveryFile::Scope scope, RecoveryFile &recovery, ScoreDocument &document,
+                   const QPlainTextEdit &area)
+{
+    for (const QString &path : RecoveryFile::leftBehind(scope)) {
+        QString error;
+        const std::optional<QString> kept = RecoveryFile::read(path, error);
+        if (!error.isEmpty())
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        if (!kept)
+            continue;
+        const Offer offer = offerKept(parent, *kept, document, area);
+        if (offer == Offer::Dropped) {
+            QFile::remove(path);
+            continue;
+        }
+        // Another process's file goes once this one's holds the text.
+        if (offer == Offer::Restored && path != recovery.path()) {
+            if (recovery.flush(error))
+                QFile::remove(path);
+            else
+                std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        }
+        return;
+    }
+}
 
 bool askToRestore(QWidget *parent, const QString &path)
 {
@@ -29,4 +76,19 @@ bool askToRestore(QWidget *parent, const QString &path)
     box.setDefaultButton(restore);
     box.exec();
     return box.clickedButton() != discard;
+}
+
+bool askToRetrySave(QWidget *parent, const QString &error, bool kept)
+{
+    QMessageBox box(QMessageBox::Critical, parent->windowTitle(), error, QMessageBox::Retry, parent);
+    box.button(QMessageBox::Retry)->setText(RecoveryDialog::tr("再試行(&R)"));
+    box.setInformativeText(
+        kept ? RecoveryDialog::tr("原因を取り除いてから再試行するか、保存せずに終了してください。"
+                                  "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。")
+             : RecoveryDialog::tr("復元用のファイルにも書き込めませんでした。保存せずに終了すると、"
+                                  "最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。"));
+    const QPushButton *quit = box.addButton(RecoveryDialog::tr("保存せずに終了(&Q)"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Retry);
+    box.exec();
+    return box.clickedButton() != quit;
 }

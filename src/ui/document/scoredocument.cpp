@@ -1,6 +1,7 @@
 #include "ui/document/scoredocument.h"
 
 #include "core/files/filename.h"
+#include "core/files/samplescore.h"
 #include "core/importexport/importsource.h"
 #include "ui/document/filewatch.h"
 #include "ui/document/noticeline.h"
@@ -62,6 +63,8 @@ ScoreDocument::ScoreDocument(QWidget *window, QPlainTextEdit *area, WorkingScore
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    new_ = item(QKeySequence::New, &ScoreDocument::openUntitled);
+    working_ = item(QKeySequence(), &ScoreDocument::openWorkingScore);
     open_ = item(QKeySequence::Open, &ScoreDocument::openAsked);
     save_ = item(QKeySequence::Save, [this] { save(); });
     saveAs_ = item(QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { saveAs(); });
@@ -72,6 +75,8 @@ ScoreDocument::ScoreDocument(QWidget *window, QPlainTextEdit *area, WorkingScore
 
 void ScoreDocument::nameItems()
 {
+    new_->setText(tr("新規"));
+    working_->setText(tr("作業用の楽譜を開く"));
     open_->setText(tr("開く…"));
     save_->setText(tr("上書き保存"));
     saveAs_->setText(tr("名前を付けて保存…"));
@@ -143,6 +148,42 @@ void ScoreDocument::openAsked()
         open(path);
 }
 
+bool ScoreDocument::openUntitled()
+{
+    if (!mayLeave())
+        return false;
+    take(ScoreFile(QString()), {});
+    return true;
+}
+
+bool ScoreDocument::openWorkingScore()
+{
+    if (!named_)
+        return true;
+    if (!mayLeave())
+        return false;
+    ScoreFile file(ScoreFile::defaultPath());
+    QStringList lines;
+    QString error;
+    if (file.exists() && !file.load(lines, error)) {
+        tell(tr("楽譜を開けませんでした。"), error);
+        return false;
+    }
+    // Never saved yet: the sample, as at the first start.
+    if (!file.exists())
+        lines = sampleScoreLines();
+    file_ = file;
+    named_ = false;
+    seen_ = {};
+    watch_->watch(file_.path());
+    window_->setWindowTitle(appTitle_);
+    window_->setWindowModified(false);
+    showSaved(lines);
+    area_->moveCursor(QTextCursor::Start);
+    emit pathChanged(QString());
+    return true;
+}
+
 bool ScoreDocument::save()
 {
     switch (checkDisk()) {
@@ -153,6 +194,8 @@ bool ScoreDocument::save()
     case DiskCheck::Write:
         break;
     }
+    if (isUntitled())
+        return saveAs();
     return named_ ? saveNamed() : saveWorking();
 }
 
@@ -170,8 +213,8 @@ bool ScoreDocument::saveAs()
     QFileDialog dialog(window_, tr("名前を付けて保存"), folder(), scoreFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (named_)
-        dialog.selectFile(QFileInfo(file_.path()).fileName());
+    if (named_ && !isUntitled())
+        dialog.selectFile(fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QStringList lines = linesOf(*area_);
@@ -191,7 +234,7 @@ bool ScoreDocument::mayLeave()
     if (!area_->document()->isModified())
         return true;
     QMessageBox box(QMessageBox::Warning, window_->windowTitle(),
-                    tr("「%1」への変更を保存しますか？").arg(QFileInfo(file_.path()).fileName()),
+                    tr("「%1」への変更を保存しますか？").arg(fileName()),
                     QMessageBox::NoButton, window_);
     box.setInformativeText(tr("保存しないと、最後に保存した時より後の変更は失われます。"));
     QPushButton *saveButton = box.addButton(tr("保存する(&S)"), QMessageBox::AcceptRole);
@@ -272,6 +315,7 @@ bool ScoreDocument::restore(const QString &path, const QString &text)
     area_->moveCursor(QTextCursor::Start);
     // Unsaved, whichever document it belongs to: leaving it must keep it.
     setModified(true);
+    emit opened();
     return true;
 }
 
@@ -279,14 +323,14 @@ void ScoreDocument::addMenuItems(QMenu *menu)
 {
     menu->addSeparator();
     menu->addAction(open_);
-    addRecentItems(menu);
+    fillRecentMenu(menu->addMenu(tr("最近使ったファイル")));
     menu->addAction(save_);
     menu->addAction(saveAs_);
 }
 
-void ScoreDocument::addRecentItems(QMenu *menu)
+void ScoreDocument::fillRecentMenu(QMenu *recent)
 {
-    QMenu *recent = menu->addMenu(tr("最近使ったファイル"));
+    recent->clear();
     const QStringList paths = recent_.paths();
     recent->setEnabled(!paths.isEmpty());
     for (const QString &path : paths) {
@@ -311,8 +355,10 @@ void ScoreDocument::take(const ScoreFile &file, const QStringList &lines)
     showTitle();
     showSaved(lines);
     area_->moveCursor(QTextCursor::Start);
-    recent_.add(file_.path());
+    if (!isUntitled())
+        recent_.add(file_.path());
     emit pathChanged(file_.path());
+    emit opened();
 }
 
 void ScoreDocument::showSaved(const QStringList &lines)
@@ -378,13 +424,13 @@ void ScoreDocument::diskTouched()
 
 QString ScoreDocument::fileName() const
 {
-    return QFileInfo(file_.path()).fileName();
+    return isUntitled() ? tr("無題") : QFileInfo(file_.path()).fileName();
 }
 
 void ScoreDocument::showTitle()
 {
     // Qt shows the modified mark in place of [*].
-    window_->setWindowTitle(QStringLiteral("%1[*] - %2").arg(QFileInfo(file_.path()).fileName(), appTitle_));
+    window_->setWindowTitle(QStringLiteral("%1[*] - %2").arg(fileName(), appTitle_));
 }
 
 void ScoreDocument::tell(const QString &what, const QString &why)

@@ -58,6 +58,12 @@ public:
     bool open(const QString &path);
     /// Asks for a file, then opens it.
     void openAsked();
+    /// An empty document with no file yet, once the current one may be left;
+    /// its first save asks for a name.
+    bool openUntitled();
+    /// Back to the working score, once the current document may be left.
+    bool openWorkingScore();
+    bool isUntitled() const { return named_ && file_.path().isEmpty(); }
     /// Writes the document where it belongs; a working score as at close.
     bool save();
     /// Asks for a name, then writes the text there as a new named document.
@@ -99,6 +105,14 @@ public:
 
     /// Adds the file items to the area's menu.
     void addMenuItems(QMenu *menu);
+    /// Fills `menu` with the recent files, disabled when there are none.
+    void fillRecentMenu(QMenu *menu);
+
+    QAction *newAction() const { return new_; }
+    QAction *openAction() const { return open_; }
+    QAction *saveAction() const { return save_; }
+    QAction *saveAsAction() const { return saveAs_; }
+    QAction *workingScoreAction() const { return working_; }
 
     /// The window has just taken its texts in a new language (its title
     /// among them): the items and the title follow.
@@ -107,11 +121,12 @@ public:
 signals:
     /// The document is now `path`; empty for the working score.
     void pathChanged(const QString &path);
+    /// A score has been opened, reopened or restored into the area.
+    void opened();
     /// A MIDI or MML file was opened: its melody is for the import.
     void importRequested(const QString &path);
 
 private:
-    void addRecentItems(QMenu *menu);
     /// Makes `file` the document, with `lines` in the area.
     void take(const ScoreFile &file, const QStringList &lines);
     /// Puts `lines` in the area as the document's saved text.
@@ -152,6 +167,8 @@ private:
         }
     };
     Seen seen_;
+    QAction *new_;
+    QAction *working_;
     QAction *open_;
     QAction *save_;
     QAction *saveAs_;

@@ -1,5 +1,6 @@
 #include "ui/editor/notecolumn.h"
 
+#include "core/score/instrumentnames.h"
 #include "core/score/linereading.h"
 #include "ui/settings/appsettings.h"
 #include "ui/editor/scoreeditor.h"
@@ -22,6 +23,21 @@ const QColor kName(0x4a, 0x5a, 0x70);
 const QColor kReadDifferently(0xc0, 0x60, 0x00);
 
 const QString kHiddenKey = QStringLiteral("noteColumn/hidden");
+
+// What a setting line sets, as short as the column shows it: ♩=96, an
+// instrument's name, 3/4.
+QString settingName(const SettingLine &setting)
+{
+    switch (setting.kind) {
+    case SettingKind::Tempo:
+        return QStringLiteral("\u2669=%1").arg(setting.value);
+    case SettingKind::Instrument:
+        return instrumentName(int(setting.value)).trimmed();
+    case SettingKind::Time:
+        break;
+    }
+    return QStringLiteral("%1/%2").arg(setting.meter.beats).arg(setting.meter.beatUnit);
+}
 
 } // namespace
 
@@ -71,10 +87,11 @@ void NoteColumn::paintEvent(QPaintEvent *event)
     const int lineHeight = fontMetrics().height();
     editor_->forEachLineInView(event->rect(), [&](const QTextBlock &block, qreal top) {
         const LineReading reading = readLine(block.text());
-        if (!reading.makesEntry())
+        const bool setting = reading.setting && reading.setting->counts();
+        if (!reading.makesEntry() && !setting)
             return;
-        painter.setPen(reading.lineClass == LineClass::Note ? kName : kReadDifferently);
-        const QString name = entryName(reading.entry, naming_, middleC_);
+        painter.setPen(reading.lineClass == LineClass::NoteReadDifferently ? kReadDifferently : kName);
+        const QString name = setting ? settingName(*reading.setting) : entryName(reading.entry, naming_, middleC_);
         painter.drawText(QRectF(kPadding, top, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(name, Qt::ElideRight, textWidth));
     });

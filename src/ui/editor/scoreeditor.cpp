@@ -201,6 +201,8 @@ QString ScoreEditor::warningsAtHeight(int y) const
                                  fixActions_->fixLineAction()->shortcut().toString(QKeySequence::NativeText),
                                  reading.fix);
     }
+    if (ScoreHighlighter::overruled(block))
+        warnings << warningMessage(ignoredSettingWarning(text), text);
     if (block.blockNumber() == 0 && playsNothing())
         warnings << noNotesMessage();
     return warnings.join(QLatin1Char('\n'));
@@ -280,5 +282,6 @@ void ScoreEditor::forgetFirstSoundingLine(int position)
 
 bool ScoreEditor::warnedInGutter(const QTextBlock &block) const
 {
-    return readLine(block.text()).warned() || (block.blockNumber() == 0 && playsNothing());
+    return readLine(block.text()).warned() || ScoreHighlighter::overruled(block)
+        || (block.blockNumber() == 0 && playsNothing());
 }

@@ -18,9 +18,21 @@ constexpr qint64 kPassBudgetMs = 20;
 
 // Block states. A change of state makes QSyntaxHighlighter read the next
 // line too, so a pending line read later pulls in the ones after it until
-// the budget is spent.
-constexpr int kRead = 0;
+// the budget is spent. A line read keeps, above its lowest bit, the kinds
+// of setting that it and the lines above it set: a setting line added or
+// removed above another of its kind thus reads that one again.
 constexpr int kPending = 1;
+
+int settingBit(SettingKind kind)
+{
+    return 1 << int(kind);
+}
+
+// The kinds set up to and including the line before `state`'s.
+int settingsIn(int state)
+{
+    return state < 0 || state == kPending ? 0 : state >> 1;
+}
 
 } // namespace
 
@@ -43,8 +55,14 @@ void ScoreHighlighter::highlightBlock(const QString &text)
             pendingFrom_ = currentBlock().blockNumber();
         return;
     }
-    setCurrentBlockState(kRead);
     const LineReading reading = readLine(text);
+    int settings = settingsIn(previousBlockState());
+    const bool counts = reading.setting && reading.setting->counts();
+    if (counts && (settings & settingBit(reading.setting->kind)) != 0)
+        setFormat(0, int(text.size()), warned_);
+    if (counts)
+        settings |= settingBit(reading.setting->kind);
+    setCurrentBlockState(settings << 1);
     if (reading.lineClass == LineClass::Skipped)
         setFormat(0, int(text.size()), skipped_);
     for (int i = 0; i < reading.warningCount; ++i) {
@@ -54,6 +72,13 @@ void ScoreHighlighter::highlightBlock(const QString &text)
         format.merge(warned_);
         setFormat(int(warning.start), int(warning.length), format);
     }
+}
+
+bool ScoreHighlighter::overruled(const QTextBlock &block)
+{
+    const auto setting = readSettingLine(block.text());
+    return setting && setting->counts()
+        && (settingsIn(block.previous().userState()) & settingBit(setting->kind)) != 0;
 }
 
 bool ScoreHighlighter::overBudget()

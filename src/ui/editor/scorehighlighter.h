@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextCharFormat>
 
 /// Shows how each line of a score is read: skipped lines in grey, the piece
@@ -16,6 +17,10 @@ public:
 
     /// Whether lines still wait for their turn.
     bool hasPending() const { return pendingFrom_ >= 0; }
+
+    /// Whether `block` is a setting line that an earlier line of its kind
+    /// overrules, as far as the lines above have been read.
+    static bool overruled(const QTextBlock &block);
 
 protected:
     void highlightBlock(const QString &text) override;

@@ -1,6 +1,7 @@
 #include "ui/entry/midikeyboard.h"
 
 #include "ui/settings/appsettings.h"
+#include "ui/settings/languageswitch.h"
 #include "ui/settings/notenamesettings.h"
 #include "midi/portin.h"
 #include "ui/entry/notesounder.h"
@@ -64,7 +65,12 @@ void MidiKeyboard::choose(const std::optional<MidiPortChoice> &choice)
 
 void MidiKeyboard::addMenu(QMenu *menu)
 {
-    QMenu *ports = menu->addMenu(tr("MIDI入力"));
+    fillMenu(menu->addMenu(tr("MIDI入力")));
+}
+
+void MidiKeyboard::fillMenu(QMenu *ports)
+{
+    clearChoices(ports);
     auto *group = new QActionGroup(ports);
     QAction *none = ports->addAction(tr("なし"), this, [this] { choose(std::nullopt); });
     none->setCheckable(true);

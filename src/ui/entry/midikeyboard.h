@@ -46,6 +46,8 @@ public:
 
     /// Adds 「MIDI入力」 to `menu`: none and every port there is now.
     void addMenu(QMenu *menu);
+    /// Fills `menu` with none and every port there is now.
+    void fillMenu(QMenu *menu);
 
 private:
     using Clock = std::chrono::steady_clock;

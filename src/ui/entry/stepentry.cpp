@@ -3,6 +3,7 @@
 #include "ui/settings/languageswitch.h"
 #include "ui/settings/notenamesettings.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -62,8 +63,9 @@ QString nameOf(int pitch)
 class StepFrame : public QWidget
 {
 public:
-    explicit StepFrame(QWidget *area)
+    explicit StepFrame(QAbstractScrollArea *area)
         : QWidget(area)
+        , area_(area)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
@@ -81,15 +83,22 @@ protected:
         QPainter painter(this);
         painter.setPen(QPen(kStepColour, kFrameWidth));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
-        QRect box = fontMetrics().boundingRect(text_).adjusted(-kStatusPadding, -kStatusPadding, kStatusPadding,
-                                                              kStatusPadding);
-        box.moveBottomRight(rect().bottomRight() - QPoint(kFrameWidth, kFrameWidth));
+        // Inside the text's viewport, where the scroll bars cannot cover it;
+        // laid out by the glyphs' advances, not their ink, and wrapped where
+        // the area is too narrow for one line.
+        const QRect text = area_->viewport()->geometry();
+        const int room = text.width() - 2 * (kFrameWidth + kStatusPadding);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        QRect box = fontMetrics().boundingRect(QRect(0, 0, room, height()), flags, text_);
+        box.adjust(-kStatusPadding, -kStatusPadding, kStatusPadding, kStatusPadding);
+        box.moveBottomRight(text.bottomRight() - QPoint(kFrameWidth, kFrameWidth));
         painter.fillRect(box, kStepColour);
         painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignCenter, text_);
+        painter.drawText(box, flags, text_);
     }
 
 private:
+    QAbstractScrollArea *area_;
     QString text_;
 };
 

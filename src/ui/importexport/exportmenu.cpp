@@ -1,5 +1,8 @@
 #include "ui/importexport/exportmenu.h"
 
+#include "ui/settings/languageswitch.h"
+
+#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -25,6 +28,10 @@ ExportMenu::ExportMenu(QPlainTextEdit *area, RunSource request)
     , request_(std::move(request))
     , folder_(QStandardPaths::writableLocation(QStandardPaths::MusicLocation))
 {
+    exportMidi_ = exportItem(QT_TR_NOOP("MIDIファイル (*.mid *.midi)"), QStringLiteral("mid"), &ExportMenu::exportMidiTo);
+    exportWav_ = exportItem(QT_TR_NOOP("WAVファイル (*.wav)"), QStringLiteral("wav"), &ExportMenu::exportWavTo);
+    nameItems();
+    whenLanguageChanges(this, [this] { nameItems(); });
     area_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(area_, &QWidget::customContextMenuRequested, this, &ExportMenu::showMenu);
 }
@@ -49,23 +56,29 @@ QMenu *ExportMenu::createMenu()
     }
     emit aboutToAddExports(menu);
     menu->addSeparator();
-    addExportItem(menu, tr("MIDIファイルに書き出す…"), tr("MIDIファイル (*.mid *.midi)"), QStringLiteral("mid"),
-                  &ExportMenu::exportMidiTo);
-    QAction *wav = addExportItem(menu, tr("WAVファイルに書き出す…"), tr("WAVファイル (*.wav)"), QStringLiteral("wav"),
-                                 &ExportMenu::exportWavTo);
-    wav->setEnabled(!isRendering());
+    menu->addAction(exportMidi_);
+    menu->addAction(exportWav_);
     emit menuCreated(menu);
     return menu;
 }
 
-QAction *ExportMenu::addExportItem(QMenu *menu, const QString &item, const QString &filter, const QString &suffix,
-                                   void (ExportMenu::*exportTo)(const QString &))
+void ExportMenu::nameItems()
 {
-    return menu->addAction(item, this, [this, item, filter, suffix, exportTo] {
-        const QString path = askPath(QString(item).remove(QChar(0x2026)), filter, suffix);
+    exportMidi_->setText(tr("MIDIファイルに書き出す…"));
+    exportWav_->setText(tr("WAVファイルに書き出す…"));
+}
+
+QAction *ExportMenu::exportItem(const char *filter, const QString &suffix,
+                                void (ExportMenu::*exportTo)(const QString &))
+{
+    auto *action = new QAction(this);
+    // Translated when chosen, so that the dialog is in the language of the moment.
+    connect(action, &QAction::triggered, this, [this, action, filter, suffix, exportTo] {
+        const QString path = askPath(action->text().remove(QChar(0x2026)), tr(filter), suffix);
         if (!path.isEmpty())
             (this->*exportTo)(path);
     });
+    return action;
 }
 
 void ExportMenu::showMenu(const QPoint &pos)
@@ -100,6 +113,7 @@ void ExportMenu::exportWavTo(const QString &path)
     if (render_)
         return;
     cancel_ = false;
+    exportWav_->setEnabled(false);
     progress_ = new QProgressDialog(tr("WAVファイルに書き出しています…"), tr("キャンセル"),
                                     0, 100, area_->window());
     progress_->setWindowModality(Qt::WindowModal);
@@ -130,6 +144,7 @@ void ExportMenu::wavRendered(const QString &path)
 {
     render_->wait();
     delete std::exchange(render_, nullptr);
+    exportWav_->setEnabled(true);
     // A modal dialog's setValue() serves events, this one among them: not
     // deleted under its own call.
     if (progress_) {

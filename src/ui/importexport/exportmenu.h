@@ -43,6 +43,11 @@ public:
     void exportWavTo(const QString &path);
     bool isRendering() const { return render_ != nullptr; }
 
+    /// 「MIDIファイルに書き出す…」 and 「WAVファイルに書き出す…」, the latter
+    /// disabled while a WAV renders.
+    QAction *exportMidiAction() const { return exportMidi_; }
+    QAction *exportWavAction() const { return exportWav_; }
+
     /// Exports propose the name of the score file at `path`, in its folder;
     /// an empty path proposes "Velmora" in the folder last used.
     void setDocumentPath(const QString &path) { documentPath_ = path; }
@@ -58,8 +63,8 @@ signals:
 private:
     /// An item that asks for a file (the item's text without its dots as
     /// the dialog's title), then exports to it.
-    QAction *addExportItem(QMenu *menu, const QString &item, const QString &filter, const QString &suffix,
-                           void (ExportMenu::*exportTo)(const QString &));
+    QAction *exportItem(const char *filter, const QString &suffix, void (ExportMenu::*exportTo)(const QString &));
+    void nameItems();
     void showMenu(const QPoint &pos);
     QString askPath(const QString &title, const QString &filter, const QString &suffix);
     void wavRendered(const QString &path);
@@ -71,6 +76,8 @@ private:
     QString folder_;
     QString documentPath_;
     QThread *render_ = nullptr;
+    QAction *exportMidi_;
+    QAction *exportWav_;
     QPointer<QProgressDialog> progress_;
     std::atomic<bool> cancel_{false};
     ExportResult wavResult_; // written by the render thread, read once it has finished

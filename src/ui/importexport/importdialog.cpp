@@ -2,7 +2,7 @@
 
 #include "core/importexport/melodychoice.h"
 #include "core/play/UMidi.h"
-#include "ui/window/instrumentnames.h"
+#include "core/score/instrumentnames.h"
 #include "ui/settings/notenamesettings.h"
 
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 #include "core/importexport/importsource.h"
 #include "core/importexport/mmlread.h"
 #include "ui/importexport/importdialog.h"
+#include "ui/settings/languageswitch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,22 @@ ScoreImporter::ScoreImporter(QPlainTextEdit *area, SettingsSink settings)
     , folder_(QStandardPaths::writableLocation(QStandardPaths::MusicLocation))
 {
     area_->installEventFilter(this);
+    importMidi_ = new QAction(this);
+    connect(importMidi_, &QAction::triggered, this, [this] {
+        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"));
+    });
+    importMml_ = new QAction(this);
+    connect(importMml_, &QAction::triggered, this, [this] {
+        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
+    });
+    nameItems();
+    whenLanguageChanges(this, [this] { nameItems(); });
+}
+
+void ScoreImporter::nameItems()
+{
+    importMidi_->setText(tr("MIDIファイルを読み込む…"));
+    importMml_->setText(tr("MMLを読み込む…"));
 }
 
 void ScoreImporter::addMenuItems(QMenu *menu)
@@ -37,12 +54,8 @@ void ScoreImporter::addMenuItems(QMenu *menu)
         }
     }
     menu->addSeparator();
-    menu->addAction(tr("MIDIファイルを読み込む…"), this, [this] {
-        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"));
-    });
-    menu->addAction(tr("MMLを読み込む…"), this, [this] {
-        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
-    });
+    menu->addAction(importMidi_);
+    menu->addAction(importMml_);
 }
 
 void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
@@ -93,21 +106,22 @@ ImportDialog *ScoreImporter::show(ImportDialog *dialog)
 
 void ScoreImporter::take(const ImportDialog &dialog)
 {
-    const ImportedScore &imported = dialog.imported();
-    const QString lines = scoreLines(imported.score).join(QLatin1Char('\n'));
+    const ImportedScore &melody = dialog.imported();
     QTextCursor cursor = area_->textCursor();
     cursor.beginEditBlock();
     if (dialog.placement() == ImportDialog::Placement::Replace) {
+        // A new score keeps its sound in its setting lines.
         cursor.select(QTextCursor::Document);
-        cursor.insertText(lines);
+        cursor.insertText(importedLines(melody, appliedSettingWords()).join(QLatin1Char('\n')));
     } else {
-        insertLines(cursor, lines);
+        insertLines(cursor, scoreLines(melody.score).join(QLatin1Char('\n')));
     }
     cursor.endEditBlock();
     area_->setTextCursor(cursor);
     if (dialog.changesSettings())
-        settings_(imported.report.sourceTempo ? std::optional<std::int32_t>(imported.tempo) : std::nullopt,
-                  imported.program);
+        settings_(melody.report.sourceTempo ? std::optional<std::int32_t>(melody.tempo) : std::nullopt,
+                  melody.program);
+    emit imported();
 }
 
 void insertLines(QTextCursor &cursor, const QString &lines)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class ImportDialog;
+class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QTextCursor;
@@ -34,6 +35,8 @@ public:
     /// Appends 「MIDIファイルを読み込む…」 and 「MMLを読み込む…」 to the area's
     /// menu, and makes its paste item offer the MML import too.
     void addMenuItems(QMenu *menu);
+    QAction *importMidiAction() const { return importMidi_; }
+    QAction *importMmlAction() const { return importMml_; }
 
     /// Opens the dialog for a file, shown without blocking; an unreadable
     /// file is told in a message instead, and null returned. A file that is
@@ -45,6 +48,10 @@ public:
     /// Pastes the clipboard's text, or offers to import it when it is MML.
     void paste();
 
+signals:
+    /// A melody has gone into the area.
+    void imported();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -54,8 +61,11 @@ private:
     void take(const ImportDialog &dialog);
     void askAndOpen(const QString &title, const QString &filter);
     void tell(const QString &what, const QString &why);
+    void nameItems();
 
     QPlainTextEdit *area_;
     SettingsSink settings_;
     QString folder_;
+    QAction *importMidi_;
+    QAction *importMml_;
 };

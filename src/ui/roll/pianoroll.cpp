@@ -1,16 +1,20 @@
 #include "ui/roll/pianoroll.h"
 
 #include "core/play/UMidi.h"
+#include "core/play/barloop.h"
 #include "core/score/noteedit.h"
 #include "core/score/notenames.h"
 #include "midi/midiout.h"
+#include "ui/roll/rollruler.h"
 #include "ui/run/caretscope.h"
+#include "ui/settings/appsettings.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +26,11 @@ constexpr qint64 kLatencyRefreshMs = 500;
 constexpr int kRowPadding = 2;       // rows shown beyond the lowest and highest note
 constexpr int kEmptyTop = 72;        // rows an empty score shows
 constexpr int kEmptyBottom = 48;
-constexpr int kTicksPerBar = 4 * kTicksPerBeat;
 constexpr double kEdgeGrip = 4;      // pixels inside a bar's right edge that take its length
+constexpr double kZoomStep = 1.25;
+constexpr double kMinLabelHeight = 9;  // one wheel notch or key press
+const QString kRowHeightKey = QStringLiteral("pianoRoll/rowHeight");
+const QString kTickWidthKey = QStringLiteral("pianoRoll/tickWidth");
 // Less than the platform's drag distance: a tick is only a few pixels wide.
 constexpr double kDragThreshold = 3;
 
@@ -61,13 +68,21 @@ bool isBlackKey(int pitch)
 PianoRoll::PianoRoll(QPlainTextEdit *text, QWidget *parent)
     : QAbstractScrollArea(parent)
     , text_(text)
+    , ruler_(new RollRuler(this))
 {
+    const QSettings settings = appSettings();
+    view_.rowHeight = std::clamp(settings.value(kRowHeightKey, view_.rowHeight).toDouble(), kMinRowHeight,
+                                 kMaxRowHeight);
+    view_.tickWidth = std::clamp(settings.value(kTickWidthKey, view_.tickWidth).toDouble(), kMinTickWidth,
+                                 kMaxTickWidth);
+    keptRowHeight_ = view_.rowHeight;
     setAccessibleName(tr("ピアノロール"));
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setViewportMargins(0, RollRuler::kHeight, 0, 0);
     horizontalScrollBar()->setSingleStep(kTicksPerBeat);
     verticalScrollBar()->setSingleStep(1);
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
@@ -139,6 +154,7 @@ void PianoRoll::linesChanged(int position, int, int added)
     for (QTextBlock block = firstBlock; block.isValid() && block.blockNumber() <= last; block = block.next())
         lines.append(block.text().remove(QChar::Null));
     timeline_.replace(first, replaced, lines);
+    readMeter();
     updateScrollBars();
     viewport()->update();
 }
@@ -149,9 +165,20 @@ void PianoRoll::readAllLines()
     for (QTextBlock block = text_->document()->begin(); block.isValid(); block = block.next())
         lines.append(block.text().remove(QChar::Null));
     timeline_.replace(0, timeline_.lineCount(), lines);
+    readMeter();
     synced_ = true;
     updateScrollBars();
     viewport()->update();
+}
+
+void PianoRoll::readMeter()
+{
+    Meter meter;
+    if (const auto line = timeline_.firstMeterLine()) {
+        if (const auto setting = readSettingLine(text_->document()->findBlockByNumber(int(*line)).text()))
+            meter = setting->meter;
+    }
+    meter_ = meter;
 }
 
 void PianoRoll::updateScrollBars()
@@ -173,7 +200,7 @@ void PianoRoll::updateScrollBars()
     const int visible = std::max(1, int(view_.visibleTicks()));
     horizontal->setPageStep(visible);
     // Room after the last note for a drag to lengthen it.
-    horizontal->setRange(0, int(std::max<std::int64_t>(0, timeline_.totalTicks() + kTicksPerBar - visible)));
+    horizontal->setRange(0, int(std::max<std::int64_t>(0, timeline_.totalTicks() + meter_.barTicks() - visible)));
     updateView();
 }
 
@@ -182,6 +209,7 @@ void PianoRoll::updateView()
     view_.size = viewport()->size();
     view_.firstTick = horizontalScrollBar()->value();
     view_.topPitch = rangeTop_ - verticalScrollBar()->value();
+    ruler_->update();
 }
 
 void PianoRoll::scrollContentsBy(int, int)
@@ -190,9 +218,63 @@ void PianoRoll::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+void PianoRoll::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Some platforms turn a wheel with Shift into a sideways one.
+    const QPoint delta = event->angleDelta();
+    const int notches = (delta.y() != 0 ? delta.y() : delta.x()) / QWheelEvent::DefaultDeltasPerStep;
+    if (event->modifiers() & Qt::ShiftModifier)
+        zoomTime(notches);
+    else
+        zoomRows(notches);
+    event->accept();
+}
+
+void PianoRoll::zoomRows(int steps)
+{
+    const double middle = view_.topPitch - view_.size.height() / view_.rowHeight / 2;
+    view_.rowHeight = std::clamp(view_.rowHeight * std::pow(kZoomStep, steps), kMinRowHeight, kMaxRowHeight);
+    keptRowHeight_ = view_.rowHeight;
+    QSettings settings = appSettings();
+    settings.setValue(kRowHeightKey, view_.rowHeight);
+    updateScrollBars();
+    const double rowsShown = view_.size.height() / view_.rowHeight;
+    verticalScrollBar()->setValue(rangeTop_ - int(std::lround(middle + rowsShown / 2)));
+    updateView();
+    viewport()->update();
+}
+
+void PianoRoll::zoomTime(int steps)
+{
+    view_.tickWidth = std::clamp(view_.tickWidth * std::pow(kZoomStep, steps), kMinTickWidth, kMaxTickWidth);
+    QSettings settings = appSettings();
+    settings.setValue(kTickWidthKey, view_.tickWidth);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PianoRoll::fitPitches()
+{
+    const auto range = timeline_.soundingRange();
+    const int top = range ? std::min(127, range->second + kRowPadding) : kEmptyTop;
+    const int bottom = range ? std::max(0, range->first - kRowPadding) : kEmptyBottom;
+    const double fitting = viewport()->height() / double(top - bottom + 1);
+    view_.rowHeight = std::clamp(std::min(keptRowHeight_, fitting), kMinRowHeight, kMaxRowHeight);
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    updateView();
+    viewport()->update();
+}
+
 void PianoRoll::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    const QRect notes = viewport()->geometry();
+    ruler_->setGeometry(notes.left(), notes.top() - RollRuler::kHeight, notes.width(), RollRuler::kHeight);
     updateScrollBars();
 }
 
@@ -204,6 +286,7 @@ void PianoRoll::showEvent(QShowEvent *event)
         return;
     names_ = NoteNameSettings::read();
     readAllLines();
+    fitPitches();
     // Shown again (F6 twice) the view follows the run once more.
     following_ = true;
     caretMoved();
@@ -291,6 +374,29 @@ void PianoRoll::poll()
     viewport()->update();
 }
 
+bool PianoRoll::selectBars(int first, int last)
+{
+    const std::optional<LineSpan> lines = linesOfBars(timeline_, first, last, meter_);
+    if (!lines)
+        return false;
+    selectLines(*text_, *lines);
+    emit barsSelected();
+    return true;
+}
+
+bool PianoRoll::areBarsSelected(int first, int last) const
+{
+    const std::optional<LineSpan> selected = selectedLines(*text_);
+    return selected && selected == linesOfBars(timeline_, first, last, meter_);
+}
+
+void PianoRoll::clearSelection()
+{
+    QTextCursor cursor = text_->textCursor();
+    cursor.clearSelection();
+    text_->setTextCursor(cursor);
+}
+
 std::optional<LineSpan> PianoRoll::loopedLines() const
 {
     if (player_)
@@ -356,13 +462,14 @@ void PianoRoll::drawGrid(QPainter &painter) const
             painter.fillRect(QRectF(view_.notesLeft, view_.yOfPitch(pitch), view_.size.width(), view_.rowHeight),
                              kBlackKeyRow);
     }
-    const double lastTick = view_.firstTick + view_.visibleTicks();
-    for (int tick = int(std::ceil(view_.firstTick / kTicksPerBeat)) * kTicksPerBeat; tick <= lastTick;
-         tick += kTicksPerBeat) {
-        painter.setPen(tick % kTicksPerBar == 0 ? kBarLine : kBeatLine);
-        const double x = view_.xOfTick(tick);
+    painter.setPen(kBeatLine);
+    for (const std::int64_t tick : beatTicks(meter_, view_)) {
+        const double x = view_.xOfTick(double(tick));
         painter.drawLine(QPointF(x, 0), QPointF(x, view_.size.height()));
     }
+    painter.setPen(kBarLine);
+    for (const BarLine &line : barLines(meter_, view_))
+        painter.drawLine(QPointF(line.x, 0), QPointF(line.x, view_.size.height()));
 }
 
 void PianoRoll::drawBand(QPainter &painter) const
@@ -411,7 +518,9 @@ void PianoRoll::drawKeys(QPainter &painter) const
 {
     painter.fillRect(QRectF(0, 0, view_.notesLeft, view_.size.height()), kKeyStrip);
     QFont font = painter.font();
-    font.setPixelSize(int(view_.rowHeight) - 2);
+    // Rows zoomed too short for a name of their own get a name each octave.
+    const bool everyRow = view_.rowHeight >= kMinLabelHeight;
+    font.setPixelSize(int(std::max(view_.rowHeight, kMinLabelHeight)) - 2);
     painter.setFont(font);
     const int rows = view_.visibleRows() + 1;
     for (int row = 0; row <= rows; ++row) {
@@ -421,8 +530,11 @@ void PianoRoll::drawKeys(QPainter &painter) const
         const QRectF rect(0, view_.yOfPitch(pitch), view_.notesLeft - 3, view_.rowHeight);
         if (isBlackKey(pitch))
             painter.fillRect(rect, kBlackKeyRow.darker(110));
+        if (!everyRow && pitch % 12 != 0)
+            continue;
         painter.setPen(kKeyLabel);
-        painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, pitchName(pitch, names_.naming, names_.middleC));
+        painter.drawText(rect.adjusted(0, -kMinLabelHeight, 0, kMinLabelHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         pitchName(pitch, names_.naming, names_.middleC));
     }
     painter.setPen(kBarLine);
     painter.drawLine(QPointF(view_.notesLeft - 1, 0), QPointF(view_.notesLeft - 1, view_.size.height()));

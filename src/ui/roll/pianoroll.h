@@ -15,6 +15,7 @@
 #include <vector>
 
 class QPlainTextEdit;
+class RollRuler;
 class TThMidi;
 
 /// The score as a piano roll: a bar for each note at its pitch, laid out in
@@ -62,6 +63,35 @@ public:
 
     const ScoreTimeline &timeline() const { return timeline_; }
     const RollView &view() const { return view_; }
+    /// The meter of the score's first time signature line; 4/4 without one.
+    const Meter &meter() const { return meter_; }
+
+    /// Selects in the text the lines of the notes that start in bars `first`
+    /// to `last` (the loop a run from the selection plays); false, and the
+    /// selection left alone, when no note starts there.
+    bool selectBars(int first, int last);
+    /// Whether the selection is exactly the lines selectBars() would select.
+    bool areBarsSelected(int first, int last) const;
+    /// Takes the text's selection away, the caret where it was.
+    void clearSelection();
+
+    /// Rows taller (`steps` > 0) or shorter, about the middle of the view;
+    /// kept in the settings.
+    void zoomRows(int steps);
+    /// Ticks wider or narrower, about the first tick in view; kept too.
+    void zoomTime(int steps);
+    /// Brings every note's row into view from the highest down, the rows no
+    /// taller than the user's zoom and shorter where the notes need it.
+    void fitPitches();
+
+    static constexpr double kMinRowHeight = 4;
+    static constexpr double kMaxRowHeight = 32;
+    static constexpr double kMinTickWidth = 0.5;
+    static constexpr double kMaxTickWidth = 24;
+
+signals:
+    /// The ruler has selected bars to loop.
+    void barsSelected();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -73,6 +103,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     struct Drag {
@@ -91,6 +122,7 @@ private:
 
     void linesChanged(int position, int removed, int added);
     void readAllLines();
+    void readMeter();
     void updateScrollBars();
     void updateView();
     void caretMoved();
@@ -114,7 +146,10 @@ private:
     ScoreTimeline timeline_;
     bool synced_ = false; // the timeline follows the text while shown
     RollView view_;
+    Meter meter_;
+    RollRuler *ruler_;
     int rangeTop_ = 84;   // the highest row the vertical bar reaches
+    double keptRowHeight_; // the user's zoom, which a fit never exceeds
     NoteNameSettings names_;
 
     const TThMidi *player_ = nullptr;

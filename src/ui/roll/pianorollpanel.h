@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
+
+#include <functional>
 
 class PianoRoll;
 class QAction;
 class QBoxLayout;
 class QPlainTextEdit;
+class QSplitter;
 
 /// Where the piano roll sits and how it is shown: below the score text in
-/// its column, hidden until 「ピアノロール」 (F6) asks for it, and remembered
-/// in $XDG_CONFIG_HOME/velmora/velmora.conf.
+/// its column, a splitter between them, hidden until 「ピアノロール」 (F6)
+/// asks for it. Both the choice and the splitter's place are remembered in
+/// $XDG_CONFIG_HOME/velmora/velmora.conf.
 class PianoRollPanel : public QObject
 {
     Q_OBJECT
@@ -19,9 +25,19 @@ public:
 
     /// The checkable item that shows or hides the roll.
     QAction *toggle() const { return toggle_; }
+    /// The zoom items (rows taller, shorter; time wider, narrower; the
+    /// pitch range fitted to the score), enabled while the roll shows.
+    const QList<QAction *> &zoomActions() const { return zoom_; }
     PianoRoll *roll() const { return roll_; }
 
 private:
+    /// The kept place of the splitter, or three fifths for the text.
+    void placeSplit();
+    void addZoom(QWidget *window, const QList<QKeySequence> &keys, std::function<void()> zoom);
+    void nameActions();
+
     PianoRoll *roll_;
     QAction *toggle_;
+    QSplitter *splitter_;
+    QList<QAction *> zoom_;
 };

@@ -1,5 +1,8 @@
 #include "ui/roll/rollgeometry.h"
 
+#include "core/play/tickgrid.h"
+
+#include <algorithm>
 #include <cmath>
 
 int RollView::pitchAtY(double y) const
@@ -40,4 +43,40 @@ std::optional<qsizetype> lineAt(const ScoreTimeline &timeline, const RollView &v
     if (rect && rect->contains(point))
         return line;
     return std::nullopt;
+}
+
+std::vector<BarLine> barLines(const Meter &meter, const RollView &view)
+{
+    std::vector<BarLine> lines;
+    const double lastTick = view.firstTick + view.visibleTicks();
+    for (int bar = std::max(meter.firstBar(), meter.barOfTick(std::int64_t(std::ceil(view.firstTick))));
+         double(meter.tickOfBar(bar)) <= lastTick; ++bar) {
+        const std::int64_t tick = meter.tickOfBar(bar);
+        if (double(tick) >= view.firstTick)
+            lines.push_back({bar, tick, view.xOfTick(double(tick))});
+    }
+    return lines;
+}
+
+std::vector<std::int64_t> beatTicks(const Meter &meter, const RollView &view)
+{
+    const int beat = 4 * kTicksPerBeat / meter.beatUnit;
+    const std::int64_t origin = meter.tickOfBar(1);
+    const double lastTick = view.firstTick + view.visibleTicks();
+    // The first beat at or after the view's start, and not before the score's.
+    std::int64_t tick = origin + std::int64_t(std::ceil((std::max(0.0, view.firstTick) - double(origin)) / beat)) * beat;
+    std::vector<std::int64_t> ticks;
+    for (; double(tick) <= lastTick; tick += beat) {
+        // Tick 0 starts the first bar, the pickup or bar 1.
+        if (tick != 0 && (tick - origin) % meter.barTicks() != 0)
+            ticks.push_back(tick);
+    }
+    return ticks;
+}
+
+std::optional<int> barAtX(const Meter &meter, const RollView &view, double x)
+{
+    if (x < view.notesLeft)
+        return std::nullopt;
+    return meter.barOfTick(std::int64_t(std::floor(view.tickAtX(x))));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/score/scoresettings.h"
 #include "core/score/scoretimeline.h"
 
 #include <QPointF>
@@ -52,3 +53,22 @@ std::optional<QRectF> barOfLine(const ScoreTimeline &timeline, const RollView &v
 
 /// The line of the note under `point`, if one is there.
 std::optional<qsizetype> lineAt(const ScoreTimeline &timeline, const RollView &view, QPointF point);
+
+/// A bar line: where bar `bar` starts. Bar 0 is the pickup.
+struct BarLine {
+    int bar;
+    std::int64_t tick;
+    double x;
+
+    bool operator==(const BarLine &other) const { return bar == other.bar && tick == other.tick && x == other.x; }
+};
+
+/// The bar lines of `meter` that fall in the notes' area, left to right.
+std::vector<BarLine> barLines(const Meter &meter, const RollView &view);
+
+/// The beats that fall in the notes' area and start no bar, as ticks:
+/// counted from bar 1, so a pickup's beats end on its bar line.
+std::vector<std::int64_t> beatTicks(const Meter &meter, const RollView &view);
+
+/// The bar under `x` (the ruler's numbering), or nothing left of the notes.
+std::optional<int> barAtX(const Meter &meter, const RollView &view, double x);

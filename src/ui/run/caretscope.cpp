@@ -18,6 +18,15 @@ std::optional<LineSpan> selectedLines(const QPlainTextEdit &memo)
     return span;
 }
 
+void selectLines(QPlainTextEdit &memo, LineSpan lines)
+{
+    const QTextDocument *document = memo.document();
+    const QTextBlock last = document->findBlockByNumber(int(lines.last));
+    QTextCursor selection(document->findBlockByNumber(int(lines.first)));
+    selection.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    memo.setTextCursor(selection);
+}
+
 RunScope runScopeAtCaret(const QPlainTextEdit &memo, const QStringList &lines)
 {
     return runScopeAt(lines, memo.textCursor().blockNumber(), selectedLines(memo));

@@ -97,6 +97,16 @@ QMenu *PracticeMenu::addSpeedMenu(QWidget *panel)
 {
     panel->addAction(separator(this));
     auto *menu = new QMenu(panel);
+    slower_ = menu->addAction(QString());
+    faster_ = menu->addAction(QString());
+    const std::array keys{std::tuple{slower_, Qt::Key_F7, -kSpeedStep}, std::tuple{faster_, Qt::Key_F8, kSpeedStep}};
+    for (const auto &[action, key, step] : keys) {
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step = step] { setSpeed(speed_ + step); });
+        panel->window()->addAction(action);
+    }
+    menu->addSeparator();
     speeds_ = new QActionGroup(this);
     for (int percent = kSlowest; percent <= kFastest; percent += kSpeedStep) {
         QAction *action = menu->addAction(QStringLiteral("%1 %").arg(percent));
@@ -107,16 +117,6 @@ QMenu *PracticeMenu::addSpeedMenu(QWidget *panel)
         connect(action, &QAction::triggered, this, [this, percent] { setSpeed(percent); });
     }
     panel->addAction(menu->menuAction());
-    slower_ = new QAction(this);
-    faster_ = new QAction(this);
-    const std::array keys{std::tuple{slower_, Qt::Key_F7, -kSpeedStep}, std::tuple{faster_, Qt::Key_F8, kSpeedStep}};
-    for (const auto &[action, key, step] : keys) {
-        action->setShortcut(QKeySequence(key));
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, step = step] { setSpeed(speed_ + step); });
-        panel->addAction(action);
-        panel->window()->addAction(action);
-    }
     return menu;
 }
 

@@ -3,6 +3,7 @@
 #include "core/play/runoptions.h"
 #include "core/play/tickgrid.h"
 
+#include <QList>
 #include <QObject>
 #include <QSettings>
 
@@ -11,8 +12,9 @@ class QActionGroup;
 class QMenu;
 class QWidget;
 
-/// The metronome panel's context menu: "クリック音" and "カウントイン", the
-/// speed, and the play-along with its choices. The switches are remembered
+/// The run's practice choices: "クリック音" and "カウントイン", the speed,
+/// bars to loop, and the play-along with its choices; the metronome panel's
+/// context menu shows them, and the menu bar's 再生 menu. The switches are remembered
 /// in $XDG_CONFIG_HOME/velmora/velmora.conf; the speed lasts the session.
 class PracticeMenu : public QObject
 {
@@ -36,10 +38,14 @@ public:
     /// Snaps to the steps between the slowest and the fastest.
     void setSpeed(int percent);
 
-    /// 「合わせて弾く」 (Ctrl+F5): starts or stops a play-along.
-    QAction *playAlongAction() const { return playAlong_; }
+    QAction *clickAction() const { return click_; }
+    QAction *countInAction() const { return countIn_; }
+    /// 「速度」: slower (F7), faster (F8) and each step.
+    QMenu *speedMenu() const { return speedMenu_; }
     /// 「ループ…」: asks for bars to loop.
     QAction *loopBarsAction() const { return loopBars_; }
+    /// 「合わせて弾く」 (Ctrl+F5), which starts or stops a play-along, and its choices.
+    QList<QAction *> playAlongActions() const { return {playAlong_, atTempo_, quiet_, window_}; }
 
 signals:
     void speedChanged(int percent);

@@ -77,7 +77,12 @@ void LanguageSwitch::choose(LanguageChoice choice)
 
 void LanguageSwitch::addMenu(QMenu *menu)
 {
-    QMenu *languages = menu->addMenu(tr("言語"));
+    fillMenu(menu->addMenu(tr("言語")));
+}
+
+void LanguageSwitch::fillMenu(QMenu *languages)
+{
+    clearChoices(languages);
     auto *group = new QActionGroup(languages);
     // Each language by its own name, so that a user lost in the other one
     // still finds theirs.
@@ -90,6 +95,12 @@ void LanguageSwitch::addMenu(QMenu *menu)
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, choice = kChoices.at(i).choice] { choose(choice); });
     }
+}
+
+void clearChoices(QMenu *menu)
+{
+    menu->clear();
+    qDeleteAll(menu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
 }
 
 void whenLanguageChanges(QObject *owner, std::function<void()> retranslate)

@@ -19,6 +19,8 @@ public:
 
     /// Adds the 「言語」 submenu, its current choice checked.
     void addMenu(QMenu *menu);
+    /// Fills `menu` with the choices, replacing what it held.
+    void fillMenu(QMenu *menu);
 
     static LanguageChoice keptChoice();
     void choose(LanguageChoice choice);
@@ -26,6 +28,10 @@ public:
 private:
     Translations translations_{Translations::QtTexts::Follow};
 };
+
+/// Empties a menu of choices built afresh each time it shows, their
+/// groups with them.
+void clearChoices(QMenu *menu);
 
 /// Calls `retranslate` whenever the application's language changes, for as
 /// long as `owner` lives. For objects that are not widgets (widgets are told

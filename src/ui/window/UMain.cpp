@@ -1,45 +1,42 @@
 #include "ui/window/UMain.h"
 
-#include "core/play/UMidi.h"
 #include "core/files/samplescore.h"
-#include "core/play/barloop.h"
+#include "core/play/UMidi.h"
+#include "core/score/instrumentnames.h"
 #include "core/score/scoretext.h"
-#include "ui/run/caretscope.h"
-#include "ui/window/enterclicks.h"
-#include "ui/importexport/exportmenu.h"
-#include "ui/importexport/importdrop.h"
-#include "ui/window/instrumentnames.h"
-#include "ui/settings/languageswitch.h"
+#include "ui/document/recoverydialog.h"
+#include "ui/document/scoredocument.h"
+#include "ui/editor/editactions.h"
 #include "ui/editor/linebreakkeys.h"
 #include "ui/entry/midikeyboard.h"
 #include "ui/entry/notesounder.h"
+#include "ui/entry/stepentry.h"
+#include "ui/importexport/exportmenu.h"
+#include "ui/importexport/importdrop.h"
+#include "ui/importexport/scoreimporter.h"
+#include "ui/menus/windowmenus.h"
+#include "ui/metronome/shapes.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/roll/pianorollpanel.h"
-#include "ui/entry/playalongkeys.h"
-#include "ui/entry/playalongview.h"
-#include "ui/run/loopedits.h"
+#include "ui/run/caretscope.h"
 #include "ui/run/playkeys.h"
 #include "ui/run/practicemenu.h"
-#include "ui/run/runstatus.h"
-#include "ui/document/recoverydialog.h"
-#include "ui/document/scoredocument.h"
-#include "ui/importexport/scoreimporter.h"
-#include "ui/window/shapes.h"
-#include "ui/entry/stepentry.h"
+#include "ui/run/practicerun.h"
+#include "ui/settings/languageswitch.h"
+#include "ui/window/enterclicks.h"
+#include "ui/window/instrumentlist.h"
+#include "ui/window/referencefit.h"
+#include "ui/window/scoresettingslink.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QTextBlock>
-#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -49,15 +46,12 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-constexpr int kDefaultInstrument = 66;
 constexpr std::int32_t kFallbackTempo = 100;
 
 QString themeStyleSheet()
 {
     QFile file(QStringLiteral(":/theme.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 } // namespace
@@ -86,12 +80,13 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     new EnterClicks(B_Play);
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
+    connect(cb_sou, &QComboBox::currentIndexChanged, this, [this] { showFullInstrumentNames(cb_sou); });
     auto *exportMenu = new ExportMenu(Memo1, [this] { return runRequest(); });
     document = new ScoreDocument(this, Memo1, [this] { return saveScore(); });
-    connect(exportMenu, &ExportMenu::aboutToAddExports, document, &ScoreDocument::addMenuItems);
     connect(document, &ScoreDocument::pathChanged, exportMenu, &ExportMenu::setDocumentPath);
+    settingsLink = new ScoreSettingsLink(Memo1, sb_tempo, cb_sou, this);
+    connect(document, &ScoreDocument::opened, settingsLink, &ScoreSettingsLink::follow);
     auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
-    connect(exportMenu, &ExportMenu::menuCreated, importer, &ScoreImporter::addMenuItems);
     connect(document, &ScoreDocument::importRequested, importer, &ScoreImporter::openFile);
     new ImportDrop(this, Memo1, [this](const QString &file) { openScore(file); });
     auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
@@ -99,50 +94,25 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
                                     [this] { return std::uint8_t(cb_sou->currentIndex()); }, this);
     connect(step, &StepEntry::keyPlayed, sounder, &NoteSounder::playShort);
     auto *keyboard = new MidiKeyboard(step, sounder, this);
-    keyboard->setPlayAlong([this](int pitch, bool down, auto struck) {
-        TThMidi *player = playingAlong();
-        if (!player)
-            return false;
-        if (down)
-            player->keyDown(std::uint8_t(pitch), struck);
-        else
-            player->keyUp(std::uint8_t(pitch));
-        return true;
-    });
-    new PlayAlongKeys(this, step, [this] { return playingAlong(); });
-    keyboard->openAtStart();
-    connect(exportMenu, &ExportMenu::menuCreated, this, [step, keyboard](QMenu *items) {
-        items->addSeparator();
-        items->addAction(step->toggleAction());
-        keyboard->addMenu(items);
-    });
     pianoRoll = new PianoRollPanel(Memo1, Panel3Layout, this);
-    runStatus = new RunStatus(Memo1);
-    connect(practiceMenu, &PracticeMenu::speedChanged, this, [this](int percent) {
-        runStatus->setSpeed(percent);
-        if (th)
-            th->setSpeed(percent);
-    });
-    connect(practiceMenu, &PracticeMenu::playAlongAsked, this, guarded(&TForm1::playAlong));
-    connect(practiceMenu, &PracticeMenu::loopBarsAsked, this, guarded(&TForm1::loopBars));
-    loopEdits = new LoopEdits(Memo1, this);
-    connect(loopEdits, &LoopEdits::passQueued, this, [this](const std::vector<qsizetype> &lines) {
-        soundingLine.nextPass(lines);
-        pianoRoll->roll()->nextPass(lines);
-    });
-    playAlongView = new PlayAlongView(Memo1, pianoRoll->roll(), runStatus, this);
-    connect(exportMenu, &ExportMenu::menuCreated, this, [toggle = pianoRoll->toggle()](QMenu *items) {
-        items->addSeparator();
-        items->addAction(toggle);
-    });
-    connect(exportMenu, &ExportMenu::menuCreated, this, [this](QMenu *items) {
-        items->addSeparator();
-        language->addMenu(items);
-    });
-    const auto *keys = new PlayKeys(this);
+    practiceRun = new PracticeRun(Memo1, pianoRoll->roll(), practiceMenu, soundingLine, this);
+    practiceRun->takeKeysFrom(keyboard, step);
+    keyboard->openAtStart();
+    connect(practiceRun, &PracticeRun::playAlongAsked, this, guarded(&TForm1::playAlong));
+    connect(practiceRun, &PracticeRun::loopChosen, this, guarded(&TForm1::loopSelection));
+    connect(importer, &ScoreImporter::imported, pianoRoll->roll(), &PianoRoll::fitPitches);
+    auto *keys = new PlayKeys(this, Memo1);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
     connect(keys, &PlayKeys::stop, this, &TForm1::stopPlaying);
+    const WindowParts parts{document, importer, exportMenu,
+                            new EditActions(Memo1, [importer] { importer->paste(); }),
+                            Memo1->fixActions(), settingsLink, keys, practiceMenu, pianoRoll, Memo1->noteColumn(),
+                            new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language};
+    const auto *menus = new WindowMenus(this, Memo1, parts);
+    formLayout->setMenuBar(menus->menuBar());
+    // The designed area keeps its size; the menu bar stands above it.
+    resize(width(), height() + menus->menuBar()->sizeHint().height());
 
     FormCreate();
 }
@@ -156,7 +126,7 @@ void TForm1::FormCreate()
 {
     fillInstrumentList();
     loadScore();
-    offerRecovery();
+    offerRecovery(this, recoveryScope, recovery, *document, *Memo1);
     connect(Memo1, &QPlainTextEdit::textChanged, &recovery, &RecoveryFile::changed);
 }
 
@@ -167,7 +137,9 @@ void TForm1::changeEvent(QEvent *event)
         nameInstruments();
         for (int i = 0; i < cb_sou->count(); ++i)
             cb_sou->setItemText(i, sou.at(std::size_t(i)));
+        showFullInstrumentNames(cb_sou);
         document->retranslate();
+        settingsLink->retranslate();
     }
     QWidget::changeEvent(event);
 }
@@ -225,40 +197,13 @@ void TForm1::playFromCaret()
 
 void TForm1::playAlong()
 {
-    startOrStop(RunStart::Caret, practiceMenu->playAlongMode());
+    startOrStop(RunStart::Caret, practiceRun->playAlongMode());
 }
 
-void TForm1::loopBars()
+void TForm1::loopSelection()
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, tr("ループ"), tr("ループする小節 (例: 5-8):"), QLineEdit::Normal,
-                                               QString(), &ok);
-    if (!ok)
-        return;
-    const auto bars = parseBarRange(text);
-    if (!bars) {
-        QMessageBox::warning(this, windowTitle(), tr("「%1」は小節の番号として読めません。例: 5-8、または 5").arg(text));
-        return;
-    }
-    ScoreTimeline timeline;
-    timeline.replace(0, 0, linesOf(*Memo1));
-    // Until the score says otherwise, bars are of four beats from the first note.
-    const std::optional<LineSpan> span = barLines(timeline, bars->first, bars->second, BarMeter{});
-    if (!span) {
-        QMessageBox::warning(this, windowTitle(), tr("%1〜%2小節には音符がありません。").arg(bars->first).arg(bars->second));
-        return;
-    }
-    const QTextBlock last = Memo1->document()->findBlockByNumber(int(span->last));
-    QTextCursor selection(Memo1->document()->findBlockByNumber(int(span->first)));
-    selection.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-    Memo1->setTextCursor(selection);
     stopPlayerAndWait();
     startOrStop(RunStart::Caret);
-}
-
-TThMidi *TForm1::playingAlong() const
-{
-    return runMode != PlayAlong::Off ? th : nullptr;
 }
 
 void TForm1::stopPlaying()
@@ -279,39 +224,31 @@ void TForm1::startOrStop(RunStart from, PlayAlong mode)
     // The area is read once: the entries to play and the line of each.
     const QStringList lines = linesOf(*Memo1);
     RunScope scope = from == RunStart::Caret ? runScopeAtCaret(*Memo1, lines) : runScopeAt(lines, 0, std::nullopt);
-    // A play-along goes through the selected lines once.
-    const bool loop = scope.loop && mode == PlayAlong::Off;
-    const auto notes = int(std::count_if(scope.entries.begin(), scope.entries.end(),
-                                         [](const TOnp &entry) { return entry.g != 0; }));
-    const TaOnp entries = scope.entries;
-    ScoreRun run = runOf(std::move(scope.entries));
+    ScoreRun run = runOf(scope.entries);
     // Owned here until it starts, so an error on the way leaves no player behind.
     auto player = std::make_unique<TThMidi>(run.program, run.tempo);
     player->OnTerminate = [this](TThMidi *sender) { onterm(sender); };
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
     player->onp = std::move(run.score);
-    player->options = practiceMenu->options();
-    player->options.loop = loop;
-    player->options.playAlong = mode;
-    player->setSpeed(practiceMenu->speed());
+    practiceRun->prepare(*player, mode, scope.loop);
+    const bool loop = player->options.loop;
     th = player.release();
     lastPlayer = th;
-    runMode = mode;
-    playAlongView->clear();
     th->Start();
+    practiceRun->started(th, scope);
     pianoRoll->roll()->follow(th, scope.entryLines, loop);
-    if (loop)
-        loopEdits->watch(th, {scope.entryLines.front(), scope.entryLines.back()}, entries);
-    if (mode != PlayAlong::Off)
-        playAlongView->follow(th, mode, scope.entryLines, notes);
     soundingLine.follow(th, Memo1, std::move(scope.entryLines));
 }
 
 ScoreRun TForm1::runRequest() const
 {
+    const QStringList lines = linesOf(*Memo1);
     TaOnp score;
-    parseScore(linesOf(*Memo1), score);
-    return runOf(std::move(score));
+    parseScore(lines, score);
+    ScoreRun run = runOf(std::move(score));
+    if (const ScoreSettings settings = readScoreSettings(lines); settings.time)
+        run.meter = settings.time->setting.meter;
+    return run;
 }
 
 ScoreRun TForm1::runOf(TaOnp score) const
@@ -321,10 +258,14 @@ ScoreRun TForm1::runOf(TaOnp score) const
 
 void TForm1::takeSettings(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program)
 {
-    if (tempo)
+    if (tempo) {
         sb_tempo->setValue(*tempo);
-    if (program)
+        settingsLink->keep(SettingKind::Tempo);
+    }
+    if (program) {
         cb_sou->setCurrentIndex(*program);
+        settingsLink->keep(SettingKind::Instrument);
+    }
 }
 
 void TForm1::sb_tempoChange()
@@ -346,9 +287,7 @@ void TForm1::cb_souChange()
 
 void TForm1::onterm(TThMidi *)
 {
-    playAlongView->finish();
-    loopEdits->stop();
-    runMode = PlayAlong::Off;
+    practiceRun->ended();
     soundingLine.stop();
     pianoRoll->roll()->stopFollowing();
     th = nullptr;
@@ -366,41 +305,7 @@ void TForm1::loadScore()
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     Memo1->moveCursor(QTextCursor::Start);
     document->markSaved();
-}
-
-void TForm1::offerRecovery()
-{
-    for (const QString &path : RecoveryFile::leftBehind(recoveryScope)) {
-        QString error;
-        const std::optional<QString> kept = RecoveryFile::read(path, error);
-        if (!error.isEmpty())
-            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-        if (!kept)
-            continue;
-        const Offer offer = offerKept(*kept);
-        if (offer == Offer::Dropped) {
-            QFile::remove(path);
-            continue;
-        }
-        // Another process's file goes once this one's holds the text.
-        if (offer == Offer::Restored && path != recovery.path()) {
-            if (recovery.flush(error))
-                QFile::remove(path);
-            else
-                std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-        }
-        return;
-    }
-}
-
-TForm1::Offer TForm1::offerKept(const QString &kept)
-{
-    const auto [named, text] = ScoreDocument::splitKept(kept);
-    const bool differs = named.isEmpty() ? text != textOf(*Memo1) : ScoreDocument::fileText(named) != text;
-    if (!differs || !askToRestore(this, named))
-        return Offer::Dropped;
-    // A file that cannot be read keeps its text in the recovery file.
-    return document->restore(named, text) ? Offer::Restored : Offer::Kept;
+    settingsLink->follow();
 }
 
 bool TForm1::saveScore()
@@ -415,17 +320,7 @@ bool TForm1::saveScore()
             std::fprintf(stderr, "%s\n", recoveryError.toLocal8Bit().constData());
             error += QLatin1Char('\n') + recoveryError;
         }
-        QMessageBox box(QMessageBox::Critical, windowTitle(), error, QMessageBox::Retry, this);
-        box.button(QMessageBox::Retry)->setText(tr("再試行(&R)"));
-        box.setInformativeText(
-            kept ? tr("原因を取り除いてから再試行するか、保存せずに終了してください。"
-                      "終了すると今回の楽譜は次回の起動時に復元でき、以前のファイルはそのまま残ります。")
-                 : tr("復元用のファイルにも書き込めませんでした。保存せずに終了すると、"
-                      "最後に保存できた時より後の変更は失われます。原因を取り除いてから再試行してください。"));
-        const QPushButton *quit = box.addButton(tr("保存せずに終了(&Q)"), QMessageBox::DestructiveRole);
-        box.setDefaultButton(QMessageBox::Retry);
-        box.exec();
-        if (box.clickedButton() == quit)
+        if (!askToRetrySave(this, error, kept))
             return false;
     }
     return true;
@@ -448,13 +343,12 @@ void TForm1::fillInstrumentList()
             cb_sou->addItem(name);
         cb_sou->setCurrentIndex(-1);
     }
-    cb_sou->setCurrentIndex(kDefaultInstrument);
+    cb_sou->setCurrentIndex(ScoreRun{}.program);
 }
 
 void TForm1::stopPlayerAndWait()
 {
-    if (th)
-        th->Terminate();
+    stopPlaying();
     waitForLastPlayer();
 }
 

@@ -3,8 +3,8 @@
 #include "ui_UMain.h"
 #include "core/importexport/scoreexport.h"
 #include "core/files/recoveryfile.h"
-#include "ui/window/pendulum.h"
 #include "core/play/playalong.h"
+#include "ui/metronome/pendulum.h"
 #include "ui/run/soundingline.h"
 
 #include <QPointer>
@@ -16,12 +16,11 @@
 #include <optional>
 
 class LanguageSwitch;
-class LoopEdits;
-class PlayAlongView;
-class RunStatus;
 class PianoRollPanel;
 class PracticeMenu;
+class PracticeRun;
 class ScoreDocument;
+class ScoreSettingsLink;
 class TThMidi;
 
 /// The main window: score area, instrument list, tempo bar, play/stop and
@@ -61,9 +60,10 @@ protected:
 private:
     void B_PlayClick();
     void playFromCaret();
+    /// Starts a play-along from the caret, or stops the run.
     void playAlong();
-    /// Asks for bars, selects their lines and loops them.
-    void loopBars();
+    /// Plays the selection's loop, in place of a run already playing.
+    void loopSelection();
     void stopPlaying();
     void sb_tempoChange();
     void cb_souChange();
@@ -71,8 +71,6 @@ private:
 
     enum class RunStart { Top, Caret };
     void startOrStop(RunStart from, PlayAlong mode = PlayAlong::Off);
-    /// The running player when it plays along, else null.
-    TThMidi *playingAlong() const;
 
     /// What a run started now would play: the score, the tempo shown and
     /// the instrument chosen.
@@ -85,16 +83,6 @@ private:
     /// The instrument list's names in the current language.
     void nameInstruments();
     void loadScore();
-    /// Offers the text a run that did not end normally kept, if it differs;
-    /// one restore at most, the files of others after it wait for the next start.
-    void offerRecovery();
-    enum class Offer {
-        Dropped,  ///< discarded, or the same as the score's own text
-        Kept,     ///< to restore, but its file cannot be read
-        Restored,
-    };
-    /// Offers the text a recovery file kept.
-    Offer offerKept(const QString &kept);
     /// Saves the score, offering to try again; false when the user quits
     /// without saving. Quitting is offered after the recovery file has been
     /// written, or with the warning that the changes are lost.
@@ -113,12 +101,10 @@ private:
     RecoveryFile recovery;
     Pendulum pendulum;
     PracticeMenu *practiceMenu = nullptr;
-    RunStatus *runStatus = nullptr;
-    LoopEdits *loopEdits = nullptr;
-    PlayAlongView *playAlongView = nullptr;
-    PlayAlong runMode = PlayAlong::Off;
+    PracticeRun *practiceRun = nullptr;
     PianoRollPanel *pianoRoll = nullptr;
     ScoreDocument *document = nullptr;
+    ScoreSettingsLink *settingsLink = nullptr;
     LanguageSwitch *language = nullptr;
     SoundingLineFollower soundingLine;
 };

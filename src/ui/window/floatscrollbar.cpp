@@ -154,6 +154,7 @@ void FloatScrollBar::mousePressEvent(QMouseEvent *event)
     const QPointF pos = event->position();
     const Part part = partAt(pos);
     setHovered(part);
+    pressedValue_ = value_;
     switch (part) {
     case Part::Decrease:
     case Part::Increase:
@@ -190,8 +191,11 @@ void FloatScrollBar::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    const bool held = pressed_ != Part::None;
     pressed_ = Part::None;
     repeat_.stop();
+    if (held)
+        settledFrom(pressedValue_);
     setHovered(partAt(event->position()));
     update();
 }
@@ -202,13 +206,17 @@ void FloatScrollBar::wheelEvent(QWheelEvent *event)
     wheelDelta_ += event->angleDelta().y();
     const int notches = wheelDelta_ / QWheelEvent::DefaultDeltasPerStep;
     wheelDelta_ -= notches * QWheelEvent::DefaultDeltasPerStep;
-    if (notches != 0)
+    if (notches != 0) {
+        const double before = value_;
         stepWhole(notches);
+        settledFrom(before);
+    }
     event->accept();
 }
 
 void FloatScrollBar::keyPressEvent(QKeyEvent *event)
 {
+    const double before = value_;
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Down:
@@ -234,7 +242,14 @@ void FloatScrollBar::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
+    settledFrom(before);
     event->accept();
+}
+
+void FloatScrollBar::settledFrom(double before)
+{
+    if (value_ != before)
+        emit valueSettled(value_);
 }
 
 void FloatScrollBar::leaveEvent(QEvent *)

@@ -12,7 +12,9 @@
 /// and Right (Down and Up), and each notch of the mouse wheel, step to the
 /// next whole number; PageDown and PageUp by `pageStep` to a whole number;
 /// Home and End go to the ends. `valueChanged` fires once for each actual
-/// change of value.
+/// change of value; `valueSettled` once the user has let go of the bar with a
+/// new value (a drag or a held arrow at its release, a key or a wheel notch
+/// at once), never for setValue().
 ///
 /// Colours come from the palette, so a style sheet can set them:
 /// `background-color` the track, `color` the arrows and the thumb's outline,
@@ -56,6 +58,7 @@ public:
 
 signals:
     void valueChanged(double value);
+    void valueSettled(double value);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -78,6 +81,8 @@ private:
     /// To the whole number `count` steps of one above (below, if negative)
     /// the value: from 96.4, +1 gives 97 and -1 gives 96.
     void stepWhole(int count);
+    /// Emits valueSettled when the value is no longer `before`.
+    void settledFrom(double before);
     void setHovered(Part part);
     void paintButton(QPainter &painter, const QRectF &rect, Part part, bool pointsRight) const;
 
@@ -91,6 +96,7 @@ private:
     Part pressed_ = Part::None;
     Part hovered_ = Part::None;
     double grabOffset_ = 0.0; // from the thumb's left edge to the pointer
+    double pressedValue_ = 0.0; // the value when the button went down
     int wheelDelta_ = 0;      // eighths of a degree short of a whole notch
     QTimer repeat_;
 };

@@ -32,7 +32,10 @@ void ScreenFit::fit()
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
     const QSize room = available.size().shrunkBy(frame);
     const QSize size = window_->size();
-    if (size.width() <= room.width() && size.height() <= room.height())
+    // A window that fits is left where it is, unless its frame stands off the
+    // screen: placed before the frame was known, its title bar may be above it.
+    if (size.width() <= room.width() && size.height() <= room.height()
+        && available.contains(window_->frameGeometry()))
         return;
     // Not below the layout's minimum: on a screen smaller still, the window
     // overhangs it evenly.

@@ -1,4 +1,4 @@
-#include "ui/window/shapes.h"
+#include "ui/metronome/shapes.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "ui/window/pendulum.h"
+#include "ui/metronome/pendulum.h"
 
-#include "ui/window/shapes.h"
+#include "ui/metronome/shapes.h"
 
 Pendulum::Pendulum(Clock clock, QObject *parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "ui/window/instrumentnames.h"
+#include "core/score/instrumentnames.h"
 
 #include <QCoreApplication>
 

@@ -1,0 +1,131 @@
+#include "ui/run/practicerun.h"
+
+#include "core/play/UMidi.h"
+#include "core/play/barloop.h"
+#include "core/score/scoresettings.h"
+#include "ui/document/scoredocument.h"
+#include "ui/editor/scoreeditor.h"
+#include "ui/entry/midikeyboard.h"
+#include "ui/entry/playalongkeys.h"
+#include "ui/entry/playalongview.h"
+#include "ui/roll/pianoroll.h"
+#include "ui/run/caretscope.h"
+#include "ui/run/loopedits.h"
+#include "ui/run/practicemenu.h"
+#include "ui/run/runstatus.h"
+#include "ui/run/soundingline.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <algorithm>
+
+PracticeRun::PracticeRun(ScoreEditor *area, PianoRoll *roll, PracticeMenu *menu, SoundingLineFollower &soundingLine,
+                         QWidget *window)
+    : QObject(window)
+    , area_(area)
+    , menu_(menu)
+    , status_(new RunStatus(area))
+    , loopEdits_(new LoopEdits(area, this))
+    , view_(new PlayAlongView(area, roll, status_, this))
+    , window_(window)
+{
+    connect(menu, &PracticeMenu::speedChanged, this, [this](int percent) {
+        status_->setSpeed(percent);
+        if (player_)
+            player_->setSpeed(percent);
+    });
+    connect(menu, &PracticeMenu::playAlongAsked, this, &PracticeRun::playAlongAsked);
+    connect(menu, &PracticeMenu::loopBarsAsked, this, &PracticeRun::askForBars);
+    connect(roll, &PianoRoll::barsSelected, this, &PracticeRun::barsClicked);
+    connect(loopEdits_, &LoopEdits::passQueued, this, [roll, &soundingLine](const std::vector<qsizetype> &lines) {
+        soundingLine.nextPass(lines);
+        roll->nextPass(lines);
+    });
+}
+
+void PracticeRun::takeKeysFrom(MidiKeyboard *keyboard, StepEntry *step)
+{
+    const auto playingAlong = [this] { return mode_ != PlayAlong::Off ? player_ : nullptr; };
+    keyboard->setPlayAlong([playingAlong](int pitch, bool down, auto struck) {
+        TThMidi *player = playingAlong();
+        if (!player)
+            return false;
+        if (down)
+            player->keyDown(std::uint8_t(pitch), struck);
+        else
+            player->keyUp(std::uint8_t(pitch));
+        return true;
+    });
+    new PlayAlongKeys(window_, step, playingAlong);
+}
+
+PlayAlong PracticeRun::playAlongMode() const
+{
+    return menu_->playAlongMode();
+}
+
+void PracticeRun::prepare(TThMidi &player, PlayAlong mode, bool loop) const
+{
+    player.options = menu_->options();
+    player.options.loop = loop && mode == PlayAlong::Off;
+    player.options.playAlong = mode;
+    player.setSpeed(menu_->speed());
+}
+
+void PracticeRun::started(TThMidi *player, const RunScope &scope)
+{
+    player_ = player;
+    mode_ = player->options.playAlong;
+    view_->clear();
+    if (player->options.loop)
+        loopEdits_->watch(player, {scope.entryLines.front(), scope.entryLines.back()}, scope.entries);
+    if (mode_ != PlayAlong::Off) {
+        const auto notes = int(std::count_if(scope.entries.begin(), scope.entries.end(),
+                                             [](const TOnp &entry) { return entry.g != 0; }));
+        view_->follow(player, mode_, scope.entryLines, notes);
+    }
+}
+
+void PracticeRun::ended()
+{
+    view_->finish();
+    loopEdits_->stop();
+    mode_ = PlayAlong::Off;
+    player_ = nullptr;
+}
+
+void PracticeRun::askForBars()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(window_, tr("ループ"), tr("ループする小節 (例: 5-8):"), QLineEdit::Normal,
+                                               QString(), &ok);
+    if (!ok)
+        return;
+    const auto bars = parseBarRange(text);
+    if (!bars) {
+        QMessageBox::warning(window_, window_->windowTitle(),
+                             tr("「%1」は小節の番号として読めません。例: 5-8、または 5").arg(text));
+        return;
+    }
+    const QStringList lines = linesOf(*area_);
+    ScoreTimeline timeline;
+    timeline.replace(0, 0, lines);
+    const std::optional<LineSpan> span =
+        linesOfBars(timeline, bars->first, bars->second, readScoreSettings(lines).meter());
+    if (!span) {
+        QMessageBox::warning(window_, window_->windowTitle(),
+                             tr("%1〜%2小節には音符がありません。").arg(bars->first).arg(bars->second));
+        return;
+    }
+    selectLines(*area_, *span);
+    emit loopChosen();
+}
+
+void PracticeRun::barsClicked()
+{
+    // A loop already playing moves to the bars clicked; a play-along goes on.
+    if (player_ && mode_ == PlayAlong::Off)
+        emit loopChosen();
+}
