@@ -2,6 +2,7 @@
 #include "core/play/tickgrid.h"
 #include "midi/recordout.h"
 #include "ui/roll/pianoroll.h"
+#include "ui/roll/rollruler.h"
 #include "ui/window/UMain.h"
 #include "ui/window/floatscrollbar.h"
 #include "windowcontrols.h"
@@ -26,7 +27,7 @@ using Mark = PianoRoll::PlayMark;
 
 constexpr int kRunEnds = 10000; // ms
 constexpr std::uint32_t kOn60 = 0x007F3C90, kOn61 = 0x007F3D90, kOn62 = 0x007F3E90, kOn64 = 0x007F4090;
-constexpr std::uint32_t kOn65 = 0x007F4190, kOn67 = 0x007F4390;
+constexpr std::uint32_t kOn65 = 0x007F4190, kOn67 = 0x007F4390, kOn69 = 0x007F4590;
 
 std::vector<Event> starts(const std::vector<Event> &events, std::uint32_t word)
 {
@@ -51,6 +52,7 @@ private slots:
     void loopTakesEditsOfItsLines();
     void loopBars_data();
     void loopBars();
+    void rulerMovesTheLoop();
     void playAlongWithTheComputerKeyboard();
     void playAlongAtTheTempo();
 
@@ -287,6 +289,38 @@ void TestWindowPracticeModes::loopBars()
 
     waitForRunEnd();
     QVERIFY(starts(record->events(), kOn67).empty());
+}
+
+// A click on the roll's ruler selects a bar; while its loop plays, a click
+// on another bar loops that one in its place.
+void TestWindowPracticeModes::rulerMovesTheLoop()
+{
+    // Bar 1: lines 0-3; bar 2: lines 4 and 5.
+    memo()->setPlainText(QStringLiteral("60,12\n62,12\n64,12\n65,12\n67,24\n69,24"));
+    key(Qt::Key_F6);
+    QTRY_VERIFY(roll()->isVisible());
+    auto *ruler = roll()->findChild<RollRuler *>();
+    const auto clickBar = [this, ruler](int bar) {
+        const double x = roll()->view().xOfTick(double(roll()->meter().tickOfBar(bar) + 1));
+        QTest::mouseClick(ruler, Qt::LeftButton, {}, QPoint(int(x) + 1, RollRuler::kHeight / 2));
+    };
+    clickBar(1);
+    QVERIFY(!form->player());
+    key(Qt::Key_F5, Qt::ShiftModifier);
+    QVERIFY(form->player());
+    QTRY_VERIFY_WITH_TIMEOUT(starts(record->events(), kOn65).size() >= 2, kRunEnds);
+    clickBar(2);
+    QVERIFY(form->player());
+    QCOMPARE(memo()->document()->findBlock(memo()->textCursor().selectionStart()).blockNumber(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(starts(record->events(), kOn69).size() >= 2, kRunEnds);
+    key(Qt::Key_Escape);
+    waitForRunEnd();
+
+    std::vector<std::uint32_t> words = record->words();
+    const auto moved = std::find(words.begin(), words.end(), kOn67);
+    QVERIFY(moved != words.end());
+    for (auto word = moved; word != words.end(); ++word)
+        QVERIFY(*word != kOn60 && *word != kOn62 && *word != kOn64 && *word != kOn65);
 }
 
 // Waiting for each note: a wrong key is counted and marked at the note
