@@ -274,15 +274,7 @@ void TestMidiKeyboardJack::playAlongTakesTheKeys()
     player->options.playAlong = PlayAlong::Wait;
     TThMidi::PlayAlongReport report;
     player->OnTerminate = [&report](TThMidi *who) { report = who->report(); };
-    keyboard->setPlayAlong([&alive](int pitch, bool down, std::chrono::steady_clock::time_point struck) {
-        if (!alive)
-            return false;
-        if (down)
-            alive->keyDown(std::uint8_t(pitch), struck);
-        else
-            alive->keyUp(std::uint8_t(pitch));
-        return true;
-    });
+    keyboard->setPlayAlong([&alive] { return alive.data(); });
     player->Start();
     for (const int pitch : {60, 61, 62}) {
         strike(pitch);

@@ -51,7 +51,8 @@ const WindowTexts kJapanese{
     {QStringLiteral("ステップ入力"), QStringLiteral("MIDI入力"), QStringLiteral("ピアノロール"),
      QStringLiteral("言語")},
     {QStringLiteral("この行を直す"), QStringLiteral("すべて直す"), QStringLiteral("クリック音"),
-     QStringLiteral("カウントイン")},
+     QStringLiteral("カウントイン"), QStringLiteral("速度"), QStringLiteral("ループ…"), QStringLiteral("合わせて弾く"),
+     QStringLiteral("テンポどおり"), QStringLiteral("メロディを小さく鳴らす"), QStringLiteral("判定の幅…")},
     {QStringLiteral("音名: ドレミ"), QStringLiteral("音名: CDE"), QStringLiteral("中央のド: C4 (60)"),
      QStringLiteral("中央のド: C3 (60)"), QStringLiteral("音名を表示しない")},
     QStringLiteral("ソ　：79"),
@@ -68,7 +69,8 @@ const WindowTexts kEnglish{
     {QStringLiteral("Step entry"), QStringLiteral("MIDI input"), QStringLiteral("Piano roll"),
      QStringLiteral("Language")},
     {QStringLiteral("Fix this line"), QStringLiteral("Fix all lines"), QStringLiteral("Click"),
-     QStringLiteral("Count-in")},
+     QStringLiteral("Count-in"), QStringLiteral("Speed"), QStringLiteral("Loop bars…"), QStringLiteral("Play along"),
+     QStringLiteral("Keep the tempo"), QStringLiteral("Play the melody softly"), QStringLiteral("On-time window…")},
     {QStringLiteral("Note names: Do Re Mi"), QStringLiteral("Note names: C D E"),
      QStringLiteral("Middle C: C4 (60)"), QStringLiteral("Middle C: C3 (60)"), QStringLiteral("Hide note names")},
     QStringLiteral("G5: 79"),
@@ -79,8 +81,10 @@ const WindowTexts kEnglish{
 QStringList textsOf(const QList<QAction *> &actions)
 {
     QStringList texts;
-    for (const QAction *action : actions)
-        texts << action->text();
+    for (const QAction *action : actions) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
     return texts;
 }
 

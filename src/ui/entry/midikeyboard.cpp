@@ -1,5 +1,6 @@
 #include "ui/entry/midikeyboard.h"
 
+#include "core/play/UMidi.h"
 #include "ui/settings/appsettings.h"
 #include "ui/settings/languageswitch.h"
 #include "ui/settings/notenamesettings.h"
@@ -123,15 +124,22 @@ void MidiKeyboard::received(const std::vector<unsigned char> &message, Clock::ti
         pedal(message[2]);
 }
 
-void MidiKeyboard::setPlayAlong(std::function<bool(int, bool, Clock::time_point)> take)
+void MidiKeyboard::setPlayAlong(std::function<TThMidi *()> player)
 {
-    playAlong_ = std::move(take);
+    playAlong_ = std::move(player);
+}
+
+TThMidi *MidiKeyboard::playingAlong() const
+{
+    return playAlong_ ? playAlong_() : nullptr;
 }
 
 void MidiKeyboard::keyDown(int pitch, int velocity, Clock::time_point arrived)
 {
-    if (playAlong_ && playAlong_(pitch, true, arrived))
+    if (TThMidi *player = playingAlong()) {
+        player->keyDown(std::uint8_t(pitch), arrived);
         return;
+    }
     held_.insert(pitch);
     sounder_->noteOn(pitch, velocity);
     if (!step_->isOn())
@@ -154,8 +162,10 @@ void MidiKeyboard::keyDown(int pitch, int velocity, Clock::time_point arrived)
 
 void MidiKeyboard::keyUp(int pitch)
 {
-    if (playAlong_ && playAlong_(pitch, false, Clock::now()))
+    if (TThMidi *player = playingAlong()) {
+        player->keyUp(std::uint8_t(pitch));
         return;
+    }
     held_.erase(pitch);
     sounder_->noteOff(pitch);
 }

@@ -17,6 +17,7 @@ class NoteSounder;
 class PortInput;
 class QMenu;
 class StepEntry;
+class TThMidi;
 
 /// A MIDI keyboard as a way into step entry: in step mode a key enters its
 /// pitch, keys struck together (within 40 ms) enter the highest, and the
@@ -40,9 +41,9 @@ public:
     /// Whether a port is being read.
     bool isOpen() const { return input_ != nullptr; }
 
-    /// While `take` returns true for the keys it is given (down or up, and
-    /// when struck), they go there rather than to step entry and the sounder.
-    void setPlayAlong(std::function<bool(int pitch, bool down, std::chrono::steady_clock::time_point struck)> take);
+    /// While `player` gives a play-along's player, the keys go to it (when
+    /// struck) rather than to step entry and the sounder.
+    void setPlayAlong(std::function<TThMidi *()> player);
 
     /// Adds 「MIDI入力」 to `menu`: none and every port there is now.
     void addMenu(QMenu *menu);
@@ -57,13 +58,15 @@ private:
     void received(const std::vector<unsigned char> &message, Clock::time_point arrived);
     void keyDown(int pitch, int velocity, Clock::time_point arrived);
     void keyUp(int pitch);
+    /// The play-along's player that takes the keys now, or null.
+    TThMidi *playingAlong() const;
     void pedal(int value);
     void enterChord();
     void checkPort();
 
     StepEntry *step_;
     NoteSounder *sounder_;
-    std::function<bool(int, bool, Clock::time_point)> playAlong_;
+    std::function<TThMidi *()> playAlong_;
     QSettings settings_;
     std::unique_ptr<PortInput> input_;
     QTimer chordTimer_;

@@ -96,7 +96,8 @@ void PracticeMenu::setSpeed(int percent)
 QMenu *PracticeMenu::addSpeedMenu(QWidget *panel)
 {
     panel->addAction(separator(this));
-    auto *menu = new QMenu(panel);
+    // The window's, not the panel's: the panel's children are its drawing.
+    auto *menu = new QMenu(panel->window());
     slower_ = menu->addAction(QString());
     faster_ = menu->addAction(QString());
     const std::array keys{std::tuple{slower_, Qt::Key_F7, -kSpeedStep}, std::tuple{faster_, Qt::Key_F8, kSpeedStep}};

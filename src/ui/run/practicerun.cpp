@@ -48,16 +48,7 @@ PracticeRun::PracticeRun(ScoreEditor *area, PianoRoll *roll, PracticeMenu *menu,
 void PracticeRun::takeKeysFrom(MidiKeyboard *keyboard, StepEntry *step)
 {
     const auto playingAlong = [this] { return mode_ != PlayAlong::Off ? player_ : nullptr; };
-    keyboard->setPlayAlong([playingAlong](int pitch, bool down, auto struck) {
-        TThMidi *player = playingAlong();
-        if (!player)
-            return false;
-        if (down)
-            player->keyDown(std::uint8_t(pitch), struck);
-        else
-            player->keyUp(std::uint8_t(pitch));
-        return true;
-    });
+    keyboard->setPlayAlong(playingAlong);
     new PlayAlongKeys(window_, step, playingAlong);
 }
 
