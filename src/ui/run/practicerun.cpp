@@ -7,7 +7,7 @@
 #include "ui/editor/scoreeditor.h"
 #include "ui/entry/midikeyboard.h"
 #include "ui/entry/playalongkeys.h"
-#include "ui/entry/playalongview.h"
+#include "ui/run/playalongview.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/run/caretscope.h"
 #include "ui/run/loopedits.h"

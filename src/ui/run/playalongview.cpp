@@ -1,4 +1,4 @@
-#include "ui/entry/playalongview.h"
+#include "ui/run/playalongview.h"
 
 #include "ui/run/runstatus.h"
 
