@@ -244,6 +244,8 @@ void TestWindowPracticeModes::loopBars_data()
 
     QTest::newRow("bar 2 of four beats") << "2" << 5 << 6;
     QTest::newRow("bars 1-2, typed full-width") << "１－２" << 1 << 6;
+    QTest::newRow("not bar numbers") << "five" << -1 << -1;
+    QTest::newRow("bars without a note") << "9-12" << -1 << -1;
 }
 
 // ループ… takes bar numbers, selects their lines and loops them; what is
