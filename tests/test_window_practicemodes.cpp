@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include <memory>
@@ -157,6 +158,12 @@ void TestWindowPracticeModes::speedKeys()
     key(Qt::Key_F7);
     QCOMPARE(status()->text(), QStringLiteral("速度 95 %"));
     QVERIFY(status()->isVisible());
+    // Above the horizontal scroll bar, which a long line brings.
+    memo()->setPlainText(QStringLiteral("60,12 ").repeated(40));
+    QTRY_VERIFY(memo()->horizontalScrollBar()->isVisible());
+    QTRY_COMPARE(status()->geometry().bottom() + 1 + 3, memo()->viewport()->geometry().bottom() + 1);
+    memo()->clear();
+    memo()->document()->setModified(false);
     for (int i = 0; i < 20; ++i)
         key(Qt::Key_F7);
     QCOMPARE(status()->text(), QStringLiteral("速度 50 %"));

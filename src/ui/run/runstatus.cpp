@@ -3,6 +3,7 @@
 #include "core/play/tickgrid.h"
 #include "ui/settings/languageswitch.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 
 namespace {
@@ -11,14 +12,17 @@ constexpr int kMargin = 3;
 
 } // namespace
 
-RunStatus::RunStatus(QWidget *area)
+RunStatus::RunStatus(QAbstractScrollArea *area)
     : QLabel(area)
+    , area_(area)
     , speed_(kNormalSpeed)
 {
     setObjectName(QStringLiteral("runStatus"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("background: #37474f; color: white; padding: 2px 4px;"));
-    area->installEventFilter(this);
+    // Above the bottom of the viewport, where the scroll bar cannot cover
+    // the line; the viewport resizes when a scroll bar comes or goes.
+    area->viewport()->installEventFilter(this);
     whenLanguageChanges(this, [this] { showText(); });
     showText();
 }
@@ -37,7 +41,7 @@ void RunStatus::setPlayAlong(const QString &text)
 
 bool RunStatus::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parent() && event->type() == QEvent::Resize)
+    if (watched == area_->viewport() && event->type() == QEvent::Resize)
         showText();
     return false;
 }
@@ -52,7 +56,7 @@ void RunStatus::showText()
     setText(parts.join(QStringLiteral("　")));
     setVisible(!parts.isEmpty());
     adjustSize();
-    const auto *area = parentWidget();
-    move(kMargin, area->height() - height() - kMargin);
+    const QRect text = area_->viewport()->geometry();
+    move(kMargin, text.bottom() + 1 - height() - kMargin);
     raise();
 }

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+class QAbstractScrollArea;
+
 /// A line in the bottom left corner of the score area for what shapes the
 /// runs: the speed when it is not 100 %, and a play-along's progress or
 /// result. It lets the mouse through to the area.
@@ -9,7 +11,7 @@ class RunStatus : public QLabel
 {
     Q_OBJECT
 public:
-    explicit RunStatus(QWidget *area);
+    explicit RunStatus(QAbstractScrollArea *area);
 
     void setSpeed(int percent);
     /// A play-along's line; empty takes it away.
@@ -21,6 +23,7 @@ protected:
 private:
     void showText();
 
+    QAbstractScrollArea *area_;
     int speed_;
     QString playAlong_;
 };
