@@ -441,6 +441,8 @@ private slots:
         QTest::newRow("--import to a full disk") << "--import in.mml > /dev/full" << 1 << full;
         QTest::newRow("--export-midi - to a full disk")
             << "--export-midi - score.txt > /dev/full" << 1 << "standard output: No space left on device";
+        QTest::newRow("--help to a full disk") << "--help > /dev/full" << 1 << full;
+        QTest::newRow("--version to a full disk") << "--version > /dev/full" << 1 << full;
         const QString folder = QStringLiteral("Cannot read standard input: Is a directory");
         QTest::newRow("--fix of a folder") << "--fix - < ." << 2 << folder;
         QTest::newRow("--lint of a folder") << "--lint - < ." << 2 << folder;

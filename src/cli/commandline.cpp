@@ -3,6 +3,7 @@
 #include "cli/import.h"
 #include "cli/fix.h"
 #include "cli/lint.h"
+#include "cli/standardstreams.h"
 #include "core/language.h"
 #include "core/files/filename.h"
 #include "core/files/scorefile.h"
@@ -141,10 +142,19 @@ int runCommandLine(int argc, char **argv)
         printError(parser.errorText());
         return 2;
     }
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    // Written here rather than by the parser, which exits 0 whether or not
+    // the text arrived (`velmora --help > /dev/full`).
+    const bool help = parser.isSet(QStringLiteral("help"));
+    if (help || parser.isSet(QStringLiteral("version"))) {
+        const QString version =
+            QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+        const QString text = help ? parser.helpText() : version + QLatin1Char('\n');
+        QString reason;
+        if (writeStandardOutput(text.toLocal8Bit(), reason))
+            return 0;
+        printError(standardOutputError(reason));
+        return 1;
+    }
     const std::vector<Action> table = actions();
     const Action *action = oneAction(parser, table);
     return action ? action->run(parser) : 2;
