@@ -96,7 +96,7 @@ void TestPlayAlong::keysWaitInOrder()
     QVERIFY(!input.next(Clock::now() + milliseconds(5)));
     std::thread striker([&input] {
         for (std::uint8_t pitch = 60; pitch < 70; ++pitch)
-            input.press(pitch);
+            input.press({pitch, Clock::now()});
     });
     for (std::uint8_t pitch = 60; pitch < 70; ++pitch) {
         const std::optional<PlayedKey> key = input.next(Clock::now() + std::chrono::seconds(20));
@@ -104,7 +104,7 @@ void TestPlayAlong::keysWaitInOrder()
         QCOMPARE(key->pitch, pitch);
     }
     striker.join();
-    input.press(72);
+    input.press({72, Clock::now()});
     QCOMPARE(input.takeAll().size(), std::size_t(1));
     QVERIFY(input.takeAll().empty());
 }

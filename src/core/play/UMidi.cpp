@@ -15,7 +15,6 @@ namespace {
 constexpr std::uint8_t kProgramChange = 12;
 constexpr std::uint8_t kNoteOn = 9;
 constexpr std::uint8_t kChannel = 0;
-constexpr std::uint8_t kVelocity = 127;
 constexpr double kSwingAngle = 25.0;
 constexpr std::uint8_t kPercussionChannel = 9;
 constexpr std::uint8_t kClickKit = 0; // General MIDI's standard kit
@@ -51,9 +50,9 @@ std::uint32_t programChangeWord(std::uint8_t program)
     return MakeShortMsg(kProgramChange, kChannel, program, 0);
 }
 
-std::uint32_t noteStartWord(std::uint8_t pitch)
+std::uint32_t noteStartWord(std::uint8_t pitch, std::uint8_t velocity)
 {
-    return MakeShortMsg(kNoteOn, kChannel, pitch, kVelocity);
+    return MakeShortMsg(kNoteOn, kChannel, pitch, velocity);
 }
 
 std::uint32_t noteStopWord(std::uint8_t pitch)
@@ -199,17 +198,11 @@ void TThMidi::sendEntry(std::chrono::steady_clock::time_point due, std::optional
     const auto send = [this, due](std::uint32_t word) { MidiOut->shortMsgAt(word, due); };
     if (stopFirst)
         send(noteStopWord(*stopFirst));
-    if (options.playAlong != PlayAlong::Tempo) {
+    if (options.playAlong != PlayAlong::Tempo)
         sendEntryWords(onp, std::size_t(ftm), send);
-        return;
-    }
     // At the tempo the keys are the user's: the melody is silent, or soft.
-    if (!options.quietMelody)
-        return;
-    if (ftm > 0)
-        send(noteStopWord(onp[ftm - 1].g));
-    if (onp[ftm].g != 0)
-        send(MakeShortMsg(kNoteOn, kChannel, onp[ftm].g, kQuietVelocity));
+    else if (options.quietMelody)
+        sendEntryWords(onp, std::size_t(ftm), send, kQuietVelocity);
 }
 
 bool TThMidi::awaitKey(std::uint8_t pitch)

@@ -27,22 +27,25 @@ using TaOnp = std::vector<TOnp>;
 /// Packs a short message: cmd * 16 + ch, then d1, then d2 in the next bytes.
 std::uint32_t MakeShortMsg(std::uint8_t cmd, std::uint8_t ch, std::uint8_t d1, std::uint8_t d2);
 
+/// How hard a run's notes are struck.
+constexpr std::uint8_t kFullVelocity = 127;
+
 /// The words a run sends, all on channel 0.
 std::uint32_t programChangeWord(std::uint8_t program);
-std::uint32_t noteStartWord(std::uint8_t pitch);
+std::uint32_t noteStartWord(std::uint8_t pitch, std::uint8_t velocity = kFullVelocity);
 /// A Note On with velocity 0.
 std::uint32_t noteStopWord(std::uint8_t pitch);
 
 /// Hands `send` the words that begin entry `index` of `score`, in order: the
-/// Note stop of the entry before (a rest's too), then its own Note start
-/// unless it is a rest.
+/// Note stop of the entry before (a rest's too), then its own Note start at
+/// `velocity` unless it is a rest.
 template<typename Send>
-void sendEntryWords(const TaOnp &score, std::size_t index, Send &&send)
+void sendEntryWords(const TaOnp &score, std::size_t index, Send &&send, std::uint8_t velocity = kFullVelocity)
 {
     if (index > 0)
         send(noteStopWord(score[index - 1].g));
     if (score[index].g != 0)
-        send(noteStartWord(score[index].g));
+        send(noteStartWord(score[index].g, velocity));
 }
 
 /// Plays one score on its own thread, then frees itself.

@@ -28,7 +28,6 @@ class KeyInput
 public:
     using Clock = std::chrono::steady_clock;
 
-    void press(std::uint8_t pitch) { press(PlayedKey{pitch, Clock::now()}); }
     void press(PlayedKey key);
     /// The oldest key not yet taken, waiting for one until `until` at most.
     std::optional<PlayedKey> next(Clock::time_point until);

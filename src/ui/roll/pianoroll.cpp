@@ -122,6 +122,9 @@ void PianoRoll::nextPass(const std::vector<qsizetype> &entryLines)
 
 void PianoRoll::setPlayMarks(std::vector<PlayMark> marks)
 {
+    // A play-along hands the same marks over and over while it waits.
+    if (marks == marks_)
+        return;
     marks_ = std::move(marks);
     viewport()->update();
 }

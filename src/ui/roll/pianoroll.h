@@ -47,6 +47,11 @@ public:
         qsizetype line;
         Kind kind;
         int value; ///< the key's pitch, or the note's offset in ms
+
+        bool operator==(const PlayMark &other) const
+        {
+            return line == other.line && kind == other.kind && value == other.value;
+        }
     };
     /// Shows `marks` until the next ones; none takes them away.
     void setPlayMarks(std::vector<PlayMark> marks);

@@ -18,13 +18,17 @@ std::optional<LineSpan> selectedLines(const QPlainTextEdit &memo)
     return span;
 }
 
+QTextCursor linesCursor(QTextDocument *document, LineSpan lines)
+{
+    const QTextBlock last = document->findBlockByNumber(int(lines.last));
+    QTextCursor cursor(document->findBlockByNumber(int(lines.first)));
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
 void selectLines(QPlainTextEdit &memo, LineSpan lines)
 {
-    const QTextDocument *document = memo.document();
-    const QTextBlock last = document->findBlockByNumber(int(lines.last));
-    QTextCursor selection(document->findBlockByNumber(int(lines.first)));
-    selection.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-    memo.setTextCursor(selection);
+    memo.setTextCursor(linesCursor(memo.document(), lines));
 }
 
 RunScope runScopeAtCaret(const QPlainTextEdit &memo, const QStringList &lines)

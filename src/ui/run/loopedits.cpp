@@ -1,6 +1,7 @@
 #include "ui/run/loopedits.h"
 
 #include "ui/document/scoredocument.h"
+#include "ui/run/caretscope.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -17,11 +18,7 @@ LoopEdits::LoopEdits(QPlainTextEdit *area, QObject *parent)
 
 void LoopEdits::watch(TThMidi *player, LineSpan span, TaOnp entries)
 {
-    const QTextDocument *document = area_->document();
-    const QTextBlock last = document->findBlockByNumber(int(span.last));
-    span_ = QTextCursor(area_->document());
-    span_.setPosition(document->findBlockByNumber(int(span.first)).position());
-    span_.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    span_ = linesCursor(area_->document(), span);
     player_ = player;
     entries_ = std::move(entries);
 }
