@@ -79,6 +79,7 @@ private slots:
     void openedScoreSetsTempoAndInstrument_data();
     void openedScoreSetsTempoAndInstrument();
     void workingScoreAndItsRestoreSetThem();
+    void backToTheWorkingScoreSetsThem();
     void settledTempoRewritesItsLine();
     void chosenInstrumentRewritesItsLine();
     void menuItemWritesBothLines_data();
@@ -1047,6 +1048,23 @@ void TestWindowDocument::workingScoreAndItsRestoreSetThem()
     // No instrument line: the start value.
     QCOMPARE(instruments(*started)->currentIndex(), 66);
     QVERIFY(started->close());
+}
+
+// Going back to the working score from a named file follows its lines too.
+void TestWindowDocument::backToTheWorkingScoreSetsThem()
+{
+    write(workingPath(), "tempo 96\ninstrument 73\n48,12\n");
+    write(named("tune.txt"), "tempo 150\n60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    form.openScore(named("tune.txt"));
+    QCOMPARE(tempoBar(form)->value(), 150.0);
+    form.findChild<ScoreDocument *>()->workingScoreAction()->trigger();
+    QCOMPARE(memo(form)->toPlainText(), QStringLiteral("tempo 96\ninstrument 73\n48,12\n"));
+    QCOMPARE(tempoBar(form)->value(), 96.0);
+    QCOMPARE(instruments(form)->currentIndex(), 73);
+    QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+    QVERIFY(!form.isWindowModified());
 }
 
 void TestWindowDocument::settledTempoRewritesItsLine()

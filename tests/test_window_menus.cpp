@@ -1,6 +1,7 @@
 #include "core/language.h"
 #include "midi/recordout.h"
 #include "ui/importexport/exportmenu.h"
+#include "ui/settings/appsettings.h"
 #include "ui/settings/languageswitch.h"
 #include "ui/window/UMain.h"
 #include "ui/menus/helpwindows.h"
@@ -73,6 +74,7 @@ private slots:
     void menuBarItems();
     void contextMenuShowsTheMenuBarsActions();
     void enabledStateFollowsTheWindow();
+    void recentFilesFollowTheFilesOpened();
     void menuBarStandsAboveTheDesignedArea();
     void f10AndAltLetterOpenTheMenus_data();
     void f10AndAltLetterOpenTheMenus();
@@ -276,6 +278,27 @@ void TestWindowMenus::enabledStateFollowsTheWindow()
     QVERIFY(enabled(zoom));
     QTest::keyClick(form.get(), Qt::Key_F6);
     QVERIFY(!enabled(zoom));
+}
+
+// A file opened after the start reaches the bar's list, which was empty and
+// shut: the list is refilled as ファイル opens.
+void TestWindowMenus::recentFilesFollowTheFilesOpened()
+{
+    form.reset();
+    appSettings().remove(QStringLiteral("recentFiles"));
+    init();
+    const QStringList recent{"ファイル(F)", "最近使ったファイル"};
+    QVERIFY(!menuItem(bar(), recent)->isEnabled());
+    const QString path = home.filePath(QStringLiteral("melody.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("60,12\n");
+    file.close();
+    form->openScore(path);
+    emit menuItem(bar(), {"ファイル(F)"})->menu()->aboutToShow();
+    QVERIFY(menuItem(bar(), recent)->isEnabled());
+    QCOMPARE(menuItem(bar(), recent)->menu()->actions().size(), 1);
+    QCOMPARE(menuItem(bar(), recent)->menu()->actions().constFirst()->text(), QStringLiteral("melody.txt"));
 }
 
 void TestWindowMenus::menuBarStandsAboveTheDesignedArea()

@@ -13,17 +13,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 namespace {
-
-void printError(const QString &message)
-{
-    std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
-}
 
 const QString lintOption = QStringLiteral("lint");
 

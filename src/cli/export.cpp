@@ -1,6 +1,7 @@
 #include "cli/export.h"
 
 #include "cli/scoreinput.h"
+#include "cli/standardstreams.h"
 #include "core/importexport/scoreexport.h"
 #include "core/score/scoresettings.h"
 #include "core/score/scoretext.h"
@@ -22,11 +23,6 @@ const QString wavOption = QStringLiteral("export-wav");
 const QString tempoOption = QStringLiteral("tempo");
 const QString instrumentOption = QStringLiteral("instrument");
 const QString forceOption = QStringLiteral("force");
-
-void printError(const QString &message)
-{
-    std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
-}
 
 // A whole decimal number within [lowest, highest], or nothing.
 std::optional<int> wholeNumber(const QString &text, int lowest, int highest)

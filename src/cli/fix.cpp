@@ -17,11 +17,6 @@ namespace {
 const QString actionOption = QStringLiteral("fix");
 const QString inPlaceOption = QStringLiteral("in-place");
 
-void printError(const QString &message)
-{
-    std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
-}
-
 // Whether standard input is a pipe or a file, which a user may have meant
 // to be read.
 bool pipedInput()

@@ -21,21 +21,10 @@ const QString channelOption = QStringLiteral("channel");
 const QString dialectOption = QStringLiteral("dialect");
 const QString lowestOption = QStringLiteral("lowest");
 
-void print(std::FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-}
-
 // "1 note", "2 notes".
 QString counted(qsizetype count, const char *thing)
 {
     return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(thing)).arg(count == 1 ? "" : "s");
-}
-
-void printError(const QString &message)
-{
-    print(stderr, QStringLiteral("velmora: %1\n").arg(message));
 }
 
 // What the command line asked for besides the input.

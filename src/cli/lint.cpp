@@ -12,12 +12,6 @@
 
 namespace {
 
-void print(std::FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-}
-
 // The settings that count, each with its line: "tempo 96 (line 1), time 3/4 (line 3)".
 QString settingsRead(const ScoreSettings &settings)
 {
@@ -43,7 +37,7 @@ int runLint(const QString &file)
 {
     const ScoreInput input = readScoreInput(file);
     if (!input.error.isEmpty()) {
-        print(stderr, QStringLiteral("velmora: %1\n").arg(input.error));
+        printError(input.error);
         return 2;
     }
 
@@ -83,7 +77,7 @@ int runLint(const QString &file)
                .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
     QString reason;
     if (!writeStandardOutput(out.toUtf8(), reason)) {
-        print(stderr, QStringLiteral("velmora: %1\n").arg(standardOutputError(reason)));
+        printError(standardOutputError(reason));
         return 1;
     }
     return warnings > 0 ? 1 : 0;

@@ -43,6 +43,17 @@ bool writeStandardOutput(const QByteArray &bytes, QString &reason)
     return false;
 }
 
+void print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+void printError(const QString &message)
+{
+    print(stderr, QStringLiteral("velmora: %1\n").arg(message));
+}
+
 QString standardOutputError(const QString &reason)
 {
     return QStringLiteral("cannot write to standard output: %1").arg(reason);

@@ -55,9 +55,6 @@ public:
 
     const QString &path() const { return m_path; }
 
-    /// The text an earlier run kept in this file, as read() above.
-    std::optional<QString> read(QString &error) const { return read(m_path, error); }
-
     /// The text has changed: it is kept at most `kPause` after the first
     /// change not yet kept, however many follow.
     void changed();

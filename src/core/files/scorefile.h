@@ -62,9 +62,10 @@ struct Rewrite
 /// ending in CR LF or in its first break's kind gets one more, empty, line.
 DecodedScore decodeScore(const QByteArray &bytes);
 
-/// Joins the lines by `lineEnd`; UTF-8 (but Utf8Unmarked) and UTF-16 get
-/// their mark. Text without a mark that would not read back unchanged is
-/// written as UTF-8 with its mark instead.
+/// Joins the lines by `lineEnd`, or by the breaks read when `rewrite` keeps
+/// them; UTF-8 (but Utf8Unmarked) and UTF-16 get their mark. Text without a
+/// mark that would not read back unchanged is written as UTF-8 with its mark
+/// instead, unless `rewrite` keeps Windows-31J (see Rewrite).
 EncodedScore encodeScore(const QStringList &lines, ScoreEncoding encoding, LineEnd lineEnd,
                          const Rewrite &rewrite = {});
 

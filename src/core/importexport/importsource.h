@@ -13,7 +13,8 @@ enum class FileKind { Score, Midi, Mml };
 FileKind fileKindOf(const QString &name, const QByteArray &bytes);
 
 /// The kind of the file at `path`, from its name and first bytes. A file
-/// that cannot be read is a score: opening it tells why.
+/// that cannot be read is a score, unless its name says MIDI or MML:
+/// opening it tells why.
 FileKind fileKindAt(const QString &path);
 
 /// A file to import, read: a MIDI file's notes or MML text (a file that is

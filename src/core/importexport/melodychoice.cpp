@@ -184,7 +184,6 @@ std::optional<MidiSource> topVoiceOfAll(const std::vector<MidiSource> &sources)
     for (const std::size_t i : all.parts) {
         const MidiSource &part = sources[i];
         all.notes.insert(all.notes.end(), part.notes.begin(), part.notes.end());
-        all.end = std::max(all.end, part.end);
         if (all.program < 0)
             all.program = part.program;
     }

@@ -113,7 +113,6 @@ struct ChannelNotes {
 struct TrackContent {
     QString name;
     std::array<ChannelNotes, kChannels> channels;
-    std::int64_t end = 0;
 };
 
 TrackContent readTrack(ByteReader &in, MidiFileContent &content)
@@ -177,7 +176,6 @@ TrackContent readTrack(ByteReader &in, MidiFileContent &content)
             channel.program = first;
         }
     }
-    track.end = tick;
     for (ChannelNotes &channel : track.channels) {
         for (int pitch = 0; pitch < kPitches; ++pitch) {
             for (const std::int64_t start : channel.sounding[pitch])
@@ -260,7 +258,6 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
             source.name = track.name;
             source.program = notes.program;
             source.notes = std::move(notes.notes);
-            source.end = track.end;
             describeNotes(source);
             content.sources.push_back(std::move(source));
         }

@@ -28,7 +28,6 @@ struct MidiSource {
     QString name;    ///< the track's name, empty when it has none
     int program = -1; ///< the first Program Change for it, -1 when there is none
     std::vector<SourceNote> notes; ///< in file ticks, in onset order
-    std::int64_t end = 0;          ///< the track's end, in file ticks
     int lowest = 0;
     int highest = 0;
     int overlaps = 0; ///< onsets while another of its notes still sounds

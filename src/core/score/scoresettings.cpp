@@ -4,8 +4,6 @@
 #include "core/play/tickgrid.h"
 #include "core/score/scoretext.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>

@@ -132,11 +132,8 @@ bool ScoreDocument::open(const QString &path)
         return false;
     ScoreFile file(absolute);
     QStringList lines;
-    QString error;
-    if (file.exists() && !file.load(lines, error)) {
-        tell(tr("楽譜を開けませんでした。"), error);
+    if (!readOrTell(file, lines, tr("楽譜を開けませんでした。")))
         return false;
-    }
     take(file, lines);
     return true;
 }
@@ -164,23 +161,12 @@ bool ScoreDocument::openWorkingScore()
         return false;
     ScoreFile file(ScoreFile::defaultPath());
     QStringList lines;
-    QString error;
-    if (file.exists() && !file.load(lines, error)) {
-        tell(tr("楽譜を開けませんでした。"), error);
+    if (!readOrTell(file, lines, tr("楽譜を開けませんでした。")))
         return false;
-    }
     // Never saved yet: the sample, as at the first start.
     if (!file.exists())
         lines = sampleScoreLines();
-    file_ = file;
-    named_ = false;
-    seen_ = {};
-    watch_->watch(file_.path());
-    window_->setWindowTitle(appTitle_);
-    window_->setWindowModified(false);
-    showSaved(lines);
-    area_->moveCursor(QTextCursor::Start);
-    emit pathChanged(QString());
+    take(file, lines, false);
     return true;
 }
 
@@ -304,11 +290,8 @@ bool ScoreDocument::restore(const QString &path, const QString &text)
     if (!path.isEmpty()) {
         ScoreFile file(path);
         QStringList lines;
-        QString error;
-        if (file.exists() && !file.load(lines, error)) {
-            tell(tr("復元する楽譜のファイルを開けませんでした。"), error);
+        if (!readOrTell(file, lines, tr("復元する楽譜のファイルを開けませんでした。")))
             return false;
-        }
         take(file, lines);
     }
     area_->setPlainText(text);
@@ -345,19 +328,29 @@ void ScoreDocument::fillRecentMenu(QMenu *recent)
     }
 }
 
-void ScoreDocument::take(const ScoreFile &file, const QStringList &lines)
+bool ScoreDocument::readOrTell(ScoreFile &file, QStringList &lines, const QString &failure)
+{
+    QString error;
+    if (file.exists() && !file.load(lines, error)) {
+        tell(failure, error);
+        return false;
+    }
+    return true;
+}
+
+void ScoreDocument::take(const ScoreFile &file, const QStringList &lines, bool named)
 {
     file_ = file;
-    named_ = true;
+    named_ = named;
     seen_ = {};
     watch_->watch(file_.path());
     // The title first: the new text marks the window modified or not.
     showTitle();
     showSaved(lines);
     area_->moveCursor(QTextCursor::Start);
-    if (!isUntitled())
+    if (named_ && !isUntitled())
         recent_.add(file_.path());
-    emit pathChanged(file_.path());
+    emit pathChanged(named_ ? file_.path() : QString());
     emit opened();
 }
 
@@ -429,6 +422,12 @@ QString ScoreDocument::fileName() const
 
 void ScoreDocument::showTitle()
 {
+    // The working score's title is the program's alone: its edits are kept at close.
+    if (!named_) {
+        window_->setWindowTitle(appTitle_);
+        window_->setWindowModified(false);
+        return;
+    }
     // Qt shows the modified mark in place of [*].
     window_->setWindowTitle(QStringLiteral("%1[*] - %2").arg(fileName(), appTitle_));
 }

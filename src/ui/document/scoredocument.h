@@ -29,9 +29,9 @@ QString textOf(const QPlainTextEdit &area);
 /// The score the window works on: the working score, kept between runs
 /// without a name, or a file the user named. Holds its file, with the
 /// encoding and line ends it was read with, tells whether the area has
-/// unsaved edits, and shows both in the window's title. Its items (open,
-/// save, save as, recent files) go into the area's menu, their keys work
-/// from any control of the window. It watches its file: a change made by
+/// unsaved edits, and shows both in the window's title. Its items (new,
+/// open, recent files, save, save as, the working score) go into the menu
+/// bar and the area's menu, their keys work from any control of the window. It watches its file: a change made by
 /// another program is read at once when the area has no unsaved edits, and
 /// otherwise weighed before the next save.
 class ScoreDocument : public QObject
@@ -127,8 +127,11 @@ signals:
     void importRequested(const QString &path);
 
 private:
-    /// Makes `file` the document, with `lines` in the area.
-    void take(const ScoreFile &file, const QStringList &lines);
+    /// Reads `file`'s lines, none while it does not exist; false, after
+    /// telling `failure` and why, when it cannot be read.
+    bool readOrTell(ScoreFile &file, QStringList &lines, const QString &failure);
+    /// Makes `file` the document, named or the working score, with `lines` in the area.
+    void take(const ScoreFile &file, const QStringList &lines, bool named = true);
     /// Puts `lines` in the area as the document's saved text.
     void showSaved(const QStringList &lines);
     bool saveNamed();

@@ -20,7 +20,7 @@ class QTextCursor;
 void insertLines(QTextCursor &cursor, const QString &lines);
 
 /// Brings a melody from a MIDI file or MML text into the score area: the
-/// context menu's two items, the dialog, and the lines put in as one undo
+/// two items (in the context menu and the menu bar), the dialog, and the lines put in as one undo
 /// step. Pasting text that is plainly MML offers the import instead. Lives
 /// as long as the area.
 class ScoreImporter : public QObject

@@ -68,7 +68,9 @@ void WindowMenus::fillMenuBar()
     file_ = addMenu();
     file_->addActions({p.document->newAction(), p.document->openAction()});
     recent_ = file_->addMenu(QString());
-    connect(recent_, &QMenu::aboutToShow, this, [this] { parts_.document->fillRecentMenu(recent_); });
+    // Refilled as ファイル opens, not as the list itself does: Qt never opens
+    // a disabled submenu, so a list empty at first would stay shut.
+    connect(file_, &QMenu::aboutToShow, this, [this] { parts_.document->fillRecentMenu(recent_); });
     // Built now too, so that the item is disabled when there is nothing to show.
     p.document->fillRecentMenu(recent_);
     file_->addActions({p.document->saveAction(), p.document->saveAsAction()});

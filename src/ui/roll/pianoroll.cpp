@@ -27,8 +27,8 @@ constexpr int kRowPadding = 2;       // rows shown beyond the lowest and highest
 constexpr int kEmptyTop = 72;        // rows an empty score shows
 constexpr int kEmptyBottom = 48;
 constexpr double kEdgeGrip = 4;      // pixels inside a bar's right edge that take its length
-constexpr double kZoomStep = 1.25;
-constexpr double kMinLabelHeight = 9;  // one wheel notch or key press
+constexpr double kZoomStep = 1.25;      // one wheel notch or key press
+constexpr double kMinLabelHeight = 9;  // the shortest row that gets its own name
 const QString kRowHeightKey = QStringLiteral("pianoRoll/rowHeight");
 const QString kTickWidthKey = QStringLiteral("pianoRoll/tickWidth");
 // Less than the platform's drag distance: a tick is only a few pixels wide.
@@ -351,7 +351,7 @@ void PianoRoll::poll()
         latency_ = defaultMidiLatency();
         latencyAge_.start();
     }
-    if (const std::int32_t taken = player_->passesTaken(); taken != passesTaken_ && synced_) {
+    if (const std::int32_t taken = player_->passesTaken(); taken != passesTaken_) {
         passesTaken_ = taken;
         entryLines_ = nextLines_;
         std::vector<int> lengths;

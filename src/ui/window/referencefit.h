@@ -25,8 +25,6 @@ public:
     ReferenceFit(QWidget *row, QWidget *metronome, QWidget *references, QPlainTextEdit *score);
 
     QAction *toggle() const { return toggle_; }
-    /// Whether the lists are hidden because the window is too narrow for them.
-    bool hiddenForRoom() const { return hiddenForRoom_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

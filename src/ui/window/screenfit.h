@@ -8,7 +8,8 @@ class QWidget;
 /// screen (at 200 % a designed size may not); where it does not, at the
 /// largest size that fits, centred. The window's frame is known only once
 /// the window manager has framed it, so the fit is checked again, frame and
-/// all, when the window is first activated.
+/// all, when the window is first activated; a window that fits but whose
+/// frame then stands off the screen is centred too.
 class ScreenFit : public QObject
 {
     Q_OBJECT
