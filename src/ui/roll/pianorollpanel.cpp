@@ -25,6 +25,7 @@ PianoRollPanel::PianoRollPanel(QPlainTextEdit *text, QBoxLayout *column, QWidget
     , roll_(new PianoRoll(text))
     , toggle_(new QAction(tr("ピアノロール"), this))
     , splitter_(new QSplitter(Qt::Vertical))
+    , settings_(appSettings())
 {
     splitter_->setObjectName(QStringLiteral("rollSplitter"));
     splitter_->setChildrenCollapsible(false);
@@ -34,10 +35,8 @@ PianoRollPanel::PianoRollPanel(QPlainTextEdit *text, QBoxLayout *column, QWidget
     splitter_->setStretchFactor(0, kTextStretch);
     splitter_->setStretchFactor(1, kRollStretch);
     roll_->hide();
-    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-        QSettings settings = appSettings();
-        settings.setValue(kSplitKey, splitter_->saveState());
-    });
+    connect(splitter_, &QSplitter::splitterMoved, this,
+            [this] { settings_.setValue(kSplitKey, splitter_->saveState()); });
 
     toggle_->setCheckable(true);
     toggle_->setShortcut(QKeySequence(Qt::Key_F6));
@@ -55,12 +54,11 @@ PianoRollPanel::PianoRollPanel(QPlainTextEdit *text, QBoxLayout *column, QWidget
             placeSplit();
         for (QAction *zoom : std::as_const(zoom_))
             zoom->setEnabled(shown);
-        QSettings settings = appSettings();
-        settings.setValue(kShownKey, shown);
+        settings_.setValue(kShownKey, shown);
     });
     nameActions();
     whenLanguageChanges(this, [this] { nameActions(); });
-    toggle_->setChecked(appSettings().value(kShownKey, false).toBool());
+    toggle_->setChecked(settings_.value(kShownKey, false).toBool());
 }
 
 void PianoRollPanel::addZoom(QWidget *window, const QList<QKeySequence> &keys, std::function<void()> zoom)
@@ -84,7 +82,7 @@ void PianoRollPanel::nameActions()
 
 void PianoRollPanel::placeSplit()
 {
-    const QByteArray kept = appSettings().value(kSplitKey).toByteArray();
+    const QByteArray kept = settings_.value(kSplitKey).toByteArray();
     if (!kept.isEmpty() && splitter_->restoreState(kept))
         return;
     const int height = splitter_->height();

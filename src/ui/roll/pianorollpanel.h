@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QSettings>
 
 #include <functional>
 
@@ -40,4 +41,7 @@ private:
     QAction *toggle_;
     QSplitter *splitter_;
     QList<QAction *> zoom_;
+    // One for the panel's life: a drag of the splitter sets its place at
+    // every move, and Qt writes the file once the moves have settled.
+    QSettings settings_;
 };
