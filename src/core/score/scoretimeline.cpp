@@ -11,8 +11,9 @@ void ScoreTimeline::replace(qsizetype first, qsizetype removed, const QStringLis
     read.reserve(std::size_t(lines.size()));
     for (const QString &text : lines) {
         const LineReading reading = readLine(text);
-        Line line{reading.entry, reading.makesEntry(), reading.lineClass == LineClass::NoteReadDifferently,
-                  reading.setting && reading.setting->kind == SettingKind::Time && reading.setting->counts()};
+        Line line{reading.entry, reading.makesEntry(), reading.lineClass == LineClass::NoteReadDifferently, {}};
+        if (reading.setting && reading.setting->kind == SettingKind::Time && reading.setting->counts())
+            line.meter = reading.setting->meter;
         count(line, +1);
         read.push_back(line);
     }
@@ -34,12 +35,10 @@ qsizetype ScoreTimeline::firstLineEndingAfter(double tick) const
     return qsizetype(end - (starts_.begin() + 1));
 }
 
-std::optional<qsizetype> ScoreTimeline::firstMeterLine() const
+Meter ScoreTimeline::meter() const
 {
-    const auto found = std::find_if(lines_.begin(), lines_.end(), [](const Line &line) { return line.setsMeter; });
-    if (found == lines_.end())
-        return std::nullopt;
-    return qsizetype(found - lines_.begin());
+    const auto found = std::find_if(lines_.begin(), lines_.end(), [](const Line &line) { return line.meter; });
+    return found == lines_.end() ? Meter{} : *found->meter;
 }
 
 std::optional<std::pair<int, int>> ScoreTimeline::soundingRange() const

@@ -21,7 +21,7 @@ public:
         TOnp entry{0, 0};             ///< valid when makesEntry
         bool makesEntry = false;
         bool readDifferently = false; ///< the entry is not what the text seems to say
-        bool setsMeter = false;       ///< a time signature line that reads
+        std::optional<Meter> meter;   ///< set by a time signature line that reads
         bool sounds() const { return makesEntry && ::sounds(entry); }
     };
 
@@ -36,8 +36,8 @@ public:
     /// The first line whose entry ends after `tick`, or lineCount().
     qsizetype firstLineEndingAfter(double tick) const;
 
-    /// The first line that sets the meter, if one does.
-    std::optional<qsizetype> firstMeterLine() const;
+    /// The meter the first time signature line that reads sets; 4/4 without one.
+    Meter meter() const;
 
     /// The lowest and highest pitch that sounds, if any does.
     std::optional<std::pair<int, int>> soundingRange() const;

@@ -157,7 +157,7 @@ void PianoRoll::linesChanged(int position, int, int added)
     for (QTextBlock block = firstBlock; block.isValid() && block.blockNumber() <= last; block = block.next())
         lines.append(block.text().remove(QChar::Null));
     timeline_.replace(first, replaced, lines);
-    readMeter();
+    meter_ = timeline_.meter();
     updateScrollBars();
     viewport()->update();
 }
@@ -168,20 +168,10 @@ void PianoRoll::readAllLines()
     for (QTextBlock block = text_->document()->begin(); block.isValid(); block = block.next())
         lines.append(block.text().remove(QChar::Null));
     timeline_.replace(0, timeline_.lineCount(), lines);
-    readMeter();
+    meter_ = timeline_.meter();
     synced_ = true;
     updateScrollBars();
     viewport()->update();
-}
-
-void PianoRoll::readMeter()
-{
-    Meter meter;
-    if (const auto line = timeline_.firstMeterLine()) {
-        if (const auto setting = readSettingLine(text_->document()->findBlockByNumber(int(*line)).text()))
-            meter = setting->meter;
-    }
-    meter_ = meter;
 }
 
 void PianoRoll::updateScrollBars()

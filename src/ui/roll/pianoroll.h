@@ -127,7 +127,6 @@ private:
 
     void linesChanged(int position, int removed, int added);
     void readAllLines();
-    void readMeter();
     void updateScrollBars();
     void updateView();
     void caretMoved();
