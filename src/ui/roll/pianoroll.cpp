@@ -174,11 +174,17 @@ void PianoRoll::readAllLines()
     viewport()->update();
 }
 
-void PianoRoll::updateScrollBars()
+std::pair<int, int> PianoRoll::rowRange() const
 {
     const auto range = timeline_.soundingRange();
-    const int top = range ? std::min(127, range->second + kRowPadding) : kEmptyTop;
-    const int bottom = range ? std::max(0, range->first - kRowPadding) : kEmptyBottom;
+    if (!range)
+        return {kEmptyTop, kEmptyBottom};
+    return {std::min(127, range->second + kRowPadding), std::max(0, range->first - kRowPadding)};
+}
+
+void PianoRoll::updateScrollBars()
+{
+    const auto [top, bottom] = rowRange();
     // Keep the rows in view where they were when the range grows or shrinks above them.
     const int shownTop = rangeTop_ - verticalScrollBar()->value();
     rangeTop_ = top;
@@ -252,9 +258,7 @@ void PianoRoll::zoomTime(int steps)
 
 void PianoRoll::fitPitches()
 {
-    const auto range = timeline_.soundingRange();
-    const int top = range ? std::min(127, range->second + kRowPadding) : kEmptyTop;
-    const int bottom = range ? std::max(0, range->first - kRowPadding) : kEmptyBottom;
+    const auto [top, bottom] = rowRange();
     const double fitting = viewport()->height() / double(top - bottom + 1);
     view_.rowHeight = std::clamp(std::min(keptRowHeight_, fitting), kMinRowHeight, kMaxRowHeight);
     updateScrollBars();

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPlainTextEdit;
@@ -127,6 +128,9 @@ private:
 
     void linesChanged(int position, int removed, int added);
     void readAllLines();
+    /// The rows the vertical bar reaches, top and bottom: the notes' and a
+    /// little beyond, or a middle range for a score without notes.
+    std::pair<int, int> rowRange() const;
     void updateScrollBars();
     void updateView();
     void caretMoved();
