@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "cli/standardstreams.h"
 #include "ui/window/UMain.h"
 #include "ui/app/exitsignals.h"
 #include "ui/window/firstpaint.h"
@@ -17,6 +18,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything opens a file that could take a closed stream's number.
+    holdClosedStandardStreams();
     // Before QApplication: these modes must work without a display.
     if (wantsCommandLine(argc, argv))
         return runCommandLine(argc, argv);
@@ -60,9 +63,10 @@ int main(int argc, char *argv[])
         if (!named.isEmpty())
             window->openScore(named);
     });
-    // These signals close the window like the user does, so the text is saved.
+    // These signals close the window, the text saved or kept for the next
+    // start, without a question nobody would answer.
     ExitSignals exitSignals;
-    QObject::connect(&exitSignals, &ExitSignals::received, form.get(), &QWidget::close);
+    QObject::connect(&exitSignals, &ExitSignals::received, form.get(), &TForm1::closeUnattended);
     // The window comes first; the SoundFont then loads in the background.
     afterFirstPaint(form.get(), useMidiOutputFromEnvironment);
     new ScreenFit(form.get());

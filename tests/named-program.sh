@@ -2,7 +2,8 @@
 # A score file named on the command line, against the real program under
 # Xvfb: opened by a fresh start (missing: created by the first save;
 # unreadable: exit code 1, no window), handed by a later start to the running
-# window, which asks about unsaved edits first; a MIDI file named either way
+# window, which asks about unsaved edits first (a SIGTERM asks nothing and
+# keeps them in the recovery file); a MIDI file named either way
 # opens the import dialog; the working score untouched.
 # Usage: named-program.sh VELMORA
 set -euo pipefail
@@ -120,6 +121,18 @@ xdotool key --window "$(window)" ctrl+s
 wait_title "tune.txt - ヴェルモラ"
 printf '60,12\n\n64,12\n67,12' | cmp - "$scores/tune.txt" || fail "an edit saved by the question was lost: $(od -c "$scores/tune.txt")"
 kill -TERM "$app_pid"; expect_exit 0
+working_untouched
+
+note "SIGTERM with unsaved edits (a logout) ends without a question; the edits wait in the recovery file"
+fresh term
+printf '60,12\n' >"$scores/tune.txt"
+start tune.txt; wait_window
+wait_title "tune.txt - ヴェルモラ"
+type_line 64,12
+wait_title "tune.txt* - ヴェルモラ"
+kill -TERM "$app_pid"; expect_exit 0
+printf '60,12\n' | cmp -s - "$scores/tune.txt" || fail "the file changed without a save"
+grep -qaF "64,12" "$XDG_STATE_HOME/velmora/recovery.txt" || fail "the edits are not in the recovery file"
 working_untouched
 
 note "a MIDI file named as FILE opens the window with the import dialog, and so does one a later start hands over"

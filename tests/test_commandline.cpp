@@ -447,6 +447,14 @@ private slots:
         QTest::newRow("--fix of a folder") << "--fix - < ." << 2 << folder;
         QTest::newRow("--lint of a folder") << "--lint - < ." << 2 << folder;
         QTest::newRow("--import of a folder") << "--import - < ." << 2 << "Cannot read <stdin>: Is a directory";
+        // Named as closed, and nothing written into a file that took its number.
+        const QString closed = QStringLiteral("cannot write to standard output: it was closed when the program started");
+        QTest::newRow("--import, standard output closed") << "--import in.mml >&-" << 1 << closed;
+        QTest::newRow("--lint, standard output closed") << "--lint score.txt >&-" << 1 << closed;
+        QTest::newRow("--export-midi -, standard output closed") << "--export-midi - score.txt >&-" << 1 << closed;
+        QTest::newRow("--help, standard output closed") << "--help >&-" << 1 << closed;
+        QTest::newRow("--lint -, standard input closed")
+            << "--lint - <&-" << 2 << "Cannot read standard input: it was closed when the program started";
     }
 
     void standardStreams()
@@ -502,21 +510,46 @@ private slots:
         QVERIFY2(shown.contains("velmora: a MIDI file is not for a terminal"), qPrintable(shown));
     }
 
-    // --force replaces a regular file; a FIFO is written into and stays.
-    void forcedExportIntoFifo()
+    // A FIFO is written into and stays, --force or not: nothing is replaced.
+    void exportIntoFifo_data()
     {
+        QTest::addColumn<QStringList>("force");
+        QTest::newRow("--force") << QStringList{"--force"};
+        QTest::newRow("without --force") << QStringList();
+    }
+
+    void exportIntoFifo()
+    {
+        QFETCH(QStringList, force);
         const QString fifo = dataHome.filePath(QStringLiteral("out.fifo"));
+        QFile::remove(fifo);
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         QProcess reader;
         reader.start(QStringLiteral("cat"), {fifo});
         QVERIFY(reader.waitForStarted());
-        const Result result = run({"--export-midi", "out.fifo", "--force", "-"}, "60,12\n");
+        const Result result = run(QStringList{"--export-midi", "out.fifo", "-"} + force, "60,12\n");
         QVERIFY(reader.waitForFinished(30000));
         QCOMPARE(result.exitCode, 0);
         QVERIFY(reader.readAllStandardOutput().startsWith("MThd"));
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
         QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    // A character device is written into as a stream, as a FIFO is.
+    void exportIntoDevice_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("MIDI") << "--export-midi";
+        QTest::newRow("WAV") << "--export-wav";
+    }
+
+    void exportIntoDevice()
+    {
+        QFETCH(QString, option);
+        const Result result = run({option, "/dev/null", "-"}, "60,12\n");
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+        QCOMPARE(result.exitCode, 0);
     }
 
     // A score with nothing to fix is not rewritten.
@@ -783,6 +816,19 @@ private slots:
         QTest::newRow("MML too long") << QStringList{"--import", "-"} << QByteArray()
                                       << QByteArray("T120 [c%100000]499999") << 1 << "<lines not compared>"
                                       << "<stdin>: cut at the most one import makes (100000 lines, 432000 ticks)";
+        // Shown with their control characters made visible, never sent to the terminal.
+        QTest::newRow("control bytes in a track's name")
+            << QStringList{"--import", "in.mid"}
+            << file(1, 96, {meta(0, 0x03, QByteArray("\x1b[31mLead\n\0", 11)) + on(0, 72) + off(96, 72),
+                            on(0, 60, 1) + off(96, 60, 1)})
+            << QByteArray() << 1 << "72,12\n" << QStringLiteral("track 1, channel 1 \"␛[31mLead␊␀\": 1 note");
+        QTest::newRow("control bytes in skipped MML") << QStringList{"--import", "-"} << QByteArray()
+                                                      << QByteArray("c\n#\x1b[2J\x07") << 1 << "60,12\n"
+                                                      << QStringLiteral("<stdin>:2:1: skipped: #␛[2J␇");
+        QTest::newRow("MML loop past the cap")
+            << QStringList{"--import", "-"} << QByteArray() << "c [r16" + QByteArray(" l4").repeated(9) + "]1000000 d"
+            << 1 << "<lines not compared>"
+            << "<stdin>:1:3: loop expanded only up to a cap, read on after it: [r16 l4 l4 l4 l4 l4 l4 l4 l4 l4]1000000";
         QTest::newRow("unreadable") << QStringList{"--import", "missing.mid"} << QByteArray() << QByteArray() << 2
                                     << "" << "Cannot read missing.mid";
         QTest::newRow("truncated MIDI") << QStringList{"--import", "in.mid"} << melody.chopped(4) << QByteArray()
@@ -834,6 +880,7 @@ private slots:
         if (out != QLatin1String("<lines not compared>"))
             QCOMPARE(result.out, out);
         QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
+        QVERIFY(!result.err.contains(QChar(0x1b)) && !result.err.contains(QChar::Null));
         QFile::remove(dataHome.filePath(name));
     }
 

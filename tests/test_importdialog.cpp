@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -311,6 +312,36 @@ private slots:
                                          << false;
         QTest::newRow("too long") << QStringLiteral("T120 [c%100000]499999")
                                   << QStringLiteral("読み込める上限（100000行、432000ティック）で打ち切りました") << true;
+        QTest::newRow("a loop past the cap")
+            << "c [r16" + QStringLiteral(" l4").repeated(9) + "]1000000 d"
+            << QStringLiteral("1行 3桁: 繰り返し「[r16 l4 l4 l4 l4 l4 l4 l4 l4 l4]1000000」は上限までしか展開せず、"
+                              "その後から読み続けました")
+            << true;
+    }
+
+    // Names and texts from the file are shown with their control characters
+    // made visible, and nothing in them is read as markup.
+    void controlCharactersShown()
+    {
+        const QByteArray name("\x1b[31mLead\n\0\x7f", 12);
+        QFile fixture(path("controls.mid"));
+        QVERIFY(fixture.open(QIODevice::WriteOnly));
+        fixture.write(file(1, 96, {meta(0, 0x03, name) + on(0, 72) + off(96, 72), on(0, 60, 1) + off(96, 60, 1)}));
+        fixture.close();
+        ImportDialog *midi = importer_->openFile(path("controls.mid"));
+        QVERIFY(midi);
+        QCOMPARE(midi->findChild<QTreeWidget *>()->topLevelItem(0)->text(2), QStringLiteral("␛[31mLead␊␀␡"));
+        midi->reject();
+
+        ImportDialog *mml = importer_->openMml(QStringLiteral("MML"), QStringLiteral("c\n#\x1b[2J<b>x</b>"));
+        QVERIFY(mml);
+        QVERIFY2(mml->reportText().contains(QStringLiteral("2行 1桁: 「#␛[2J<b>x</b>」を読み飛ばしました")),
+                 qPrintable(mml->reportText()));
+        for (const QLabel *label : mml->findChildren<QLabel *>()) {
+            if (label->text() == mml->reportText())
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+        mml->reject();
     }
 
     void boundedMml()

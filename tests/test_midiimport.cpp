@@ -4,6 +4,7 @@
 #include "core/importexport/midifile.h"
 #include "core/importexport/melodychoice.h"
 #include "core/importexport/midifileread.h"
+#include "core/importexport/printabletext.h"
 #include "core/play/runwords.h"
 #include "core/importexport/scoreimport.h"
 #include "smfbytes.h"
@@ -167,6 +168,32 @@ class TestMidiImport : public QObject
     Q_OBJECT
 
 private slots:
+    // A track's name as the file has it, as every list and message shows it.
+    void printableNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("plain") << QByteArray("Lead") << QStringLiteral("Lead");
+        QTest::newRow("Japanese kept") << QStringLiteral("メロディー 1").toUtf8() << QStringLiteral("メロディー 1");
+        QTest::newRow("a terminal's colour") << QByteArray("\x1b[31mLead\x1b[0m") << QStringLiteral("␛[31mLead␛[0m");
+        QTest::newRow("a line feed, a tab, a NUL") << QByteArray("a\nb\tc\0d", 7) << QStringLiteral("a␊b␉c␀d");
+        QTest::newRow("DEL and a C1 control") << QStringLiteral("a\x7f\u009bb").toUtf8() << QStringLiteral("a␡\uFFFDb");
+        QTest::newRow("a line separator") << QStringLiteral("a\u2028b").toUtf8() << QStringLiteral("a\uFFFDb");
+        QTest::newRow("a right-to-left override") << QStringLiteral("a\u202Ecba").toUtf8()
+                                                 << QStringLiteral("a\uFFFDcba");
+    }
+
+    void printableNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        const MidiFileContent content
+            = readMidiFile(file(0, 96, {meta(0, 0x03, name) + on(0, 60) + off(96, 60)}));
+        QCOMPARE(content.sources.size(), std::size_t(1));
+        QCOMPARE(printableText(content.sources[0].name), shown);
+    }
+
     void grid_data()
     {
         QTest::addColumn<qint64>("time");

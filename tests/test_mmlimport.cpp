@@ -163,37 +163,41 @@ private slots:
     {
         QTest::addColumn<QString>("mml");
         QTest::addColumn<bool>("japanese");
-        QTest::addColumn<bool>("loopsCapped");
+        QTest::addColumn<int>("loopsCut");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("ticks");
 
         const int longest = int(kLongestImportTicks);
-        QTest::newRow("loops past the cap") << "c [[[[r128]1000]1000]1000]1000" << false << true << false << -1 << -1;
-        QTest::newRow("an empty body ends") << "c [[]999999999]999999999" << false << true << false << 1 << 12;
+        QTest::newRow("loops past the cap") << "c [[[[r128]1000]1000]1000]1000" << false << 1 << false << -1 << -1;
+        QTest::newRow("an empty body ends") << "c [[]999999999]999999999" << false << 0 << false << 1 << 12;
         QTest::newRow("loops as long as ten hours at 60")
-            << "[[[[c]1000]1000]1000]1000" << false << false << true << -1 << longest;
-        QTest::newRow("26 bytes of long notes") << "T120 [c%100000]499999" << true << false << true << -1 << longest;
+            << "[[[[c]1000]1000]1000]1000" << false << 0 << true << -1 << longest;
+        QTest::newRow("26 bytes of long notes") << "T120 [c%100000]499999" << true << 0 << true << -1 << longest;
         QTest::newRow("blanks in a loop are free")
-            << "[c" + QString(300, u' ') + "/*" + QString(300, u'x') + "*/]5000" << false << false << false << 5000
+            << "[c" + QString(300, u' ') + "/*" + QString(300, u'x') + "*/]5000" << false << 0 << false << 5000
             << 5000 * 12;
         QTest::newRow("no loop, many notes")
-            << QStringLiteral("c64 ").repeated(480000) << false << false << true << int(kMostImportLines) << -1;
+            << QStringLiteral("c64 ").repeated(480000) << false << 0 << true << int(kMostImportLines) << -1;
+        // Each past its own cap, and together past the cap of all loops.
+        QTest::newRow("many loops past the cap")
+            << QStringLiteral("[r16").append(QStringLiteral(" l4").repeated(1000)).append("]9999 ").repeated(30)
+            << false << 30 << false << -1 << -1;
     }
 
     void limits()
     {
         QFETCH(QString, mml);
         QFETCH(bool, japanese);
-        QFETCH(bool, loopsCapped);
+        QFETCH(int, loopsCut);
         QFETCH(bool, cut);
         QFETCH(int, lines);
         QFETCH(int, ticks);
         const ImportedScore imported
             = importMml(mml, japanese ? MmlDialect::Japanese : MmlDialect::Common, VoicePick::Highest);
-        QCOMPARE(imported.report.loopsCapped, loopsCapped);
+        QCOMPARE(int(imported.report.loopsCut.size()), loopsCut);
         QCOMPARE(imported.report.voice.cut, cut);
-        QVERIFY(imported.report.lostSomething() == (loopsCapped || cut));
+        QVERIFY(imported.report.lostSomething() == (loopsCut > 0 || cut));
         QVERIFY(!imported.score.empty());
         QVERIFY(imported.score.size() <= kMostImportLines);
         if (lines >= 0)
@@ -204,6 +208,48 @@ private slots:
                 total += entry.n;
             QCOMPARE(total, std::int64_t(ticks));
         }
+    }
+
+    // A loop stopped at the cap is told where it stands, and reading goes on
+    // after it; a loop that makes no note costs nothing, however often it
+    // runs, and still moves the octave each time.
+    void loopCut_data()
+    {
+        QTest::addColumn<QString>("mml");
+        QTest::addColumn<QStringList>("lastLines");
+        QTest::addColumn<QStringList>("cuts");
+
+        const QString pastTheCap = "[r16" + QStringLiteral(" l4").repeated(9) + "]1000000";
+        QTest::newRow("a loop that makes no note, then notes")
+            << "c [l4]1000001 d e f" << QStringList{"60,12", "62,12", "64,12", "65,12"} << QStringList();
+        QTest::newRow("a loop of blanks, then a note") << "[ ]1000001 c" << QStringList{"60,12"} << QStringList();
+        QTest::newRow("nested loops without a note") << "[[o5]999999999]999999999 c" << QStringList{"72,12"}
+                                                      << QStringList();
+        QTest::newRow("octaves moved by a loop without a note")
+            << "[>]1000001 [<]1000000 c [>]3 c" << QStringList{"72,12", "108,12"} << QStringList();
+        QTest::newRow("past the cap, then notes") << "c\n " + pastTheCap + " d e" << QStringList{"62,12", "64,12"}
+                                                  << QStringList{"2:2"};
+        QTest::newRow("the outermost loop cut")
+            << "c [[r16" + QStringLiteral(" l4").repeated(9) + "]1000]1000 d" << QStringList{"62,12"}
+            << QStringList{"1:3"};
+        QTest::newRow("the next loop has a cap of its own")
+            << pastTheCap + " [c]2 d" << QStringList{"60,12", "60,12", "62,12"} << QStringList{"1:1"};
+    }
+
+    void loopCut()
+    {
+        QFETCH(QString, mml);
+        QFETCH(QStringList, lastLines);
+        QFETCH(QStringList, cuts);
+        const ImportedScore imported = importMml(mml, MmlDialect::Common, VoicePick::Highest);
+        const QStringList lines = scoreLines(imported.score);
+        QCOMPARE(lines.mid(lines.size() - lastLines.size()), lastLines);
+        QStringList places;
+        for (const SkippedText &loop : imported.report.loopsCut)
+            places.append(QStringLiteral("%1:%2").arg(loop.line).arg(loop.column));
+        QCOMPARE(places, cuts);
+        QVERIFY(imported.report.voice.chordNotesDropped == 0);
+        QCOMPARE(imported.report.lostSomething(), !cuts.isEmpty());
     }
 
     // Loops nested past the deepest read are an error at the bracket, not

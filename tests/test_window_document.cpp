@@ -21,6 +21,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(ScoreDocument::Kept::Kind)
+
 // Named score files in the window: open, edit, save in the file's own
 // encoding, the questions before an unsaved document is left, the title,
 // recent files and drops, with the working score left alone throughout.
@@ -73,6 +75,8 @@ private slots:
     void droppedFileOpensAndIsNotPasted();
     void keptTextSplit_data();
     void keptTextSplit();
+    void keptDocumentRestoredAsItsKind_data();
+    void keptDocumentRestoredAsItsKind();
     void namedDocumentRecoveredWithItsPath_data();
     void namedDocumentRecoveredWithItsPath();
     void questionsAndFileDialogsFollowTheLanguage();
@@ -84,6 +88,8 @@ private slots:
     void chosenInstrumentRewritesItsLine();
     void menuItemWritesBothLines_data();
     void menuItemWritesBothLines();
+    // Last: it ends the application's event loops for good.
+    void signalDuringTheSaveQuestionKeepsTheText();
 
 private:
     static FloatScrollBar *tempoBar(TForm1 &form) { return form.findChild<FloatScrollBar *>("sb_tempo"); }
@@ -820,26 +826,106 @@ void TestWindowDocument::droppedFileOpensAndIsNotPasted()
 
 void TestWindowDocument::keptTextSplit_data()
 {
+    using Kind = ScoreDocument::Kept::Kind;
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("text");
     const QString nul(QChar::Null);
-    QTest::newRow("working score") << "48,12\n50,6" << QString() << "48,12\n50,6";
-    QTest::newRow("named") << nul + "/s/a.txt" + nul + "60,12\n" << "/s/a.txt" << "60,12\n";
-    QTest::newRow("a line feed in the path") << nul + "/s/my\nsong.txt" + nul + "60,12" << "/s/my\nsong.txt" << "60,12";
-    QTest::newRow("named, empty text") << nul + "/s/a.txt" + nul << "/s/a.txt" << QString();
+    QTest::newRow("working score") << "48,12\n50,6" << Kind::WorkingScore << QString() << "48,12\n50,6";
+    QTest::newRow("named") << nul + "/s/a.txt" + nul + "60,12\n" << Kind::Named << "/s/a.txt" << "60,12\n";
+    QTest::newRow("a line feed in the path")
+        << nul + "/s/my\nsong.txt" + nul + "60,12" << Kind::Named << "/s/my\nsong.txt" << "60,12";
+    QTest::newRow("named, empty text") << nul + "/s/a.txt" + nul << Kind::Named << "/s/a.txt" << QString();
     // Kept by an earlier version, the path ending at the first line feed.
-    QTest::newRow("earlier form") << nul + "/s/a.txt\n60,12\n62,12" << "/s/a.txt" << "60,12\n62,12";
+    QTest::newRow("earlier form") << nul + "/s/a.txt\n60,12\n62,12" << Kind::Named << "/s/a.txt" << "60,12\n62,12";
+    // An empty path is an untitled document's, also as the versions that
+    // took it for the working score kept it.
+    QTest::newRow("untitled") << nul + nul + "72,12" << Kind::Untitled << QString() << "72,12";
+    QTest::newRow("untitled, empty text") << nul + nul << Kind::Untitled << QString() << QString();
+    QTest::newRow("untitled, earlier form") << nul + "\n72,12" << Kind::Untitled << QString() << "72,12";
 }
 
 void TestWindowDocument::keptTextSplit()
 {
+    using Kind = ScoreDocument::Kept::Kind;
     QFETCH(QString, kept);
+    QFETCH(Kind, kind);
     QFETCH(QString, path);
     QFETCH(QString, text);
     const ScoreDocument::Kept split = ScoreDocument::splitKept(kept);
+    QCOMPARE(split.kind, kind);
     QCOMPARE(split.path, path);
     QCOMPARE(split.text, text);
+}
+
+// Each kind of document through a run that did not end normally, the
+// restore at the next start and a close: the text goes back where it came
+// from, and the working score never takes another document's text.
+void TestWindowDocument::keptDocumentRestoredAsItsKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("workingAfter");
+    QTest::addColumn<QByteArray>("namedAfter");
+
+    const QByteArray nul(1, '\0');
+    const QString ask = QStringLiteral("正常に終了しなかった前回の実行の%1が見つかりました。復元しますか？");
+    const QByteArray working = "WORKING SCORE\n60,12\n";
+    QTest::newRow("working score") << "working" << working + "72,12" << ask.arg(QStringLiteral("楽譜"))
+                                   << QStringLiteral("ヴェルモラ") << working + "72,12" << QByteArray("60,12\n");
+    QTest::newRow("named") << "named" << nul + named("tulip.txt").toUtf8() + nul + "60,12\n72,12"
+                           << ask.arg(QStringLiteral("「%1」の楽譜").arg(named("tulip.txt")))
+                           << QStringLiteral("tulip.txt[*] - ヴェルモラ") << working << QByteArray("60,12\n72,12");
+    QTest::newRow("untitled") << "untitled" << nul + nul + "72,12" << ask.arg(QStringLiteral("「無題の楽譜」"))
+                              << QStringLiteral("無題[*] - ヴェルモラ") << working << QByteArray("60,12\n");
+}
+
+void TestWindowDocument::keptDocumentRestoredAsItsKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, question);
+    QFETCH(QString, title);
+    QFETCH(QByteArray, workingAfter);
+    QFETCH(QByteArray, namedAfter);
+    const QString recoveryPath = home.filePath("state/velmora/recovery.txt");
+    write(workingPath(), "WORKING SCORE\n60,12\n");
+    write(named("tulip.txt"), "60,12\n");
+    {
+        // Destroyed without a close, as after kill -9.
+        TForm1 form;
+        QVERIFY(showActive(form));
+        if (kind == "named")
+            form.openScore(named("tulip.txt"));
+        else if (kind == "untitled")
+            QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+        typeAtEnd(form, "72,12");
+        QTRY_COMPARE_WITH_TIMEOUT(bytesOf(recoveryPath), kept, 5000);
+    }
+    QString asked;
+    std::unique_ptr<TForm1> started;
+    QCOMPARE(answering([&](QWidget &dialog) {
+                 asked = as<QMessageBox>(dialog).text();
+                 click(dialog, QStringLiteral("復元する(&R)"));
+             }, [&] { started = std::make_unique<TForm1>(); }),
+             1);
+    QCOMPARE(asked, question);
+    TForm1 &form = *started;
+    QVERIFY(showActive(form));
+    QCOMPARE(form.windowTitle(), title);
+    QVERIFY(memo(form)->toPlainText().endsWith("72,12"));
+    QVERIFY(form.isWindowModified() || kind == "working");
+    // A named document's edits saved, an untitled one's left: the working
+    // score is saved by the close as always.
+    answering([&](QWidget &dialog) {
+        click(dialog, kind == "named" ? QStringLiteral("保存する(&S)") : QStringLiteral("保存しない(&N)"));
+    }, [&] { QVERIFY(form.close()); });
+    QCOMPARE(bytesOf(workingPath()), workingAfter);
+    QCOMPARE(bytesOf(named("tulip.txt")), namedAfter);
+    QVERIFY(!QFileInfo::exists(recoveryPath));
 }
 
 void TestWindowDocument::namedDocumentRecoveredWithItsPath_data()
@@ -1151,6 +1237,24 @@ void TestWindowDocument::menuItemWritesBothLines()
     memo(form)->undo();
     QCOMPARE(memo(form)->toPlainText(), score);
     QVERIFY(form.close());
+}
+
+// A signal (a logout) while the close waits on the question about unsaved
+// edits: nobody will answer it, so the program ends with the text in the
+// recovery file and the file as it was.
+void TestWindowDocument::signalDuringTheSaveQuestionKeepsTheText()
+{
+    const QString recoveryPath = home.filePath("state/velmora/recovery.txt");
+    write(named("tulip.txt"), "60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    form.openScore(named("tulip.txt"));
+    typeAtEnd(form, "72,6");
+    QCOMPARE(answering([&](QWidget &) { form.closeUnattended(); }, [&] { QVERIFY(!form.close()); }), 1);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(bytesOf(recoveryPath), '\0' + named("tulip.txt").toUtf8() + '\0' + "60,12\n72,6");
+    QCOMPARE(bytesOf(named("tulip.txt")), QByteArray("60,12\n"));
+    QCOMPARE(bytesOf(workingPath()), working);
 }
 
 QTEST_MAIN(TestWindowDocument)

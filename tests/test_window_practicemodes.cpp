@@ -1,6 +1,9 @@
 // Speed, a loop that takes edits, and the play-along, as the window runs them.
 #include "core/play/tickgrid.h"
 #include "midi/recordout.h"
+#include "ui/document/scoredocument.h"
+#include "ui/importexport/importdialog.h"
+#include "ui/importexport/scoreimporter.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/roll/rollruler.h"
 #include "ui/window/UMain.h"
@@ -9,6 +12,7 @@
 
 #include <QtTest>
 
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +33,7 @@ using Mark = PianoRoll::PlayMark;
 constexpr int kRunEnds = 10000; // ms
 constexpr std::uint32_t kOn60 = 0x007F3C90, kOn61 = 0x007F3D90, kOn62 = 0x007F3E90, kOn64 = 0x007F4090;
 constexpr std::uint32_t kOn65 = 0x007F4190, kOn67 = 0x007F4390, kOn69 = 0x007F4590;
+constexpr std::uint32_t kOff60 = 0x00003C90;
 
 std::vector<Event> starts(const std::vector<Event> &events, std::uint32_t word)
 {
@@ -56,6 +61,12 @@ private slots:
     void rulerMovesTheLoop();
     void playAlongWithTheComputerKeyboard();
     void playAlongAtTheTempo();
+    void playAlongTypesNothing_data();
+    void playAlongTypesNothing();
+    void playAlongNotesEnd_data();
+    void playAlongNotesEnd();
+    void anotherScoreStopsTheRun_data();
+    void anotherScoreStopsTheRun();
 
 private:
     QPlainTextEdit *memo() const { return control<QPlainTextEdit>(*form, "Memo1"); }
@@ -387,6 +398,194 @@ void TestWindowPracticeModes::playAlongAtTheTempo()
     // The melody is silent: only the click sounds.
     QVERIFY(starts(record->events(), kOn60).empty());
     QVERIFY(!starts(record->events(), 0x00642599).empty());
+}
+
+// While a play-along runs, keys that are no piano key still reach the
+// score area, whose caret stands on the line awaited: none of them types or
+// edits, in step entry or not, while the caret still moves.
+void TestWindowPracticeModes::playAlongTypesNothing_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("stepEntry");
+
+    QTest::newRow("BackSpace") << QKeySequence(Qt::Key_Backspace) << false;
+    QTest::newRow("Return") << QKeySequence(Qt::Key_Return) << false;
+    QTest::newRow("Shift+Return") << QKeySequence(Qt::SHIFT | Qt::Key_Return) << false;
+    QTest::newRow("Space") << QKeySequence(Qt::Key_Space) << false;
+    QTest::newRow("Tab") << QKeySequence(Qt::Key_Tab) << false;
+    QTest::newRow("letters") << QKeySequence(Qt::Key_L, Qt::Key_O, Qt::Key_I, Qt::Key_P) << false;
+    QTest::newRow("capitals") << QKeySequence(Qt::SHIFT | Qt::Key_L, Qt::SHIFT | Qt::Key_A) << false;
+    QTest::newRow("digits") << QKeySequence(Qt::Key_1, Qt::Key_0, Qt::Key_Comma, Qt::Key_9) << false;
+    QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete) << false;
+    QTest::newRow("Ctrl+V") << QKeySequence(Qt::CTRL | Qt::Key_V) << false;
+    QTest::newRow("Ctrl+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z) << false;
+    QTest::newRow("Ctrl+A, Ctrl+X") << QKeySequence(Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_X) << false;
+    QTest::newRow("step entry: BackSpace, Space, R, 3")
+        << QKeySequence(Qt::Key_Backspace, Qt::Key_Space, Qt::Key_R, Qt::Key_3) << true;
+}
+
+void TestWindowPracticeModes::playAlongTypesNothing()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, stepEntry);
+    memo()->setPlainText(QStringLiteral("60,3\n62,3"));
+    // An edit to undo, and a note in the clipboard to paste.
+    QTextCursor edit(memo()->document());
+    edit.movePosition(QTextCursor::End);
+    edit.insertText(QStringLiteral("\n64,3"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("99,12"));
+    const QString text = memo()->toPlainText();
+    memo()->moveCursor(QTextCursor::Start);
+    memo()->setFocus();
+    if (stepEntry)
+        key(Qt::Key_R, Qt::ControlModifier);
+    key(Qt::Key_F5, Qt::ControlModifier);
+    QVERIFY(form->player());
+    QTRY_COMPARE(form->player()->playing(), 0);
+    key(Qt::Key_A); // 60: the caret goes on to the next note's line
+    QTRY_COMPARE_WITH_TIMEOUT(form->player()->playing(), 1, kRunEnds);
+    QTRY_COMPARE(memo()->textCursor().blockNumber(), 1);
+    for (int i = 0; i < keys.count(); ++i)
+        key(keys[i].key(), keys[i].keyboardModifiers());
+    QCOMPARE(memo()->toPlainText(), text);
+    // Tab leaves a read-only area for the next control.
+    memo()->setFocus();
+    key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(memo()->textCursor().position(), text.size());
+    QVERIFY(form->player());
+    key(Qt::Key_Escape);
+    waitForRunEnd();
+
+    // Once the run has ended, the keys type again.
+    if (stepEntry)
+        key(Qt::Key_R, Qt::ControlModifier);
+    memo()->setFocus();
+    memo()->moveCursor(QTextCursor::End);
+    key(Qt::Key_Backspace);
+    QCOMPARE(memo()->toPlainText(), text.chopped(1));
+}
+
+// Every note a key of the computer's keyboard starts in a play-along ends:
+// at its release with Shift pressed meanwhile, when the window loses the
+// focus (its release then goes elsewhere), when Escape stops the run and
+// when the run ends with the key still down.
+void TestWindowPracticeModes::playAlongNotesEnd_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("whileRunning");
+
+    QTest::newRow("released with Shift down") << "shift" << true;
+    QTest::newRow("the window loses the focus") << "focus" << true;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("the run's end") << "end" << false;
+}
+
+void TestWindowPracticeModes::playAlongNotesEnd()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, whileRunning);
+    memo()->setPlainText(how == "end" ? QStringLiteral("60,3") : QStringLiteral("62,3\n64,3"));
+    memo()->moveCursor(QTextCursor::Start);
+    memo()->setFocus();
+    key(Qt::Key_F5, Qt::ControlModifier);
+    QVERIFY(form->player());
+    QTRY_COMPARE(form->player()->playing(), 0);
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyPress(focus, Qt::Key_A); // 60
+    QTRY_VERIFY(!starts(record->events(), kOn60).empty());
+    QWidget other;
+    if (how == "shift") {
+        QTest::keyPress(focus, Qt::Key_Shift);
+        QTest::keyRelease(focus, Qt::Key_A, Qt::ShiftModifier);
+        QTest::keyRelease(focus, Qt::Key_Shift);
+    } else if (how == "focus") {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    } else if (how == "escape") {
+        QTest::keyClick(focus, Qt::Key_Escape);
+    }
+    if (whileRunning) {
+        QTRY_VERIFY(!starts(record->events(), kOff60).empty());
+        QVERIFY(form->player());
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        key(Qt::Key_Escape);
+    }
+    waitForRunEnd();
+
+    // Each Note On of the key before the Note Off that ends it, both before
+    // the run's reset.
+    const std::vector<Event> events = record->events();
+    const auto on = std::find_if(events.begin(), events.end(),
+                                 [](const Event &e) { return e.kind == Kind::Word && e.word == kOn60; });
+    const auto off = std::find_if(on, events.end(),
+                                  [](const Event &e) { return e.kind == Kind::Word && e.word == kOff60; });
+    const auto reset = std::find_if(events.begin(), events.end(), [](const Event &e) { return e.kind == Kind::Reset; });
+    QCOMPARE(starts(events, kOn60).size(), std::size_t(1));
+    QVERIFY2(off != events.end(), "the note was left to the reset");
+    QVERIFY(off < reset);
+    if (!whileRunning)
+        QTest::keyRelease(focus, Qt::Key_A);
+}
+
+// A run over the score ends before another takes its place, whichever way
+// it comes: its notes and marks belong to the text that was there.
+void TestWindowPracticeModes::anotherScoreStopsTheRun_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("playAlong");
+
+    QTest::newRow("new, in a play-along") << "new" << true;
+    QTest::newRow("new, in a plain run") << "new" << false;
+    // A recent file, a second start's file and a drop open it so too.
+    QTest::newRow("open, in a play-along") << "open" << true;
+    QTest::newRow("back to the working score") << "working" << true;
+    QTest::newRow("an import") << "import" << true;
+}
+
+void TestWindowPracticeModes::anotherScoreStopsTheRun()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, playAlong);
+    const QString named = dataHome.filePath(QStringLiteral("tune.txt"));
+    QFile file(named);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("67,12\n") == 6);
+    file.close();
+    auto *document = form->findChild<ScoreDocument *>();
+    if (how == "working")
+        QVERIFY(document->openUntitled());
+    memo()->setPlainText(QStringLiteral("60,3\n62,3\n64,3"));
+    memo()->moveCursor(QTextCursor::Start);
+    memo()->setFocus();
+    key(Qt::Key_F5, playAlong ? Qt::ControlModifier : Qt::NoModifier);
+    QVERIFY(form->player());
+    if (how == "new") {
+        key(Qt::Key_N, Qt::ControlModifier);
+    } else if (how == "open") {
+        form->openScore(named);
+    } else if (how == "working") {
+        // Asked about the untitled score's text, it is left without a save.
+        QTimer::singleShot(0, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            for (QAbstractButton *button : box ? box->buttons() : QList<QAbstractButton *>()) {
+                if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+                    button->click();
+            }
+        });
+        document->workingScoreAction()->trigger();
+        QCOMPARE(form->windowTitle(), QStringLiteral("ヴェルモラ"));
+    } else {
+        ImportDialog *dialog = form->findChild<ScoreImporter *>()->openMml(QStringLiteral("MML"), QStringLiteral("cde"));
+        QVERIFY(dialog);
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("置き換える"))
+                button->click();
+        }
+    }
+    QVERIFY2(!form->player(), "the run went on over another score");
+    QVERIFY(!memo()->isReadOnly());
+    waitForRunEnd();
 }
 
 QTEST_MAIN(TestWindowPracticeModes)

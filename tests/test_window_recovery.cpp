@@ -1,4 +1,5 @@
 #include "core/files/recoveryfile.h"
+#include "ui/document/scoredocument.h"
 #include "ui/window/UMain.h"
 #include "stderrcapture.h"
 
@@ -37,6 +38,8 @@ private slots:
     void lossSaidPlainlyWhenNeitherFileWrites();
     void anotherCopysSaveNotOverwritten();
     void withoutALockEachCopyKeepsItsOwn();
+    void signalClosesWithoutAQuestion_data();
+    void signalClosesWithoutAQuestion();
     // Last: quitting ends the application's event loop for good.
     void quitWithoutSavingKeepsIt();
 
@@ -445,6 +448,56 @@ void TestWindowRecovery::quitWithoutSavingKeepsIt()
     QVERIFY(recovered().endsWith("\n72,6"));
     QTest::qWait(100);
     QVERIFY(recovered().endsWith("\n72,6"));
+}
+
+// Ended by a signal (a logout), when nobody answers a question: the working
+// score is saved as at any close; a named or untitled score's unsaved
+// edits stay in the recovery file for the next start, and no dialog comes up.
+void TestWindowRecovery::signalClosesWithoutAQuestion_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QByteArray>("working"); // the score file after
+    QTest::addColumn<QByteArray>("kept");    // the recovery file after
+
+    const QByteArray nul(1, '\0');
+    const QByteArray named = home.filePath("named.txt").toUtf8();
+    QTest::newRow("working score") << "working" << true << QByteArray("48,12\n60,6") << QByteArray("<none>");
+    QTest::newRow("named, edited") << "named" << true << QByteArray("48,12\n")
+                                   << nul + named + nul + "62,12\n60,6";
+    QTest::newRow("named, saved") << "named" << false << QByteArray("48,12\n") << QByteArray("<none>");
+    QTest::newRow("untitled, edited") << "untitled" << true << QByteArray("48,12\n") << nul + nul + "\n60,6";
+}
+
+void TestWindowRecovery::signalClosesWithoutAQuestion()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, edited);
+    QFETCH(QByteArray, working);
+    QFETCH(QByteArray, kept);
+    QVERIFY(QDir().mkpath(home.filePath("data/velmora")));
+    QFile score(scorePath());
+    QVERIFY(score.open(QIODevice::WriteOnly) && score.write("48,12\n") == 6);
+    score.close();
+    QFile named(home.filePath("named.txt"));
+    QVERIFY(named.open(QIODevice::WriteOnly) && named.write("62,12\n") == 6);
+    named.close();
+    TForm1 form;
+    form.show();
+    if (kind == "named")
+        form.openScore(named.fileName());
+    else if (kind == "untitled")
+        QVERIFY(form.findChild<ScoreDocument *>()->openUntitled());
+    if (edited)
+        type(form, kind == "working" || kind == "named" ? "60,6" : "\n60,6");
+    int questions = 0;
+    answering([&](QMessageBox &box) { ++questions; box.close(); }, [&] { form.closeUnattended(); });
+    QCOMPARE(questions, 0);
+    QVERIFY(!form.isVisible());
+    QFile after(scorePath());
+    QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray("<none>"), working);
+    QCOMPARE(recovered(), kept);
+    QCOMPARE(named.open(QIODevice::ReadOnly) ? named.readAll() : QByteArray(), QByteArray("62,12\n"));
 }
 
 QTEST_MAIN(TestWindowRecovery)

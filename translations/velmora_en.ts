@@ -148,10 +148,6 @@
         <translation>Other tracks and channels not imported: %1 (%2 notes)</translation>
     </message>
     <message>
-        <source>繰り返しは上限までしか展開していません</source>
-        <translation>Repeats are expanded only up to the limit</translation>
-    </message>
-    <message>
         <source>%1行 %2桁: 「%3」を読み飛ばしました</source>
         <translation>Line %1, column %2: skipped “%3”</translation>
     </message>
@@ -310,6 +306,10 @@
     <message>
         <source>%1行 %2桁: 繰り返しの入れ子が深すぎるため読み込めません（%3段まで）</source>
         <translation>Line %1, column %2: loops are nested too deep to import (at most %3 levels)</translation>
+    </message>
+    <message>
+        <source>%1行 %2桁: 繰り返し「%3」は上限までしか展開せず、その後から読み続けました</source>
+        <translation>Line %1, column %2: the repeat “%3” was expanded only up to the limit; reading went on after it</translation>
     </message>
 </context>
 <context>
@@ -1479,6 +1479,10 @@
     <message>
         <source>保存せずに終了(&amp;Q)</source>
         <translation>&amp;Quit without saving</translation>
+    </message>
+    <message>
+        <source>正常に終了しなかった前回の実行の「無題の楽譜」が見つかりました。復元しますか？</source>
+        <translation>An untitled score from an earlier run that did not end normally was found. Restore it?</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -90,12 +91,19 @@ bool isWavFile(const QByteArray &head)
     return head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
 }
 
+// /dev/null, a FIFO: written into as a stream, never replaced.
+bool isStream(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
 // A forgotten output name makes the score itself the output: an export
 // replaces nothing but an empty file or one of the kind it writes.
 bool replaceable(const QString &path, bool (*ofKind)(const QByteArray &head))
 {
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists() || isStream(path))
         return true;
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
@@ -185,6 +193,10 @@ int runExport(const QCommandLineParser &parser)
     const ExportKind kind = kindAsked(parser);
     const QString path = parser.value(kind.option);
     const bool toStandardOutput = path == kStandardOutputPath;
+    if (toStandardOutput && standardOutputClosed()) {
+        printError(standardOutputError(closedStreamReason()));
+        return 1;
+    }
     if (toStandardOutput && isatty(STDOUT_FILENO) == 1) {
         printError(QStringLiteral("a %1 file is not for a terminal; redirect standard output or name a file")
                        .arg(kind.name));

@@ -6,6 +6,7 @@
 #include "core/importexport/importsource.h"
 #include "core/importexport/melodychoice.h"
 #include "core/importexport/mmlread.h"
+#include "core/importexport/printabletext.h"
 #include "core/importexport/scoreimport.h"
 
 #include <QCommandLineParser>
@@ -97,7 +98,7 @@ QString describe(const MidiSource &source)
                        ? QStringLiteral("track %1, channel %2").arg(source.track + 1).arg(source.channel + 1)
                        : QStringLiteral("the top voice of all %1 parts").arg(source.parts.size());
     if (!source.name.isEmpty())
-        text += QStringLiteral(" \"%1\"").arg(source.name);
+        text += QStringLiteral(" \"%1\"").arg(printableText(source.name));
     return text + QStringLiteral(": %1, %2 to %3, %4")
                       .arg(counted(qsizetype(source.notes.size()), "note"))
                       .arg(source.lowest)
@@ -164,7 +165,11 @@ void printReport(const QString &name, const ImportedScore &imported, VoicePick p
     auto say = [&name](const QString &text) { print(stderr, QStringLiteral("%1: %2\n").arg(name, text)); };
     for (const SkippedText &item : report.skipped)
         print(stderr,
-              QStringLiteral("%1:%2:%3: skipped: %4\n").arg(name).arg(item.line).arg(item.column).arg(item.text));
+              QStringLiteral("%1:%2:%3: skipped: %4\n")
+                  .arg(name)
+                  .arg(item.line)
+                  .arg(item.column)
+                  .arg(printableText(item.text)));
     if (voice.chordNotesDropped > 0)
         say(QStringLiteral("%1 under or beside a kept note dropped (the %2 kept)")
                 .arg(counted(voice.chordNotesDropped, "note"))
@@ -191,8 +196,12 @@ void printReport(const QString &name, const ImportedScore &imported, VoicePick p
     if (report.otherSources > 0)
         say(QStringLiteral("%1 of other tracks or channels (%2) left out")
                 .arg(counted(report.otherNotes, "note"), counted(report.otherSources, "source")));
-    if (report.loopsCapped)
-        say(QStringLiteral("loops expanded only up to a cap"));
+    for (const SkippedText &loop : report.loopsCut)
+        print(stderr, QStringLiteral("%1:%2:%3: loop expanded only up to a cap, read on after it: %4\n")
+                          .arg(name)
+                          .arg(loop.line)
+                          .arg(loop.column)
+                          .arg(printableText(loop.text)));
     if (voice.cut)
         say(QStringLiteral("cut at the most one import makes (%1 lines, %2 ticks)")
                 .arg(kMostImportLines)

@@ -1,12 +1,17 @@
 #include "cli/standardstreams.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+// Which of standard input, output and error the program was started without.
+std::array<bool, 3> closedAtStart{};
 
 QString systemError()
 {
@@ -15,8 +20,38 @@ QString systemError()
 
 } // namespace
 
+void holdClosedStandardStreams()
+{
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        closedAtStart[std::size_t(stream)] = true;
+        // Read-only even for the outputs: a write fails rather than vanish.
+        // The lowest free number is this one, as those below it are open.
+        const int held = ::open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != stream) {
+            ::dup2(held, stream);
+            ::close(held);
+        }
+    }
+}
+
+bool standardOutputClosed()
+{
+    return closedAtStart[STDOUT_FILENO];
+}
+
+QString closedStreamReason()
+{
+    return QStringLiteral("it was closed when the program started");
+}
+
 std::optional<QByteArray> readStandardInput(QString &reason)
 {
+    if (closedAtStart[STDIN_FILENO]) {
+        reason = closedStreamReason();
+        return std::nullopt;
+    }
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
@@ -35,6 +70,10 @@ std::optional<QByteArray> readStandardInput(QString &reason)
 
 bool writeStandardOutput(const QByteArray &bytes, QString &reason)
 {
+    if (standardOutputClosed()) {
+        reason = closedStreamReason();
+        return false;
+    }
     // The error of a buffered write shows only when the buffer is flushed.
     if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size())
         && std::fflush(stdout) == 0)

@@ -20,8 +20,14 @@ constexpr std::int64_t kUnitsPerQuarter = 322560;
 constexpr std::int64_t kUnitsPerWhole = 4 * kUnitsPerQuarter;
 // Ticks of `%` lengths a quarter note (the Japanese tools' resolution).
 constexpr std::int64_t kPercentPerQuarter = 96;
-// Loops stop expanding once this many commands have run inside them.
-constexpr std::int64_t kMostSteps = 1'000'000;
+// An outermost loop stops expanding once this many commands have run inside
+// it, and every loop once all of them have run this many together; reading
+// goes on after it.
+constexpr std::int64_t kMostLoopSteps = 1'000'000;
+constexpr std::int64_t kMostStepsInAll = 10 * kMostLoopSteps;
+// Octaves past this are as far out of range as any; a loop that makes no
+// note may ask for many more.
+constexpr std::int64_t kFarthestOctave = 1'000'000'000;
 // Reading stops where the score would be cut anyway.
 constexpr std::int64_t kLongestUnits = kLongestImportTicks * kUnitsPerQuarter / kTicksPerBeat;
 
@@ -122,21 +128,28 @@ public:
     }
 
 private:
-    enum class Stop { End, LoopBreak, Finished };
+    enum class Stop {
+        End,
+        LoopBreak,
+        Cut,      ///< the loops' cap was reached: back to after the outermost loop
+        Finished, ///< nothing more is read
+    };
 
     // Runs [p, end); a loop body's last pass stops at its break.
     Stop run(qsizetype p, qsizetype end, bool lastPass)
     {
         while ((p = nextWord_[std::size_t(p)]) < end) {
-            if ((loopDepth_ > 0 && !spend()) || time_ > kLongestUnits)
+            if (time_ > kLongestUnits)
                 return Stop::Finished;
+            if (loopDepth_ > 0 && !spend())
+                return Stop::Cut;
             const QChar c = text_[p];
             if (c == u'#' && atLineStart(p)) {
                 skip(p, lineEnd(p));
                 p = lineEnd(p);
             } else if (c == u'[') {
                 const Stop stop = loop(p, end);
-                if (stop == Stop::Finished)
+                if (stop == Stop::Finished || stop == Stop::Cut)
                     return stop;
             } else if ((c == u'/' || c == u':') && loopDepth_ > 0) {
                 ++p;
@@ -169,14 +182,14 @@ private:
         return p;
     }
 
-    // One more command run in a loop; false, and the report told, once the
-    // loops have run to the cap.
+    // One more command run in a loop; false once the loops have run to the cap.
     bool spend()
     {
-        if (++steps_ <= kMostSteps)
-            return true;
-        imported_.report.loopsCapped = true;
-        return false;
+        if (loopSteps_ >= kMostLoopSteps || allSteps_ >= kMostStepsInAll)
+            return false;
+        ++loopSteps_;
+        ++allSteps_;
+        return true;
     }
 
     // `[` at p: the body as often as the count after its `]` says (2 when none).
@@ -197,13 +210,40 @@ private:
         p = close + 1;
         const std::optional<std::int64_t> count = number(p, end);
         const std::int64_t passes = count.value_or(2);
+        const bool outermost = loopDepth_ == 0;
+        if (outermost)
+            loopSteps_ = 0;
+        const std::int64_t startTime = time_;
+        const std::int64_t loopStepsBefore = loopSteps_;
+        const std::int64_t allStepsBefore = allSteps_;
+        std::int64_t octaveAfterFirst = octave_;
         ++loopDepth_;
         Stop stop = Stop::End;
-        // Each pass costs a step, so that even an empty body ends.
-        for (std::int64_t pass = 0; pass < passes && stop != Stop::Finished; ++pass)
-            stop = spend() ? run(open + 1, close, pass + 1 == passes) : Stop::Finished;
+        for (std::int64_t pass = 0; pass < passes && stop != Stop::Finished && stop != Stop::Cut; ++pass) {
+            if (pass == 2 && time_ == startTime && passes > 3) {
+                // Two passes made no note, so the others make none: each but
+                // the last (which may stop at its break) only moves the
+                // octave as the second did.
+                octave_ = std::clamp(octave_ + (octave_ - octaveAfterFirst) * (passes - 3), -kFarthestOctave,
+                                     kFarthestOctave);
+                pass = passes - 1;
+            }
+            // Each pass costs a step, so that even an empty body ends.
+            stop = spend() ? run(open + 1, close, pass + 1 == passes) : Stop::Cut;
+            if (pass == 0)
+                octaveAfterFirst = octave_;
+        }
         --loopDepth_;
-        return stop == Stop::Finished ? stop : Stop::End;
+        // A loop that makes no note is not held against the cap.
+        if (time_ == startTime) {
+            loopSteps_ = loopStepsBefore;
+            allSteps_ = allStepsBefore;
+        }
+        if (stop == Stop::Cut && outermost) {
+            imported_.report.loopsCut.push_back(placeOf(open, excerpt(open, p)));
+            return Stop::End;
+        }
+        return stop == Stop::Finished || stop == Stop::Cut ? stop : Stop::End;
     }
 
     bool furtherTrack(qsizetype p) const
@@ -250,7 +290,7 @@ private:
             qsizetype q = p + 1;
             const auto value = number(q, end);
             if (value && *value <= 10)
-                octave_ = int(*value);
+                octave_ = *value;
             else
                 skip(p, q);
             return q;
@@ -333,7 +373,7 @@ private:
 
     qsizetype note(qsizetype p, qsizetype q, int semitone, qsizetype end)
     {
-        int pitch = (japanese_ ? octave_ : octave_ + 1) * 12 + semitone;
+        std::int64_t pitch = (japanese_ ? octave_ : octave_ + 1) * 12 + semitone;
         while (q < end) {
             const QChar c = text_[q];
             if (c == u'+' || c == u'#' || c == u'♯')
@@ -345,7 +385,7 @@ private:
             ++q;
         }
         if (const auto units = lengthOrDefault(p, q, end))
-            place(p, q, pitch, *units);
+            place(p, q, int(std::clamp<std::int64_t>(pitch, -1, 128)), *units);
         return q;
     }
 
@@ -554,12 +594,17 @@ private:
 
     void skip(qsizetype p, qsizetype q)
     {
-        if (!reportOnce(p))
-            return;
+        if (reportOnce(p))
+            imported_.report.skipped.push_back(placeOf(p, excerpt(p, q)));
+    }
+
+    // The text of [p, q) for a report, cut short when long.
+    QString excerpt(qsizetype p, qsizetype q) const
+    {
         QString text = text_.mid(p, std::min<qsizetype>(q - p, 40)).trimmed();
         if (q - p > 40)
             text += QChar(0x2026);
-        imported_.report.skipped.push_back(placeOf(p, text));
+        return text;
     }
 
     SkippedText placeOf(qsizetype p, const QString &text) const
@@ -590,7 +635,7 @@ private:
     const QString &text_;
     const bool japanese_;
     const VoicePick pick_;
-    int octave_;
+    std::int64_t octave_;
     std::int64_t defaultLength_ = kUnitsPerQuarter;
     std::int64_t time_ = 0;
     std::vector<SourceNote> notes_;
@@ -600,7 +645,8 @@ private:
     bool inChord_ = false;
     bool trackWordSeen_ = false;
     int loopDepth_ = 0;
-    std::int64_t steps_ = 0;
+    std::int64_t loopSteps_ = 0; // run in the outermost loop being read
+    std::int64_t allSteps_ = 0;
     std::vector<qsizetype> lineStarts_;
     std::vector<qsizetype> closing_; // at each `[`, its `]`, found once for every pass
     std::vector<qsizetype> nextWord_; // at each place, the next that is not blank or a comment

@@ -46,6 +46,8 @@ std::optional<QString> mmlTextOf(const QByteArray &bytes, QString &error);
 
 /// The first track of `text` as one voice. Notes with their accidentals,
 /// lengths and dots, `l`, `o`, `<`, `>`, `r`, `n`, ties (`&`, `^`), the
-/// tempo, `@`, chords ('ceg') and loops (`[ ... ]n`, expanded up to a cap)
-/// are read; everything else is skipped and reported where it stands.
+/// tempo, `@`, chords ('ceg') and loops (`[ ... ]n`) are read; everything
+/// else is skipped and reported where it stands. An outermost loop that
+/// runs too many commands stops expanding there, is reported, and reading
+/// goes on after it; a loop that makes no note costs nothing.
 ImportedScore importMml(const QString &text, MmlDialect dialect, VoicePick pick);

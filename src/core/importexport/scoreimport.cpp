@@ -10,7 +10,7 @@ bool ImportReport::lostSomething() const
     return voice.chordNotesDropped > 0 || voice.notesCut > 0 || voice.notesTooShort > 0
            || voice.notesOutOfRange > 0 || voice.longNotesSplit > 0 || voice.gapsClosed > 0
            || voice.largestShiftQuarters > 0 || voice.cut || tempoClamped || tempoChangesAfterFirst > 0
-           || otherSources > 0 || lengthsRounded > 0 || loopsCapped || !skipped.empty() || nestedTooDeep;
+           || otherSources > 0 || lengthsRounded > 0 || !loopsCut.empty() || !skipped.empty() || nestedTooDeep;
 }
 
 std::int32_t tempoFor(double beatsPerMinute, ImportReport &report)

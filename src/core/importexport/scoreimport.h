@@ -31,7 +31,9 @@ struct ImportReport {
     int otherSources = 0; ///< (track, channel) pairs left out (MIDI)
     int otherNotes = 0;   ///< their notes
     int lengthsRounded = 0; ///< MML lengths off the grid
-    bool loopsCapped = false;
+    /// The MML loops that stopped expanding at the cap, each at its `[`;
+    /// reading went on after each.
+    std::vector<SkippedText> loopsCut;
     std::vector<SkippedText> skipped; ///< MML commands left out
     /// The MML `[` nested past the deepest loop read; nothing is imported.
     std::optional<SkippedText> nestedTooDeep;

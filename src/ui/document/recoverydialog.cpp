@@ -25,12 +25,23 @@ enum class Offer {
 
 Offer offerKept(QWidget *parent, const QString &kept, ScoreDocument &document, const QPlainTextEdit &area)
 {
-    const auto [named, text] = ScoreDocument::splitKept(kept);
-    const bool differs = named.isEmpty() ? text != textOf(area) : ScoreDocument::fileText(named) != text;
-    if (!differs || !askToRestore(parent, named))
+    const ScoreDocument::Kept split = ScoreDocument::splitKept(kept);
+    bool differs = false;
+    switch (split.kind) {
+    case ScoreDocument::Kept::Kind::WorkingScore:
+        differs = split.text != textOf(area);
+        break;
+    case ScoreDocument::Kept::Kind::Named:
+        differs = ScoreDocument::fileText(split.path) != split.text;
+        break;
+    case ScoreDocument::Kept::Kind::Untitled:
+        differs = !split.text.isEmpty();
+        break;
+    }
+    if (!differs || !askToRestore(parent, split))
         return Offer::Dropped;
     // A file that cannot be read keeps its text in the recovery file.
-    return document.restore(named, text) ? Offer::Restored : Offer::Kept;
+    return document.restore(split) ? Offer::Restored : Offer::Kept;
 }
 
 } // namespace
@@ -61,14 +72,28 @@ void offerRecovery(QWidget *parent, RecoveryFile::Scope scope, RecoveryFile &rec
     }
 }
 
-bool askToRestore(QWidget *parent, const QString &path)
+namespace {
+
+QString restoreQuestion(const ScoreDocument::Kept &kept)
 {
-    QMessageBox box(QMessageBox::Question, parent->windowTitle(),
-                    path.isEmpty()
-                        ? RecoveryDialog::tr("正常に終了しなかった前回の実行の楽譜が見つかりました。復元しますか？")
-                        : RecoveryDialog::tr("正常に終了しなかった前回の実行の「%1」の楽譜が見つかりました。復元しますか？")
-                              .arg(path),
-                    QMessageBox::NoButton, parent);
+    switch (kept.kind) {
+    case ScoreDocument::Kept::Kind::Named:
+        return RecoveryDialog::tr("正常に終了しなかった前回の実行の「%1」の楽譜が見つかりました。復元しますか？")
+            .arg(kept.path);
+    case ScoreDocument::Kept::Kind::Untitled:
+        return RecoveryDialog::tr("正常に終了しなかった前回の実行の「無題の楽譜」が見つかりました。復元しますか？");
+    case ScoreDocument::Kept::Kind::WorkingScore:
+        break;
+    }
+    return RecoveryDialog::tr("正常に終了しなかった前回の実行の楽譜が見つかりました。復元しますか？");
+}
+
+} // namespace
+
+bool askToRestore(QWidget *parent, const ScoreDocument::Kept &kept)
+{
+    QMessageBox box(QMessageBox::Question, parent->windowTitle(), restoreQuestion(kept), QMessageBox::NoButton,
+                    parent);
     box.setInformativeText(RecoveryDialog::tr("復元すると、その楽譜が今の楽譜に代わって表示されます。"
                                               "破棄すると、見つかった楽譜は削除されます。"));
     QPushButton *restore = box.addButton(RecoveryDialog::tr("復元する(&R)"), QMessageBox::AcceptRole);

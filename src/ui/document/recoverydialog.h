@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/files/recoveryfile.h"
+#include "ui/document/scoredocument.h"
 
 #include <QString>
 
 class QPlainTextEdit;
 class QWidget;
-class ScoreDocument;
 
 /// Offers the text a run that did not end normally kept in a recovery file
 /// of `scope`, when it differs from the score's (`area`'s text, or the named
@@ -16,10 +16,10 @@ void offerRecovery(QWidget *parent, RecoveryFile::Scope scope, RecoveryFile &rec
                    const QPlainTextEdit &area);
 
 /// Asks whether to put back the score a run that did not end normally kept,
-/// naming the score file `path` when it was a named one. True for "復元する"
-/// (the default, also when the dialog is closed without an answer), false
-/// for "破棄する".
-bool askToRestore(QWidget *parent, const QString &path = {});
+/// naming the score file when it was a named one, 「無題の楽譜」 when it was
+/// untitled. True for "復元する" (the default, also when the dialog is
+/// closed without an answer), false for "破棄する".
+bool askToRestore(QWidget *parent, const ScoreDocument::Kept &kept);
 
 /// After the score file failed to save with `error`: true to try again
 /// (the default), false to quit without saving. `kept` tells whether the

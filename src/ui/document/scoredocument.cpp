@@ -215,6 +215,7 @@ bool ScoreDocument::saveAs()
 
 bool ScoreDocument::mayLeave()
 {
+    emit leaving();
     if (!named_)
         return !area_->document()->isModified() || save();
     if (!area_->document()->isModified())
@@ -265,14 +266,22 @@ QString ScoreDocument::recoveryText() const
 ScoreDocument::Kept ScoreDocument::splitKept(const QString &kept)
 {
     if (!kept.startsWith(QChar::Null))
-        return {{}, kept};
-    if (const qsizetype end = kept.indexOf(QChar::Null, 1); end > 0)
-        return {kept.mid(1, end - 1), kept.mid(end + 1)};
-    // As kept before the path ended at a NUL: it ended at the first line feed.
-    const qsizetype end = kept.indexOf(QLatin1Char('\n'));
-    if (end < 0)
-        return {kept.mid(1), {}};
-    return {kept.mid(1, end - 1), kept.mid(end + 1)};
+        return {Kept::Kind::WorkingScore, {}, kept};
+    QString path;
+    QString text;
+    if (const qsizetype end = kept.indexOf(QChar::Null, 1); end > 0) {
+        path = kept.mid(1, end - 1);
+        text = kept.mid(end + 1);
+    } else if (const qsizetype lineEnd = kept.indexOf(QLatin1Char('\n')); lineEnd >= 0) {
+        // As kept before the path ended at a NUL: it ended at the first line feed.
+        path = kept.mid(1, lineEnd - 1);
+        text = kept.mid(lineEnd + 1);
+    } else {
+        path = kept.mid(1);
+    }
+    // No named file has an empty path: it was an untitled document, whichever
+    // version kept it.
+    return {path.isEmpty() ? Kept::Kind::Untitled : Kept::Kind::Named, path, text};
 }
 
 std::optional<QString> ScoreDocument::fileText(const QString &path)
@@ -285,16 +294,25 @@ std::optional<QString> ScoreDocument::fileText(const QString &path)
     return lines.join(QLatin1Char('\n'));
 }
 
-bool ScoreDocument::restore(const QString &path, const QString &text)
+bool ScoreDocument::restore(const Kept &kept)
 {
-    if (!path.isEmpty()) {
-        ScoreFile file(path);
+    switch (kept.kind) {
+    case Kept::Kind::Named: {
+        ScoreFile file(kept.path);
         QStringList lines;
         if (!readOrTell(file, lines, tr("復元する楽譜のファイルを開けませんでした。")))
             return false;
         take(file, lines);
+        break;
     }
-    area_->setPlainText(text);
+    case Kept::Kind::Untitled:
+        // Never into the working score: its close would save the text over it.
+        take(ScoreFile(QString()), {});
+        break;
+    case Kept::Kind::WorkingScore:
+        break;
+    }
+    area_->setPlainText(kept.text);
     area_->moveCursor(QTextCursor::Start);
     // Unsaved, whichever document it belongs to: leaving it must keep it.
     setModified(true);

@@ -70,6 +70,7 @@ public:
     bool saveAs();
     /// Whether the current document may be left: the working score is saved,
     /// a named one with unsaved edits asks whether to save them first.
+    /// Announced first by `leaving`.
     bool mayLeave();
 
     /// What becomes of a save when the file on disk is no longer what the
@@ -84,24 +85,29 @@ public:
     DiskCheck checkDisk();
 
     /// What the recovery file keeps: the area's text, after the file's path
-    /// between two NULs when the document is named. Neither the text nor a
-    /// path holds a NUL, so the working score's copy is the text alone.
+    /// between two NULs when the document is named, and after two NULs
+    /// alone when it is untitled. Neither the text nor a path holds a NUL,
+    /// and a path is never empty, so each kind has a form of its own and
+    /// the working score's copy is the text alone.
     QString recoveryText() const;
-    /// A text the recovery file kept, split into the named file's path
-    /// (empty for the working score) and the text.
+    /// A text the recovery file kept, the document it belongs to and that
+    /// document's kind.
     struct Kept
     {
-        QString path;
+        enum class Kind { WorkingScore, Named, Untitled };
+        Kind kind = Kind::WorkingScore;
+        QString path; ///< the named file's; empty for the other kinds
         QString text;
     };
     static Kept splitKept(const QString &kept);
     /// The text of the named file `path` as the area would show it; none
     /// when it cannot be read, and empty when it is missing.
     static std::optional<QString> fileText(const QString &path);
-    /// Opens the named file `path`, or the working score when `path` is
-    /// empty, with `text` in place of its own, as unsaved edits; false when
-    /// the file cannot be read (with a message).
-    bool restore(const QString &path, const QString &text);
+    /// Opens the document `kept` belongs to (its named file, a new untitled
+    /// one or the working score) with its text in place of the document's
+    /// own, as unsaved edits; false when the named file cannot be read
+    /// (with a message).
+    bool restore(const Kept &kept);
 
     /// Adds the file items to the area's menu.
     void addMenuItems(QMenu *menu);
@@ -119,6 +125,10 @@ public:
     void retranslate();
 
 signals:
+    /// Another score is about to take the area's place (new, open, a recent
+    /// file, the working score, a file handed over or dropped): a run over
+    /// the current text ends first.
+    void leaving();
     /// The document is now `path`; empty for the working score.
     void pathChanged(const QString &path);
     /// A score has been opened, reopened or restored into the area.

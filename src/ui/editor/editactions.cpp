@@ -8,14 +8,28 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 
+namespace {
+
+// A read-only area (while a play-along runs) takes no edit from the menu or
+// its keys either.
+std::function<void()> unlessReadOnly(QPlainTextEdit *area, std::function<void()> edit)
+{
+    return [area, edit = std::move(edit)] {
+        if (!area->isReadOnly())
+            edit();
+    };
+}
+
+} // namespace
+
 EditActions::EditActions(QPlainTextEdit *area, std::function<void()> paste)
     : QObject(area)
     , area_(area)
-    , undo_(addAction(QKeySequence::Undo, [area] { area->undo(); }))
-    , redo_(addAction(QKeySequence::Redo, [area] { area->redo(); }))
-    , cut_(addAction(QKeySequence::Cut, [area] { area->cut(); }))
+    , undo_(addAction(QKeySequence::Undo, unlessReadOnly(area, [area] { area->undo(); })))
+    , redo_(addAction(QKeySequence::Redo, unlessReadOnly(area, [area] { area->redo(); })))
+    , cut_(addAction(QKeySequence::Cut, unlessReadOnly(area, [area] { area->cut(); })))
     , copy_(addAction(QKeySequence::Copy, [area] { area->copy(); }))
-    , paste_(addAction(QKeySequence::Paste, std::move(paste)))
+    , paste_(addAction(QKeySequence::Paste, unlessReadOnly(area, std::move(paste))))
 {
     undo_->setEnabled(area->document()->isUndoAvailable());
     redo_->setEnabled(area->document()->isRedoAvailable());

@@ -47,6 +47,8 @@ void FixActions::nameActions()
 
 void FixActions::fixCaretLine()
 {
+    if (area_->isReadOnly())
+        return;
     const QTextBlock block = area_->textCursor().block();
     const LineReading reading = readLine(block.text());
     if (!reading.hasFix())
@@ -57,6 +59,8 @@ void FixActions::fixCaretLine()
 
 int FixActions::fixAllLines()
 {
+    if (area_->isReadOnly())
+        return 0;
     QTextCursor cursor(area_->document());
     int fixed = 0;
     for (QTextBlock block = area_->document()->begin(); block.isValid(); block = block.next()) {

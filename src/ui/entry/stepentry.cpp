@@ -226,7 +226,9 @@ bool StepEntry::eventFilter(QObject *watched, QEvent *event)
         frame_->setGeometry(area_->rect());
         return false;
     }
-    if (!isOn() || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+    // A read-only area (a play-along runs) takes no entry either.
+    if (!isOn() || area_->isReadOnly()
+        || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;

@@ -1,6 +1,7 @@
 #include "ui/importexport/importdialog.h"
 
 #include "core/importexport/melodychoice.h"
+#include "core/importexport/printabletext.h"
 #include "core/play/UMidi.h"
 #include "core/score/instrumentnames.h"
 #include "ui/settings/notenamesettings.h"
@@ -114,14 +115,20 @@ QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
         lines.append(ImportDialog::tr("読み込まない他のトラック・チャンネル: %1（音符 %2）")
                          .arg(report.otherSources)
                          .arg(report.otherNotes));
-    if (report.loopsCapped)
-        lines.append(ImportDialog::tr("繰り返しは上限までしか展開していません"));
+    for (const SkippedText &loop : report.loopsCut)
+        lines.append(ImportDialog::tr("%1行 %2桁: 繰り返し「%3」は上限までしか展開せず、その後から読み続けました")
+                         .arg(loop.line)
+                         .arg(loop.column)
+                         .arg(printableText(loop.text)));
     if (voice.cut)
         lines.append(ImportDialog::tr("読み込める上限（%1行、%2ティック）で打ち切りました")
                          .arg(kMostImportLines)
                          .arg(kLongestImportTicks));
     for (const SkippedText &item : report.skipped)
-        lines.append(ImportDialog::tr("%1行 %2桁: 「%3」を読み飛ばしました").arg(item.line).arg(item.column).arg(item.text));
+        lines.append(ImportDialog::tr("%1行 %2桁: 「%3」を読み飛ばしました")
+                         .arg(item.line)
+                         .arg(item.column)
+                         .arg(printableText(item.text)));
     return lines;
 }
 
@@ -174,13 +181,15 @@ void ImportDialog::done(int result)
 
 void ImportDialog::build(const QString &name, QWidget *chooser)
 {
-    setWindowTitle(tr("%1を読み込む").arg(QFileInfo(name).fileName()));
+    setWindowTitle(tr("%1を読み込む").arg(printableText(QFileInfo(name).fileName())));
     lowest_ = new QCheckBox(tr("重なる音は低い音を残す"), this);
     preview_ = new QPlainTextEdit(this);
     preview_->setReadOnly(true);
     preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     report_ = new QLabel(this);
     report_->setWordWrap(true);
+    // It quotes the file: nothing in it is markup.
+    report_->setTextFormat(Qt::PlainText);
     report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     settings_ = new QCheckBox(tr("テンポと音色も変える"), this);
     settings_->setChecked(true);
@@ -229,7 +238,7 @@ QWidget *ImportDialog::sourceList()
         auto *item = new QTreeWidgetItem(
             sources_, {all ? tr("全部") : QString::number(source.track + 1),
                        all ? tr("全部") : QString::number(source.channel + 1),
-                       all ? tr("全パートの最上声") : source.name, instrument, QString::number(source.notes.size()),
+                       all ? tr("全パートの最上声") : printableText(source.name), instrument, QString::number(source.notes.size()),
                        QStringLiteral("%1 – %2").arg(noteName(source.lowest),
                                                      noteName(source.highest)),
                        QString::number(source.overlaps)});

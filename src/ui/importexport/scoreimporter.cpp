@@ -106,6 +106,7 @@ ImportDialog *ScoreImporter::show(ImportDialog *dialog)
 
 void ScoreImporter::take(const ImportDialog &dialog)
 {
+    emit importing();
     const ImportedScore &melody = dialog.imported();
     QTextCursor cursor = area_->textCursor();
     cursor.beginEditBlock();

@@ -49,6 +49,8 @@ public:
     void paste();
 
 signals:
+    /// A melody is about to go into the area: a run over its text ends first.
+    void importing();
     /// A melody has gone into the area.
     void imported();
 

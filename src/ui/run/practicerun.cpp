@@ -49,7 +49,7 @@ void PracticeRun::takeKeysFrom(MidiKeyboard *keyboard, StepEntry *step)
 {
     const auto playingAlong = [this] { return mode_ != PlayAlong::Off ? player_ : nullptr; };
     keyboard->setPlayAlong(playingAlong);
-    new PlayAlongKeys(window_, step, playingAlong);
+    keys_ = new PlayAlongKeys(window_, step, playingAlong);
 }
 
 PlayAlong PracticeRun::playAlongMode() const
@@ -73,6 +73,10 @@ void PracticeRun::started(TThMidi *player, const RunScope &scope)
     if (player->options.loop)
         loopEdits_->watch(player, {scope.entryLines.front(), scope.entryLines.back()}, scope.entries);
     if (mode_ != PlayAlong::Off) {
+        // Any key typed would go to the line the run awaits: one stray
+        // Backspace merges two notes. The caret still moves and selects.
+        area_->setReadOnly(true);
+        area_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         const auto notes = int(std::count_if(scope.entries.begin(), scope.entries.end(),
                                              [](const TOnp &entry) { return entry.g != 0; }));
         view_->follow(player, mode_, scope.entryLines, notes);
@@ -81,6 +85,11 @@ void PracticeRun::started(TThMidi *player, const RunScope &scope)
 
 void PracticeRun::ended()
 {
+    if (mode_ != PlayAlong::Off) {
+        if (keys_)
+            keys_->releaseAll();
+        area_->setReadOnly(false);
+    }
     view_->finish();
     loopEdits_->stop();
     mode_ = PlayAlong::Off;

@@ -8,6 +8,7 @@
 class LoopEdits;
 class MidiKeyboard;
 class PianoRoll;
+class PlayAlongKeys;
 class PlayAlongView;
 class PracticeMenu;
 class RunStatus;
@@ -36,9 +37,11 @@ public:
     /// Sets a player's options and speed for a run of `mode` (Off: a plain
     /// run); a play-along goes through a selection once rather than looping.
     void prepare(TThMidi &player, PlayAlong mode, bool loop) const;
-    /// `player` has started over `scope`.
+    /// `player` has started over `scope`. A play-along's keys play, so the
+    /// score takes none until the run ends.
     void started(TThMidi *player, const RunScope &scope);
-    /// The run has ended; call it before the player goes.
+    /// The run has ended; call it before the player goes. The keys still
+    /// held are released.
     void ended();
 
 signals:
@@ -56,6 +59,7 @@ private:
     RunStatus *status_;
     LoopEdits *loopEdits_;
     PlayAlongView *view_;
+    PlayAlongKeys *keys_ = nullptr;
     QWidget *window_;
     TThMidi *player_ = nullptr;
     PlayAlong mode_ = PlayAlong::Off;

@@ -88,6 +88,9 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     connect(document, &ScoreDocument::opened, settingsLink, &ScoreSettingsLink::follow);
     auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
     connect(document, &ScoreDocument::importRequested, importer, &ScoreImporter::openFile);
+    // A run would go on judging and showing the old notes against the new text.
+    connect(document, &ScoreDocument::leaving, this, &TForm1::stopPlayerAndWait);
+    connect(importer, &ScoreImporter::importing, this, &TForm1::stopPlayerAndWait);
     new ImportDrop(this, Memo1, [this](const QString &file) { openScore(file); });
     auto *step = new StepEntry(Memo1, [this] { return th != nullptr; });
     auto *sounder = new NoteSounder([this] { return th != nullptr; },
@@ -157,6 +160,12 @@ void TForm1::SwingPendulum(double angle, float duration)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     stopPlayerAndWait();
+    if (unattended) {
+        if (const int code = leaveUnattended(); code != 0)
+            QCoreApplication::exit(code);
+        QWidget::closeEvent(event);
+        return;
+    }
     if (document->isNamed()) {
         if (!document->mayLeave()) {
             event->ignore();
@@ -183,6 +192,47 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::openScore(const QString &path)
 {
     document->open(path);
+}
+
+void TForm1::closeUnattended()
+{
+    unattended = true;
+    if (close() && !isVisible())
+        return;
+    // A close under way waits on a question nobody will answer (the window
+    // takes no second close meanwhile): the text stays in the recovery file,
+    // and every event loop ends.
+    abandoned = true;
+    stopPlayerAndWait();
+    QString error;
+    if (!recovery.flush(error))
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    QCoreApplication::exit(1);
+}
+
+int TForm1::leaveUnattended()
+{
+    const bool edited = Memo1->document()->isModified();
+    if (!document->isNamed()) {
+        // Saved as at any close (a failed save still offers to try again),
+        // unless another program's change under the edits would need a question.
+        if (document->file().diskState() != ScoreFile::DiskState::Changed) {
+            if (!saveScore())
+                return 1;
+            recovery.discard();
+            return 0;
+        }
+    }
+    if (!edited) {
+        recovery.discard();
+        return 0;
+    }
+    QString error;
+    if (!recovery.flush(error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
 }
 
 void TForm1::B_PlayClick()
@@ -320,7 +370,7 @@ bool TForm1::saveScore()
             std::fprintf(stderr, "%s\n", recoveryError.toLocal8Bit().constData());
             error += QLatin1Char('\n') + recoveryError;
         }
-        if (!askToRetrySave(this, error, kept))
+        if (abandoned || !askToRetrySave(this, error, kept))
             return false;
     }
     return true;

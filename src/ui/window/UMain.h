@@ -49,6 +49,13 @@ public:
     /// asking first when the current one has unsaved edits.
     void openScore(const QString &path);
 
+    /// Closes for a signal (a logout), when nobody is there to answer the
+    /// question about unsaved edits: the working score is saved as at any
+    /// close; a named or untitled score's unsaved edits stay in the recovery
+    /// file, which the next start offers. A close already waiting on a
+    /// question ends with its text in the recovery file.
+    void closeUnattended();
+
     /// The running player, or null when nothing plays. Valid only until
     /// control returns to the event loop.
     const TThMidi *player() const { return th; }
@@ -87,6 +94,10 @@ private:
     /// without saving. Quitting is offered after the recovery file has been
     /// written, or with the warning that the changes are lost.
     bool saveScore();
+    /// The close for a signal: what would need a question is kept in the
+    /// recovery file. Returns the exit code: 1 when the text could not be
+    /// kept.
+    int leaveUnattended();
     /// Stops the player and serves the main thread until its run has ended.
     void stopPlayerAndWait();
     /// Serves the main thread until the last player has closed its output.
@@ -99,6 +110,8 @@ private:
     QPointer<TThMidi> lastPlayer; // until it has closed its output
     RecoveryFile::Scope recoveryScope;
     RecoveryFile recovery;
+    bool unattended = false; // closing for a signal: nobody answers a question
+    bool abandoned = false;  // and a question already open was left unanswered
     Pendulum pendulum;
     PracticeMenu *practiceMenu = nullptr;
     PracticeRun *practiceRun = nullptr;
