@@ -2,6 +2,7 @@
 
 #include "core/importexport/importsource.h"
 #include "core/importexport/mmlread.h"
+#include "ui/document/scoredocument.h"
 #include "ui/importexport/importdialog.h"
 #include "ui/settings/languageswitch.h"
 
@@ -110,19 +111,41 @@ void ScoreImporter::take(const ImportDialog &dialog)
     const ImportedScore &melody = dialog.imported();
     QTextCursor cursor = area_->textCursor();
     cursor.beginEditBlock();
-    if (dialog.placement() == ImportDialog::Placement::Replace) {
-        // A new score keeps its sound in its setting lines.
+    const bool replace = dialog.placement() == ImportDialog::Placement::Replace;
+    if (replace) {
         cursor.select(QTextCursor::Document);
-        cursor.insertText(importedLines(melody, appliedSettingWords()).join(QLatin1Char('\n')));
+        cursor.insertText(replacementLines(dialog).join(QLatin1Char('\n')));
     } else {
         insertLines(cursor, scoreLines(melody.score).join(QLatin1Char('\n')));
     }
     cursor.endEditBlock();
     area_->setTextCursor(cursor);
-    if (dialog.changesSettings())
+    // A replaced score says its tempo and instrument in its lines, which the window follows.
+    if (!replace && dialog.changesSettings())
         settings_(melody.report.sourceTempo ? std::optional<std::int32_t>(melody.tempo) : std::nullopt,
                   melody.program);
     emit imported();
+}
+
+QStringList ScoreImporter::replacementLines(const ImportDialog &dialog) const
+{
+    const ImportedScore &melody = dialog.imported();
+    const SettingWords words = appliedSettingWords();
+    // A new score keeps its sound in its setting lines.
+    if (dialog.changesSettings())
+        return importedLines(melody, words);
+    // The tempo and instrument stay as they are: so do the lines that set them.
+    const QStringList old = linesOf(*area_);
+    const ScoreSettings settings = readScoreSettings(old);
+    QStringList lines;
+    for (const std::optional<ScoreSetting> &kept : {settings.tempo, settings.instrument}) {
+        if (kept)
+            lines << old.at(kept->line);
+    }
+    ImportedScore rest = melody;
+    rest.report.sourceTempo.reset();
+    rest.program.reset();
+    return lines + importedLines(rest, words);
 }
 
 void insertLines(QTextCursor &cursor, const QString &lines)

@@ -61,6 +61,10 @@ private:
     ImportDialog *open(const QString &name, ImportSource source);
     ImportDialog *show(ImportDialog *dialog);
     void take(const ImportDialog &dialog);
+    /// The text a replacing import writes: its setting lines (the ones
+    /// there kept for the tempo and instrument when they are not to change),
+    /// then its notes.
+    QStringList replacementLines(const ImportDialog &dialog) const;
     void askAndOpen(const QString &title, const QString &filter);
     void tell(const QString &what, const QString &why);
     void nameItems();

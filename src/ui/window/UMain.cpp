@@ -104,6 +104,7 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     connect(practiceRun, &PracticeRun::playAlongAsked, this, guarded(&TForm1::playAlong));
     connect(practiceRun, &PracticeRun::loopChosen, this, guarded(&TForm1::loopSelection));
     connect(importer, &ScoreImporter::imported, pianoRoll->roll(), &PianoRoll::fitPitches);
+    connect(importer, &ScoreImporter::imported, settingsLink, &ScoreSettingsLink::settle);
     auto *keys = new PlayKeys(this, Memo1);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
@@ -271,6 +272,7 @@ void TForm1::startOrStop(RunStart from, PlayAlong mode)
     // The previous player's reset silences every channel: the new run's
     // first note must not come before it.
     waitForLastPlayer();
+    settingsLink->settle();
     // The area is read once: the entries to play and the line of each.
     const QStringList lines = linesOf(*Memo1);
     RunScope scope = from == RunStart::Caret ? runScopeAtCaret(*Memo1, lines) : runScopeAt(lines, 0, std::nullopt);
@@ -292,6 +294,7 @@ void TForm1::startOrStop(RunStart from, PlayAlong mode)
 
 ScoreRun TForm1::runRequest() const
 {
+    settingsLink->settle();
     const QStringList lines = linesOf(*Memo1);
     TaOnp score;
     parseScore(lines, score);

@@ -80,7 +80,7 @@ private:
     void startOrStop(RunStart from, PlayAlong mode = PlayAlong::Off);
 
     /// What a run started now would play: the score, the tempo shown and
-    /// the instrument chosen.
+    /// the instrument chosen, once the setting lines just typed show there.
     ScoreRun runRequest() const;
     /// `score` at the tempo shown and with the instrument chosen.
     ScoreRun runOf(TaOnp score) const;

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace {
 
 QString instrumentNameOf(std::int32_t program)
@@ -49,49 +51,116 @@ ScoreSettingsLink::ScoreSettingsLink(QPlainTextEdit *area, FloatScrollBar *tempo
                                      QObject *parent)
     : QObject(parent)
     , area_(area)
-    , tempo_(tempo)
-    , instruments_(instruments)
     , write_(new QAction(this))
 {
+    const ScoreRun start;
+    // The label shows the tempo's integer part, and a run plays at it.
+    addView({SettingKind::Tempo, start.tempo, [tempo] { return std::int32_t(tempo->value()); },
+             [tempo](std::int32_t value) { tempo->setValue(value); }});
+    addView({SettingKind::Instrument, start.program,
+             [instruments] { return std::int32_t(instruments->currentIndex()); },
+             [instruments](std::int32_t value) { instruments->setCurrentIndex(value); }});
     // Only what the user settles on: a drag is written once, at its release.
-    connect(tempo_, &FloatScrollBar::valueSettled, this, [this] { keep(SettingKind::Tempo); });
-    connect(instruments_, &QComboBox::activated, this, [this] { keep(SettingKind::Instrument); });
+    connect(tempo, &FloatScrollBar::valueSettled, this, [this] { keep(SettingKind::Tempo); });
+    connect(instruments, &QComboBox::activated, this, [this] { keep(SettingKind::Instrument); });
     connect(write_, &QAction::triggered, this, &ScoreSettingsLink::writeLines);
+
+    settle_.setSingleShot(true);
+    connect(&settle_, &QTimer::timeout, this, &ScoreSettingsLink::settle);
+    connect(area_->document(), &QTextDocument::contentsChange, this, &ScoreSettingsLink::textChanged);
+    // Leaving the line being typed completes it.
+    connect(area_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (typed_.isValid() && area_->textCursor().block() != typed_)
+            settle();
+    });
     retranslate();
+}
+
+void ScoreSettingsLink::addView(View view)
+{
+    ScoreSettings settings = readScoreSettings(linesOf(*area_));
+    const std::optional<ScoreSetting> &line = settings.of(view.kind);
+    known_.push_back(line ? std::optional(line->setting.value) : std::nullopt);
+    views_.push_back(std::move(view));
 }
 
 void ScoreSettingsLink::follow()
 {
-    const ScoreSettings settings = readScoreSettings(linesOf(*area_));
-    const ScoreRun start;
-    tempo_->setValue(settings.tempo ? settings.tempo->setting.value : start.tempo);
-    instruments_->setCurrentIndex(settings.instrument ? settings.instrument->setting.value : start.program);
+    settle_.stop();
+    typed_ = {};
+    showLines(true);
+}
+
+void ScoreSettingsLink::settle()
+{
+    settle_.stop();
+    typed_ = {};
+    showLines(false);
+}
+
+void ScoreSettingsLink::textChanged(int position, int removed, int added)
+{
+    // A key typed in the caret's line: the line may not say what is meant
+    // until it is done ("tempo 1" on the way to "tempo 120").
+    const QTextBlock caretLine = area_->textCursor().block();
+    const QTextDocument *document = area_->document();
+    const bool typing = removed + added <= 1 && area_->hasFocus() && document->findBlock(position) == caretLine
+        && document->findBlock(position + added) == caretLine;
+    if (typing) {
+        typed_ = caretLine;
+        settle_.start(kTypingPause);
+        return;
+    }
+    // The next turn of the event loop: the steps of one change (a new text
+    // is a removal, then an insertion) are read as one.
+    typed_ = {};
+    settle_.start(0);
+}
+
+void ScoreSettingsLink::showLines(bool all)
+{
+    ScoreSettings settings = readScoreSettings(linesOf(*area_));
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        const View &view = views_[i];
+        const std::optional<ScoreSetting> &line = settings.of(view.kind);
+        const std::optional<std::int32_t> value = line ? std::optional(line->setting.value) : std::nullopt;
+        if (!all && value == known_[i])
+            continue;
+        known_[i] = value;
+        // The control's own value written into its line comes back here: it shows it already.
+        const std::int32_t shown = value.value_or(view.startValue);
+        if (view.shown() != shown)
+            view.show(shown);
+    }
 }
 
 void ScoreSettingsLink::keep(SettingKind kind)
 {
+    const View *view = viewOf(kind);
     ScoreSettings settings = readScoreSettings(linesOf(*area_));
     const std::optional<ScoreSetting> &found = settings.of(kind);
-    if (!found || found->setting.value == shownValue(kind))
+    if (!view || !found || found->setting.value == view->shown())
         return;
     QTextCursor cursor(area_->document());
     cursor.beginEditBlock();
-    rewrite(cursor, *found, shownValue(kind));
+    rewrite(cursor, *found, view->shown());
     cursor.endEditBlock();
 }
 
 void ScoreSettingsLink::writeLines()
 {
+    // A line typed a moment ago says what is meant: it is written back as it reads.
+    settle();
     const ScoreSettings settings = readScoreSettings(linesOf(*area_));
     const SettingWords words = appliedSettingWords();
     QTextCursor cursor(area_->document());
     cursor.beginEditBlock();
     QStringList added;
     if (settings.tempo)
-        rewrite(cursor, *settings.tempo, shownValue(SettingKind::Tempo));
+        rewrite(cursor, *settings.tempo, viewOf(SettingKind::Tempo)->shown());
     else
-        added << tempoLine(shownValue(SettingKind::Tempo), words);
-    const std::int32_t program = shownValue(SettingKind::Instrument);
+        added << tempoLine(viewOf(SettingKind::Tempo)->shown(), words);
+    const std::int32_t program = viewOf(SettingKind::Instrument)->shown();
     if (settings.instrument)
         rewrite(cursor, *settings.instrument, program);
     else
@@ -108,8 +177,8 @@ void ScoreSettingsLink::retranslate()
     write_->setText(tr("テンポと音色を楽譜に書く"));
 }
 
-std::int32_t ScoreSettingsLink::shownValue(SettingKind kind) const
+const ScoreSettingsLink::View *ScoreSettingsLink::viewOf(SettingKind kind) const
 {
-    // The label shows the tempo's integer part, and a run plays at it.
-    return kind == SettingKind::Tempo ? std::int32_t(tempo_->value()) : std::int32_t(instruments_->currentIndex());
+    const auto view = std::find_if(views_.begin(), views_.end(), [kind](const View &v) { return v.kind == kind; });
+    return view == views_.end() ? nullptr : &*view;
 }

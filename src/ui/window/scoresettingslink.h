@@ -3,26 +3,58 @@
 #include "core/score/scoresettings.h"
 
 #include <QObject>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class FloatScrollBar;
 class QAction;
 class QComboBox;
 class QPlainTextEdit;
 
-/// Keeps the tempo bar and the instrument list in step with the score's
-/// setting lines. A score opened sets both from its lines, or to the start
-/// values without them; a tempo or an instrument the user settles on
-/// rewrites the value of the line that sets it, as one undo step, and adds
-/// no line by itself. Its menu item writes both lines at the top.
+/// Keeps the window's controls a view of the score's setting lines: the
+/// tempo bar, the instrument list, and any control added as a view. Every
+/// change of the text (typing, a paste, a reload, an undo, an import, a fix)
+/// that changes what a setting line sets shows at once in its control; a line
+/// being typed counts once it is left or the typing pauses. A control shows
+/// its start value when its line goes. A value the user settles on in a
+/// control rewrites the value of the line that sets it, as one undo step,
+/// and adds no line by itself. Its menu item writes the tempo and instrument
+/// lines at the top.
 class ScoreSettingsLink : public QObject
 {
     Q_OBJECT
 public:
+    /// How long typing in a setting line may pause before the line counts.
+    static constexpr std::chrono::milliseconds kTypingPause{1000};
+
+    /// A control that shows one kind of setting.
+    struct View
+    {
+        SettingKind kind = SettingKind::Tempo;
+        std::int32_t startValue = 0;                 ///< shown while no line sets it
+        std::function<std::int32_t()> shown;         ///< the value the control shows
+        std::function<void(std::int32_t value)> show; ///< shows `value`, writing nothing back
+    };
+
+    /// The tempo bar and the instrument list are its first two views.
     ScoreSettingsLink(QPlainTextEdit *area, FloatScrollBar *tempo, QComboBox *instruments, QObject *parent);
 
-    /// The score has just been opened: its settings go to the bar and the list.
+    /// Adds a control; what the user settles on there should go to keep().
+    void addView(View view);
+
+    /// The score has just been opened: every view shows its line's value,
+    /// or its start value without one.
     void follow();
-    /// The bar's tempo (the list's instrument) into the line that sets it, if one does.
+    /// Shows now what a text change not yet followed sets (a line still being
+    /// typed): before anything plays or exports what the controls show.
+    void settle();
+    /// The value the control of `kind` shows into the line that sets it, if one does.
     void keep(SettingKind kind);
     /// Writes the tempo and the instrument into the score: their lines
     /// rewritten where they are, added at the top where not; one undo step.
@@ -33,11 +65,18 @@ public:
     void retranslate();
 
 private:
-    /// The value the window shows for `kind`.
-    std::int32_t shownValue(SettingKind kind) const;
+    /// The text changed: followed at once, or once a line being typed is done.
+    void textChanged(int position, int removed, int added);
+    /// Shows what the lines set now: for every view when `all`, otherwise
+    /// for those whose line changed since the text was last read.
+    void showLines(bool all);
+    const View *viewOf(SettingKind kind) const;
 
     QPlainTextEdit *area_;
-    FloatScrollBar *tempo_;
-    QComboBox *instruments_;
     QAction *write_;
+    std::vector<View> views_;
+    /// What the text set when last read, one for each view; none without a line.
+    std::vector<std::optional<std::int32_t>> known_;
+    QTimer settle_;
+    QTextBlock typed_; ///< the line being typed, while its change waits
 };
