@@ -1,9 +1,12 @@
 #include "core/language.h"
+#include "smfbytes.h"
+#include "ui/importexport/importdialog.h"
 #include "ui/window/UMain.h"
 #include "ui/document/filewatch.h"
 #include "ui/document/scoredocument.h"
 #include "ui/importexport/exportmenu.h"
 #include "ui/window/floatscrollbar.h"
+#include "ui/window/scoresettingslink.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -70,6 +73,9 @@ private slots:
     void newDocumentThenBackToTheWorkingScore();
     void untitledDocumentAsksForANameWhenSaved();
     void saveAsWritesANewFileAndRenamesTheDocument();
+    void failedSaveAsLeavesTheDocumentAsItWas();
+    void openedMidiIsANewUntitledScore_data();
+    void openedMidiIsANewUntitledScore();
     void exportsProposeTheDocumentsName();
     void recentFilesNewestFirstAndMissingOnesRemoved();
     void droppedFileOpensAndIsNotPasted();
@@ -113,6 +119,9 @@ private:
     int answering(const std::function<void(QWidget &)> &answer, const std::function<void()> &during);
     static void click(QWidget &dialog, const QString &buttonText);
     static QAction *menuItem(QMenu &menu, const QString &text);
+    /// Types `path` into a file dialog's name box and accepts it, as the user does.
+    static void chooseFile(QFileDialog &files, const QString &path);
+    static QStringList recentNames(TForm1 &form);
 
     QTemporaryDir home;
     const QByteArray working = "48,12\n";
@@ -739,6 +748,123 @@ void TestWindowDocument::saveAsWritesANewFileAndRenamesTheDocument()
     QCOMPARE(bytesOf(workingPath()), working);
 }
 
+void TestWindowDocument::chooseFile(QFileDialog &files, const QString &path)
+{
+    auto *name = files.findChild<QLineEdit *>("fileNameEdit");
+    QVERIFY(name);
+    QVERIFY(QTest::qWaitForWindowActive(&files));
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    name->selectAll();
+    QTest::keyClicks(name, path);
+    QMetaObject::invokeMethod(&files, "accept", Qt::QueuedConnection);
+}
+
+QStringList TestWindowDocument::recentNames(TForm1 &form)
+{
+    auto *exports = memo(form)->findChild<ExportMenu *>();
+    const std::unique_ptr<QMenu> menu(exports->createMenu());
+    QStringList names;
+    for (const QAction *action : menuItem(*menu, QStringLiteral("最近使ったファイル"))->menu()->actions())
+        names << action->text();
+    return names;
+}
+
+// Save As where nothing can be written (root too is refused in /sys): the
+// document keeps its name, title, unsaved state and recent list, and the
+// next Ctrl+S still saves to its own file.
+void TestWindowDocument::failedSaveAsLeavesTheDocumentAsItWas()
+{
+    write(named("tulip.txt"), "60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    form.openScore(named("tulip.txt"));
+    typeAtEnd(form, "72,6");
+    const QStringList recent = recentNames(form);
+    QString failure;
+    QCOMPARE(answering([&](QWidget &dialog) {
+                 if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                     chooseFile(*files, QStringLiteral("/sys/velmora-tulip.txt"));
+                     return;
+                 }
+                 failure = as<QMessageBox>(dialog).text();
+                 as<QMessageBox>(dialog).accept();
+             }, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); }),
+             2);
+    QCOMPARE(failure, QStringLiteral("楽譜を保存できませんでした。"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("tulip.txt[*] - ヴェルモラ"));
+    QVERIFY(form.isWindowModified());
+    QCOMPARE(recentNames(form), recent);
+    QVERIFY(showActive(form));
+    saveKey(form);
+    QCOMPARE(bytesOf(named("tulip.txt")), QByteArray("60,12\n72,6"));
+    QVERIFY(!form.isWindowModified());
+    QVERIFY(form.close());
+}
+
+// A MIDI file opened is a score of its own, untitled and named after the
+// file: the named file or the working score open before keeps its bytes,
+// and the first save asks for a name.
+void TestWindowDocument::openedMidiIsANewUntitledScore_data()
+{
+    QTest::addColumn<bool>("overNamed");
+    QTest::newRow("over a clean named file") << true;
+    QTest::newRow("over the working score with edits") << false;
+}
+
+void TestWindowDocument::openedMidiIsANewUntitledScore()
+{
+    QFETCH(bool, overNamed);
+    using namespace smf;
+    // C5 for a quarter at 100 beats a minute.
+    write(named("tune.mid"), file(0, 96, {setTempo(0, 600000) + on(0, 72) + off(96, 72)}));
+    write(named("tulip.txt"), "60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    if (overNamed)
+        form.openScore(named("tulip.txt"));
+    else
+        typeAtEnd(form, "50,6");
+    QCOMPARE(answering([&](QWidget &dialog) {
+                 auto &import = as<ImportDialog>(dialog);
+                 QStringList buttons;
+                 for (const QPushButton *button : import.findChildren<QPushButton *>()) {
+                     if (button->isVisible())
+                         buttons << button->text();
+                 }
+                 QVERIFY2(!buttons.contains(QStringLiteral("置き換える")), qPrintable(buttons.join(", ")));
+                 for (QPushButton *button : import.findChildren<QPushButton *>()) {
+                     if (button->text() == QStringLiteral("開く"))
+                         button->click();
+                 }
+             }, [&] {
+                 form.openScore(named("tune.mid"));
+                 QTRY_VERIFY(!form.findChild<ImportDialog *>());
+             }),
+             1);
+    QCOMPARE(form.windowTitle(), QStringLiteral("tune[*] - ヴェルモラ"));
+    QVERIFY(form.isWindowModified());
+    QVERIFY2(memo(form)->toPlainText().endsWith(QStringLiteral("72,12")), qPrintable(memo(form)->toPlainText()));
+    QCOMPARE(tempoBar(form)->value(), 100.0);
+    QCOMPARE(bytesOf(workingPath()), overNamed ? working : QByteArray("48,12\n50,6"));
+
+    // The first save asks for a name, proposing the file's, in its folder.
+    QVERIFY(showActive(form));
+    QString proposed;
+    QCOMPARE(answering([&](QWidget &dialog) {
+                 proposed = as<QFileDialog>(dialog).selectedFiles().value(0);
+                 as<QFileDialog>(dialog).reject();
+             }, [&] { saveKey(form); }),
+             1);
+    QCOMPARE(proposed, named("tune.txt"));
+    QCOMPARE(bytesOf(named("tulip.txt")), QByteArray("60,12\n"));
+    QCOMPARE(answering([&](QWidget &dialog) { click(dialog, QStringLiteral("保存しない(&N)")); },
+                       [&] { QVERIFY(form.close()); }),
+             1);
+    QCOMPARE(bytesOf(named("tulip.txt")), QByteArray("60,12\n"));
+    QCOMPARE(bytesOf(workingPath()), overNamed ? working : QByteArray("48,12\n50,6"));
+}
+
 void TestWindowDocument::exportsProposeTheDocumentsName()
 {
     write(named("tulip.txt"), "60,12\n");
@@ -1228,6 +1354,8 @@ void TestWindowDocument::menuItemWritesBothLines()
 
     TForm1 form;
     memo(form)->setPlainText(score);
+    // The bar shows the line's tempo; set apart from it, the item writes it.
+    form.findChild<ScoreSettingsLink *>()->settle();
     tempoBar(form)->setValue(96.7);
     instruments(form)->setCurrentIndex(73);
     auto *exports = memo(form)->findChild<ExportMenu *>();

@@ -311,6 +311,10 @@
         <source>%1行 %2桁: 繰り返し「%3」は上限までしか展開せず、その後から読み続けました</source>
         <translation>Line %1, column %2: the repeat “%3” was expanded only up to the limit; reading went on after it</translation>
     </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
 </context>
 <context>
     <name>InstrumentNames</name>

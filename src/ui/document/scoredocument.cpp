@@ -7,6 +7,7 @@
 #include "ui/document/noticeline.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -153,6 +154,18 @@ bool ScoreDocument::openUntitled()
     return true;
 }
 
+bool ScoreDocument::openImported(const QString &source, const QStringList &lines)
+{
+    if (!mayLeave())
+        return false;
+    const QFileInfo info(source);
+    importedFolder_ = info.absolutePath();
+    take(ScoreFile(QString()), lines, true, info.completeBaseName());
+    // Nowhere on disk yet: leaving it asks.
+    setModified(true);
+    return true;
+}
+
 bool ScoreDocument::openWorkingScore()
 {
     if (!named_)
@@ -201,16 +214,21 @@ bool ScoreDocument::saveAs()
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (named_ && !isUntitled())
         dialog.selectFile(fileName());
+    else if (isUntitled() && !untitledName_.isEmpty())
+        dialog.selectFile(untitledName_ + QStringLiteral(".txt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    const QStringList lines = linesOf(*area_);
     // The working score is left as at close; the text goes on under its new name.
     if (!named_ && !save())
         return false;
-    // A new file: UTF-8 without a mark, lines ending in LF.
-    take(ScoreFile(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath()), lines);
-    setModified(true);
-    return saveNamed();
+    // A new file: UTF-8 without a mark, lines ending in LF. The document
+    // takes its name only once it is written: a failed save leaves it as it was.
+    ScoreFile file(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+    if (!write(file))
+        return false;
+    adopt(file);
+    markSaved();
+    return true;
 }
 
 bool ScoreDocument::mayLeave()
@@ -356,20 +374,26 @@ bool ScoreDocument::readOrTell(ScoreFile &file, QStringList &lines, const QStrin
     return true;
 }
 
-void ScoreDocument::take(const ScoreFile &file, const QStringList &lines, bool named)
+void ScoreDocument::take(const ScoreFile &file, const QStringList &lines, bool named, const QString &untitledName)
+{
+    // The title first: the new text marks the window modified or not.
+    adopt(file, named, untitledName);
+    showSaved(lines);
+    area_->moveCursor(QTextCursor::Start);
+    emit opened();
+}
+
+void ScoreDocument::adopt(const ScoreFile &file, bool named, const QString &untitledName)
 {
     file_ = file;
     named_ = named;
+    untitledName_ = untitledName;
     seen_ = {};
     watch_->watch(file_.path());
-    // The title first: the new text marks the window modified or not.
     showTitle();
-    showSaved(lines);
-    area_->moveCursor(QTextCursor::Start);
     if (named_ && !isUntitled())
         recent_.add(file_.path());
     emit pathChanged(named_ ? file_.path() : QString());
-    emit opened();
 }
 
 void ScoreDocument::showSaved(const QStringList &lines)
@@ -380,16 +404,22 @@ void ScoreDocument::showSaved(const QStringList &lines)
 
 bool ScoreDocument::saveNamed()
 {
-    QString error;
-    if (!file_.save(linesOf(*area_), error)) {
-        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-        tell(tr("楽譜を保存できませんでした。"), error);
+    if (!write(file_))
         return false;
-    }
     markSaved();
     watch_->watch(file_.path());
     recent_.add(file_.path());
     return true;
+}
+
+bool ScoreDocument::write(ScoreFile &file)
+{
+    QString error;
+    if (file.save(linesOf(*area_), error))
+        return true;
+    std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    tell(tr("楽譜を保存できませんでした。"), error);
+    return false;
 }
 
 bool ScoreDocument::reload()
@@ -435,7 +465,9 @@ void ScoreDocument::diskTouched()
 
 QString ScoreDocument::fileName() const
 {
-    return isUntitled() ? tr("無題") : QFileInfo(file_.path()).fileName();
+    if (!isUntitled())
+        return QFileInfo(file_.path()).fileName();
+    return untitledName_.isEmpty() ? tr("無題") : untitledName_;
 }
 
 void ScoreDocument::showTitle()
@@ -459,6 +491,19 @@ void ScoreDocument::tell(const QString &what, const QString &why)
 
 QString ScoreDocument::folder() const
 {
-    return named_ ? QFileInfo(file_.path()).absolutePath()
-                  : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (named_ && !isUntitled())
+        return QFileInfo(file_.path()).absolutePath();
+    // The last folder used, and never one that is missing: the dialog would
+    // type its name into the name box and start elsewhere.
+    const QStringList recent = recent_.paths();
+    const QStringList candidates{
+        untitledName_.isEmpty() ? QString() : importedFolder_,
+        recent.isEmpty() ? QString() : QFileInfo(recent.constFirst()).absolutePath(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+    };
+    for (const QString &candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
+            return candidate;
+    }
+    return QDir::homePath();
 }

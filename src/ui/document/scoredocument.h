@@ -61,6 +61,10 @@ public:
     /// An empty document with no file yet, once the current one may be left;
     /// its first save asks for a name.
     bool openUntitled();
+    /// `lines` imported from the file at `source` as a new untitled document
+    /// named after it ("tune" for tune.mid), once the current one may be
+    /// left; unsaved, its first save asks for a name.
+    bool openImported(const QString &source, const QStringList &lines);
     /// Back to the working score, once the current document may be left.
     bool openWorkingScore();
     bool isUntitled() const { return named_ && file_.path().isEmpty(); }
@@ -141,7 +145,11 @@ private:
     /// telling `failure` and why, when it cannot be read.
     bool readOrTell(ScoreFile &file, QStringList &lines, const QString &failure);
     /// Makes `file` the document, named or the working score, with `lines` in the area.
-    void take(const ScoreFile &file, const QStringList &lines, bool named = true);
+    void take(const ScoreFile &file, const QStringList &lines, bool named = true, const QString &untitledName = {});
+    /// Makes `file` the document, the area's text left as it is.
+    void adopt(const ScoreFile &file, bool named = true, const QString &untitledName = {});
+    /// Writes the area's text to `file`; false, after telling why, when it cannot.
+    bool write(ScoreFile &file);
     /// Puts `lines` in the area as the document's saved text.
     void showSaved(const QStringList &lines);
     bool saveNamed();
@@ -165,6 +173,8 @@ private:
     QString appTitle_;
     ScoreFile file_{ScoreFile::defaultPath()};
     bool named_ = false;
+    QString untitledName_; ///< what an untitled document is called; 無題 when empty
+    QString importedFolder_; ///< where the file an untitled document was imported from lies
     RecentFiles recent_;
     FileWatch *watch_;
     NoticeLine *notice_;

@@ -170,7 +170,17 @@ ImportDialog::~ImportDialog()
 
 bool ImportDialog::changesSettings() const
 {
+    if (placement_ == Placement::NewScore)
+        return true;
     return settingsTouched_ ? settings_->isChecked() : placement_ == Placement::Replace;
+}
+
+void ImportDialog::offerNewScore()
+{
+    newScore_ = true;
+    replace_->setText(tr("開く"));
+    insert_->hide();
+    settings_->hide();
 }
 
 void ImportDialog::done(int result)
@@ -333,6 +343,6 @@ void ImportDialog::stopListening()
 
 void ImportDialog::take(Placement placement)
 {
-    placement_ = placement;
+    placement_ = newScore_ ? Placement::NewScore : placement;
     accept();
 }

@@ -25,7 +25,7 @@ class ImportDialog : public QDialog
 {
     Q_OBJECT
 public:
-    enum class Placement { Replace, InsertAtCaret };
+    enum class Placement { Replace, InsertAtCaret, NewScore };
 
     ImportDialog(const QString &name, MidiFileContent file, QWidget *parent);
     ImportDialog(const QString &name, QString mml, QWidget *parent);
@@ -35,6 +35,9 @@ public:
     const ImportedScore &imported() const { return imported_; }
     /// How the user took it, once accepted.
     Placement placement() const { return placement_; }
+    /// For a file opened as a score of its own: one button, 開く, in place
+    /// of 置き換える and カーソル位置に挿入; its tempo and instrument are taken.
+    void offerNewScore();
     /// Whether the tempo and instrument follow the import, once accepted:
     /// as 「テンポと音色も変える」 was ticked; left alone, for 置き換える only.
     bool changesSettings() const;
@@ -71,6 +74,7 @@ private:
     QLabel *choice_ = nullptr;
     QCheckBox *settings_ = nullptr;
     bool settingsTouched_ = false;
+    bool newScore_ = false;
     QPushButton *listen_ = nullptr;
     QPointer<TThMidi> player_;
     QPushButton *replace_ = nullptr;

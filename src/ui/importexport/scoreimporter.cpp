@@ -76,6 +76,18 @@ ImportDialog *ScoreImporter::openFile(const QString &path)
     return open(path, importSourceAt(path));
 }
 
+ImportDialog *ScoreImporter::openAsNewScore(const QString &path)
+{
+    ImportDialog *dialog = openFile(path);
+    if (dialog) {
+        dialog->offerNewScore();
+        connect(dialog, &QDialog::accepted, this, [this, dialog, path] {
+            emit newScore(path, importedLines(dialog->imported(), appliedSettingWords()));
+        });
+    }
+    return dialog;
+}
+
 ImportDialog *ScoreImporter::openBytes(const QString &name, const QByteArray &bytes)
 {
     return open(name, importSourceOf(name, bytes));
@@ -107,6 +119,8 @@ ImportDialog *ScoreImporter::show(ImportDialog *dialog)
 
 void ScoreImporter::take(const ImportDialog &dialog)
 {
+    if (dialog.placement() == ImportDialog::Placement::NewScore)
+        return;
     emit importing();
     const ImportedScore &melody = dialog.imported();
     QTextCursor cursor = area_->textCursor();

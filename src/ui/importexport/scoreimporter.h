@@ -42,6 +42,10 @@ public:
     /// file is told in a message instead, and null returned. A file that is
     /// not MIDI is read as MML.
     ImportDialog *openFile(const QString &path);
+    /// Opens the dialog for a file opened as a score of its own (named on
+    /// the command line, in 開く…, dropped, handed over): what it takes
+    /// goes to `newScore`, not into the area.
+    ImportDialog *openAsNewScore(const QString &path);
     ImportDialog *openBytes(const QString &name, const QByteArray &bytes);
     ImportDialog *openMml(const QString &name, const QString &text);
 
@@ -53,6 +57,8 @@ signals:
     void importing();
     /// A melody has gone into the area.
     void imported();
+    /// The score lines of a file opened as a score of its own, at `path`.
+    void newScore(const QString &path, const QStringList &lines);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

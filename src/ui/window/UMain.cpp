@@ -87,7 +87,8 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     settingsLink = new ScoreSettingsLink(Memo1, sb_tempo, cb_sou, this);
     connect(document, &ScoreDocument::opened, settingsLink, &ScoreSettingsLink::follow);
     auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
-    connect(document, &ScoreDocument::importRequested, importer, &ScoreImporter::openFile);
+    connect(document, &ScoreDocument::importRequested, importer, &ScoreImporter::openAsNewScore);
+    connect(importer, &ScoreImporter::newScore, document, &ScoreDocument::openImported);
     // A run would go on judging and showing the old notes against the new text.
     connect(document, &ScoreDocument::leaving, this, &TForm1::stopPlayerAndWait);
     connect(importer, &ScoreImporter::importing, this, &TForm1::stopPlayerAndWait);
