@@ -89,6 +89,25 @@ private slots:
         QTest::newRow("ja: ドレミ") << "ドレミファソ" << true
                                     << QStringList{"60,12", "62,12", "64,12", "65,12", "67,12"} << none;
         QTest::newRow("ja: octaves") << "c < c > c" << true << QStringList{"60,12", "72,12", "60,12"} << none;
+        // Note words alone: each in the octave nearest the one before; any
+        // command makes it MML, read as written.
+        QTest::newRow("ja: ドレミ up to the octave") << "ドレミファソラシド" << true
+                                                   << QStringList{"60,12", "62,12", "64,12", "65,12", "67,12",
+                                                                  "69,12", "71,12", "72,12"}
+                                                   << none;
+        QTest::newRow("ja: ドシラ down from the octave") << "ド シ ラ ド" << true
+                                                        << QStringList{"60,12", "59,12", "57,12", "60,12"} << none;
+        QTest::newRow("CDE words up to the octave") << "C D E F G A B C" << false
+                                                    << QStringList{"60,12", "62,12", "64,12", "65,12", "67,12",
+                                                                   "69,12", "71,12", "72,12"}
+                                                    << none;
+        QTest::newRow("sharps and flats by the nearest step") << "c f+ c-" << false
+                                                                       << QStringList{"60,12", "66,12", "71,12"}
+                                                                       << none;
+        QTest::newRow("MML as written") << "l4 cdefgabc" << false
+                                        << QStringList{"60,12", "62,12", "64,12", "65,12", "67,12", "69,12",
+                                                       "71,12", "60,12"}
+                                        << none;
         QTest::newRow("ja: % lengths") << "l%24 c d%48" << true << QStringList{"60,3", "62,6"} << none;
         QTest::newRow("ja: % off the grid") << "c%36 d%60" << true << QStringList{"60,5", "62,7"} << none;
         QTest::newRow("ja: further tracks") << "Track(1) c\nTrack(2) e" << true << QStringList{"60,12"}

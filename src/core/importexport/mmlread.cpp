@@ -60,6 +60,15 @@ double distanceFromMiddle(const TaOnp &score)
     return notes == 0 ? std::numeric_limits<double>::infinity() : std::abs(sum / notes - kMiddlePitch);
 }
 
+// Note words and nothing else (ドレミファソラシド, C D E): no octave, length
+// or other command says where the notes lie.
+bool isPlainNoteWords(const QString &text)
+{
+    static const QRegularExpression words(
+        QStringLiteral("^\\s*(?:(?:ファ|[A-Ga-gドレミソラシ])[-+#♯♭]*\\s*)+$"));
+    return words.match(text).hasMatch();
+}
+
 bool isAsciiLetter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -78,6 +87,7 @@ public:
         , japanese_(dialect == MmlDialect::Japanese)
         , pick_(pick)
         , octave_(japanese_ ? 5 : 4)
+        , nearest_(isPlainNoteWords(text))
     {
         lineStarts_.push_back(0);
         std::vector<qsizetype> open;
@@ -384,6 +394,15 @@ private:
                 break;
             ++q;
         }
+        // Without octaves written, a person means the step to the nearest
+        // note: the last ド of ドレミファソラシド is the one above.
+        if (nearest_ && lastPitch_) {
+            while (pitch - *lastPitch_ > 6)
+                pitch -= 12;
+            while (*lastPitch_ - pitch > 6)
+                pitch += 12;
+        }
+        lastPitch_ = pitch;
         if (const auto units = lengthOrDefault(p, q, end))
             place(p, q, int(std::clamp<std::int64_t>(pitch, -1, 128)), *units);
         return q;
@@ -636,6 +655,8 @@ private:
     const bool japanese_;
     const VoicePick pick_;
     std::int64_t octave_;
+    const bool nearest_; // note words alone: each in the octave nearest the one before
+    std::optional<std::int64_t> lastPitch_;
     std::int64_t defaultLength_ = kUnitsPerQuarter;
     std::int64_t time_ = 0;
     std::vector<SourceNote> notes_;

@@ -49,5 +49,7 @@ std::optional<QString> mmlTextOf(const QByteArray &bytes, QString &error);
 /// tempo, `@`, chords ('ceg') and loops (`[ ... ]n`) are read; everything
 /// else is skipped and reported where it stands. An outermost loop that
 /// runs too many commands stops expanding there, is reported, and reading
-/// goes on after it; a loop that makes no note costs nothing.
+/// goes on after it; a loop that makes no note costs nothing. Note words
+/// alone, without any command (ドレミファソラシド, C D E F), take each note
+/// in the octave nearest the one before, the first in the middle octave.
 ImportedScore importMml(const QString &text, MmlDialect dialect, VoicePick pick);
