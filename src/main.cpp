@@ -30,14 +30,19 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.png")));
 
     QString file;
-    if (const int code = windowScoreArgument(QApplication::arguments(), file); code != 0)
-        return code;
+    const int refused = windowScoreArgument(QApplication::arguments(), file);
+    if (refused == 2)
+        return refused;
 
     // Before anything is loaded: a second copy would save over this one's text.
     SingleInstance instance;
+    // A file this start refuses still goes to a window already open, which
+    // says why where the user looks.
     const SingleInstance::Claim claim = instance.claim(file);
     if (claim == SingleInstance::Claim::Forwarded)
-        return 0;
+        return refused;
+    if (refused != 0)
+        return refused;
     if (claim == SingleInstance::Claim::Unanswered)
         return 1;
 
@@ -61,7 +66,7 @@ int main(int argc, char *argv[])
         window->raise();
         window->activateWindow();
         if (!named.isEmpty())
-            window->openScore(named);
+            window->openHandedOver(named);
     });
     // These signals close the window, the text saved or kept for the next
     // start, without a question nobody would answer.

@@ -4,7 +4,8 @@
 # unreadable: exit code 1, no window), handed by a later start to the running
 # window, which asks about unsaved edits first (a SIGTERM asks nothing and
 # keeps them in the recovery file); a MIDI file named either way
-# opens the import dialog; the working score untouched.
+# opens the import dialog; a file a later start refuses is still handed
+# over, for the window to say why; the working score untouched.
 # Usage: named-program.sh VELMORA
 set -euo pipefail
 velmora=$1
@@ -153,6 +154,18 @@ start tune.mid; wait_window
 wait_dialog tune.mid
 later_start 0 "$scores/other.txt"
 wait_dialog other.txt
+kill -TERM "$app_pid"; expect_exit 0
+working_untouched
+
+note "a file a later start cannot open: refused there (exit code 1), said in the window's notice line, no dialog"
+fresh refused
+printf '\x89PNG\r\n\x1a\n\xff\xff' >"$scores/picture.png"
+start; wait_window
+later_start 1 "$scores/picture.png"
+grep -qF "picture.png" "$work/stderr" || fail "the later start did not say why: $(cat "$work/stderr")"
+sleep 1
+[ "$(windows)" -eq 1 ] || fail "a dialog came up for the refused file"
+wait_title "ヴェルモラ"
 kill -TERM "$app_pid"; expect_exit 0
 working_untouched
 

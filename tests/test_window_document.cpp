@@ -76,6 +76,8 @@ private slots:
     void failedSaveAsLeavesTheDocumentAsItWas();
     void openedMidiIsANewUntitledScore_data();
     void openedMidiIsANewUntitledScore();
+    void openDialogStartsInTheLastFolderUsed();
+    void handedOverFileRefusedInTheNoticeLine();
     void exportsProposeTheDocumentsName();
     void recentFilesNewestFirstAndMissingOnesRemoved();
     void droppedFileOpensAndIsNotPasted();
@@ -865,6 +867,47 @@ void TestWindowDocument::openedMidiIsANewUntitledScore()
     QCOMPARE(bytesOf(workingPath()), overNamed ? working : QByteArray("48,12\n50,6"));
 }
 
+// Not in a folder that does not exist (its name typed into the name box):
+// in the folder of the file used last, the name box empty.
+void TestWindowDocument::openDialogStartsInTheLastFolderUsed()
+{
+    write(named("tulip.txt"), "60,12\n");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    form.openScore(named("tulip.txt"));
+    QVERIFY(form.findChild<ScoreDocument *>()->openUntitled());
+    QString folder;
+    QString typed = QStringLiteral("(none)");
+    QCOMPARE(answering([&](QWidget &dialog) {
+                 auto &files = as<QFileDialog>(dialog);
+                 folder = files.directory().absolutePath();
+                 typed = files.findChild<QLineEdit *>("fileNameEdit")->text();
+                 files.reject();
+             }, [&] { form.findChild<ScoreDocument *>()->openAction()->trigger(); }),
+             1);
+    QCOMPARE(folder, home.filePath("scores"));
+    QCOMPARE(typed, QString());
+    QVERIFY(form.close());
+}
+
+// A later start hands over a file that is no score (a picture): the window
+// says so in its notice line rather than in a dialog nobody asked for, and
+// keeps what it had.
+void TestWindowDocument::handedOverFileRefusedInTheNoticeLine()
+{
+    write(named("picture.png"), "\x89PNG\r\n\x1a\n\xff\xff");
+    TForm1 form;
+    QVERIFY(showActive(form));
+    QCOMPARE(answering([](QWidget &dialog) { as<QMessageBox>(dialog).accept(); },
+                       [&] { form.openHandedOver(named("picture.png")); }),
+             0);
+    QVERIFY2(notice(form).startsWith(QStringLiteral("楽譜を開けませんでした。")), qPrintable(notice(form)));
+    QVERIFY2(notice(form).contains(named("picture.png")), qPrintable(notice(form)));
+    QCOMPARE(form.windowTitle(), QStringLiteral("ヴェルモラ"));
+    QCOMPARE(memo(form)->toPlainText(), QString::fromUtf8(working));
+    QVERIFY(form.close());
+}
+
 void TestWindowDocument::exportsProposeTheDocumentsName()
 {
     write(named("tulip.txt"), "60,12\n");
@@ -1137,7 +1180,10 @@ void TestWindowDocument::questionsAndFileDialogsFollowTheLanguage()
          {"&Save", "Do&n't save", "Cancel"},
          "Cancel",
          "Recent files",
-         {{QStringLiteral("Open…"), "Open", {"Scores (*.txt)", "All files (*)"}},
+         {{QStringLiteral("Open…"),
+           "Open",
+           {"All readable files (*.txt *.mid *.midi *.mml)", "Scores (*.txt)", "MIDI files (*.mid *.midi)",
+            "MML (*.mml)", "All files (*)"}},
           {QStringLiteral("Export MIDI file…"), "Export MIDI file", {"MIDI files (*.mid *.midi)"}},
           {QStringLiteral("Import MIDI file…"), "Import MIDI file", {"MIDI files (*.mid *.midi)", "All files (*)"}}}},
         {Language::Japanese,
@@ -1146,7 +1192,11 @@ void TestWindowDocument::questionsAndFileDialogsFollowTheLanguage()
          {QStringLiteral("保存する(&S)"), QStringLiteral("保存しない(&N)"), QStringLiteral("キャンセル")},
          QStringLiteral("キャンセル"),
          QStringLiteral("最近使ったファイル"),
-         {{QStringLiteral("開く…"), QStringLiteral("開く"), {QStringLiteral("楽譜 (*.txt)"), QStringLiteral("すべてのファイル (*)")}},
+         {{QStringLiteral("開く…"),
+           QStringLiteral("開く"),
+           {QStringLiteral("読めるファイルすべて (*.txt *.mid *.midi *.mml)"), QStringLiteral("楽譜 (*.txt)"),
+            QStringLiteral("MIDIファイル (*.mid *.midi)"), QStringLiteral("MML (*.mml)"),
+            QStringLiteral("すべてのファイル (*)")}},
           {QStringLiteral("MIDIファイルに書き出す…"), QStringLiteral("MIDIファイルに書き出す"),
            {QStringLiteral("MIDIファイル (*.mid *.midi)")}},
           {QStringLiteral("MIDIファイルを読み込む…"), QStringLiteral("MIDIファイルを読み込む"),

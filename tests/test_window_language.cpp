@@ -239,6 +239,9 @@ void TestWindowLanguage::startsInTheSystemsLanguage()
 
     openWindow(locale);
     expectTexts(english ? kEnglish : kJapanese);
+    // A first start's sample score speaks it too.
+    QCOMPARE(memo()->toPlainText().section('\n', 0, 0),
+             english ? QStringLiteral("Sample data.") : QStringLiteral("サンプルのﾃﾞｰﾀです。"));
 }
 
 // The window keeps its designed geometry, so the English must fit where the

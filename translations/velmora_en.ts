@@ -1508,6 +1508,17 @@
     </message>
 </context>
 <context>
+    <name>SampleScore</name>
+    <message>
+        <source>サンプルのﾃﾞｰﾀです。</source>
+        <translation>Sample data.</translation>
+    </message>
+    <message>
+        <source>音程と長さのデータをカンマ区切りで入れていきます。</source>
+        <translation>Each line holds a pitch and a length, separated by a comma.</translation>
+    </message>
+</context>
+<context>
     <name>ScoreDocument</name>
     <message>
         <source>開く…</source>
@@ -1632,6 +1643,18 @@
     <message>
         <source>「%1」が他のプログラムで変更されたので、読み込み直しました。</source>
         <translation>“%1” was changed by another program and has been reloaded.</translation>
+    </message>
+    <message>
+        <source>楽譜</source>
+        <translation>Scores</translation>
+    </message>
+    <message>
+        <source>MIDIファイル</source>
+        <translation>MIDI files</translation>
+    </message>
+    <message>
+        <source>読めるファイルすべて (%1)</source>
+        <translation>All readable files (%1)</translation>
     </message>
 </context>
 <context>

@@ -174,6 +174,7 @@ int windowScoreArgument(const QStringList &arguments, QString &file)
         return 2;
     }
     const QString path = QFileInfo(files.constFirst()).absoluteFilePath();
+    file = path;
     if (QFileInfo(path).isDir()) {
         printError(QStringLiteral("\"%1\" is a folder, not a score").arg(path));
         return 1;
@@ -183,10 +184,8 @@ int windowScoreArgument(const QStringList &arguments, QString &file)
         return 1;
     }
     // A melody to import: the window opens with the import's dialog.
-    if (fileKindAt(path) != FileKind::Score) {
-        file = path;
+    if (fileKindAt(path) != FileKind::Score)
         return 0;
-    }
     // Read once here so that a file the window would refuse ends the start
     // with its reason; a missing one is a new score that the first save creates.
     ScoreFile score(path);
@@ -196,6 +195,5 @@ int windowScoreArgument(const QStringList &arguments, QString &file)
         printError(error);
         return 1;
     }
-    file = path;
     return 0;
 }

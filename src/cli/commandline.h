@@ -14,5 +14,6 @@ int runCommandLine(int argc, char **argv);
 /// The score file named for the window in `arguments` (the program's, Qt's
 /// own options taken out), made absolute; empty when none is. Returns the
 /// exit code when the window must not open (1: the file is there but cannot
-/// be read; 2: bad arguments), after a message; 0 otherwise.
+/// be read; 2: bad arguments), after a message; 0 otherwise. A file refused
+/// with 1 is still named in `file`, for a window already open to say why.
 int windowScoreArgument(const QStringList &arguments, QString &file);

@@ -1,5 +1,6 @@
 #include "core/files/samplescore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 QStringList sampleScoreLines()
@@ -7,6 +8,9 @@ QStringList sampleScoreLines()
     QFile file(QStringLiteral(":/sample-score.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    // The headings speak the window's language; the notes read the same in any.
+    QStringList lines{QCoreApplication::translate("SampleScore", "サンプルのﾃﾞｰﾀです。"),
+                      QCoreApplication::translate("SampleScore", "音程と長さのデータをカンマ区切りで入れていきます。")};
     // The trailing empty lines belong to the score, so nothing is trimmed.
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    return lines + QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 }

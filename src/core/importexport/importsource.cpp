@@ -11,13 +11,27 @@ const QByteArray midiMark = QByteArrayLiteral("MThd");
 
 } // namespace
 
+const std::vector<FileFormat> &readableFormats()
+{
+    static const std::vector<FileFormat> formats{
+        {FileKind::Score, {QStringLiteral("txt")}},
+        {FileKind::Midi, {QStringLiteral("mid"), QStringLiteral("midi")}},
+        {FileKind::Mml, {QStringLiteral("mml")}},
+    };
+    return formats;
+}
+
 FileKind fileKindOf(const QString &name, const QByteArray &bytes)
 {
-    if (name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".midi"), Qt::CaseInsensitive) || bytes.startsWith(midiMark))
+    if (bytes.startsWith(midiMark))
         return FileKind::Midi;
-    if (name.endsWith(QLatin1String(".mml"), Qt::CaseInsensitive))
-        return FileKind::Mml;
+    // Any other name is a score's: a score file may be called anything.
+    for (const FileFormat &format : readableFormats()) {
+        for (const QString &suffix : format.suffixes) {
+            if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+                return format.kind;
+        }
+    }
     return FileKind::Score;
 }
 

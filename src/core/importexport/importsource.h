@@ -4,12 +4,25 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 /// What a file holds, as every way of opening one decides it.
 enum class FileKind { Score, Midi, Mml };
 
-/// MIDI when `name` ends in .mid or .midi or the bytes start as a Standard
-/// MIDI File does; MML when it ends in .mml; a score otherwise.
+/// A kind of file the program reads, and the endings of its names.
+struct FileFormat {
+    FileKind kind;
+    QStringList suffixes; ///< lower case, without the dot
+};
+
+/// Every format the program reads, scores first: the one list that both
+/// the checks of a name and the file dialogs' filters go by.
+const std::vector<FileFormat> &readableFormats();
+
+/// MIDI when the bytes start as a Standard MIDI File does; otherwise the
+/// format whose ending `name` has (.mid, .midi, .mml); a score otherwise.
 FileKind fileKindOf(const QString &name, const QByteArray &bytes);
 
 /// The kind of the file at `path`, from its name and first bytes. A file

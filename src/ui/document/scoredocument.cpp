@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QTextBlock>
 
@@ -25,6 +26,36 @@ namespace {
 QString scoreFilter()
 {
     return ScoreDocument::tr("楽譜 (*.txt)") + QStringLiteral(";;") + ScoreDocument::tr("すべてのファイル (*)");
+}
+
+QString formatName(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Score:
+        return ScoreDocument::tr("楽譜");
+    case FileKind::Midi:
+        return ScoreDocument::tr("MIDIファイル");
+    case FileKind::Mml:
+        return QStringLiteral("MML");
+    }
+    return {};
+}
+
+// Every format the program reads together first, then each on its own.
+QString openFilter()
+{
+    QStringList every;
+    QStringList filters;
+    for (const FileFormat &format : readableFormats()) {
+        QStringList patterns;
+        for (const QString &suffix : format.suffixes)
+            patterns << QStringLiteral("*.") + suffix;
+        every << patterns;
+        filters << QStringLiteral("%1 (%2)").arg(formatName(format.kind), patterns.join(QLatin1Char(' ')));
+    }
+    filters.prepend(ScoreDocument::tr("読めるファイルすべて (%1)").arg(every.join(QLatin1Char(' '))));
+    filters << ScoreDocument::tr("すべてのファイル (*)");
+    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace
@@ -139,9 +170,15 @@ bool ScoreDocument::open(const QString &path)
     return true;
 }
 
+bool ScoreDocument::openHandedOver(const QString &path)
+{
+    const QScopedValueRollback inNotice(refuseInNotice_, true);
+    return open(path);
+}
+
 void ScoreDocument::openAsked()
 {
-    const QString path = QFileDialog::getOpenFileName(window_, tr("開く"), folder(), scoreFilter());
+    const QString path = QFileDialog::getOpenFileName(window_, tr("開く"), folder(), openFilter());
     if (!path.isEmpty())
         open(path);
 }
@@ -484,6 +521,10 @@ void ScoreDocument::showTitle()
 
 void ScoreDocument::tell(const QString &what, const QString &why)
 {
+    if (refuseInNotice_) {
+        notice_->say(what + QLatin1Char(' ') + why);
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, window_->windowTitle(), what, QMessageBox::Ok, window_);
     box.setInformativeText(why);
     box.exec();

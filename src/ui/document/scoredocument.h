@@ -56,6 +56,9 @@ public:
     /// unsaved edits, only brings the window to the front. False when the
     /// window keeps what it had.
     bool open(const QString &path);
+    /// Opens a file another start handed over: as open(), but a refusal is
+    /// said in the notice line, as the news it is, not in a dialog.
+    bool openHandedOver(const QString &path);
     /// Asks for a file, then opens it.
     void openAsked();
     /// An empty document with no file yet, once the current one may be left;
@@ -175,6 +178,7 @@ private:
     bool named_ = false;
     QString untitledName_; ///< what an untitled document is called; 無題 when empty
     QString importedFolder_; ///< where the file an untitled document was imported from lies
+    bool refuseInNotice_ = false; ///< while a file handed over opens
     RecentFiles recent_;
     FileWatch *watch_;
     NoticeLine *notice_;

@@ -196,6 +196,11 @@ void TForm1::openScore(const QString &path)
     document->open(path);
 }
 
+void TForm1::openHandedOver(const QString &path)
+{
+    document->openHandedOver(path);
+}
+
 void TForm1::closeUnattended()
 {
     unattended = true;

@@ -48,6 +48,9 @@ public:
     /// Opens a score file named on the command line or by a later start,
     /// asking first when the current one has unsaved edits.
     void openScore(const QString &path);
+    /// The same for a file a later start handed over; a refusal is said in
+    /// the window's notice line.
+    void openHandedOver(const QString &path);
 
     /// Closes for a signal (a logout), when nobody is there to answer the
     /// question about unsaved edits: the working score is saved as at any
