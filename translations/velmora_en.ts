@@ -311,6 +311,18 @@
         <source>%1行 %2桁: 繰り返し「%3」は上限までしか展開せず、その後から読み続けました</source>
         <translation>Line %1, column %2: the repeat “%3” was expanded only up to the limit; reading went on after it</translation>
     </message>
+    <message>
+        <source>置き換えるときは「%1」の行を書きます。弱起:</source>
+        <translation>Replacing writes the line “%1”. Pickup:</translation>
+    </message>
+    <message>
+        <source> ティック</source>
+        <translation> ticks</translation>
+    </message>
+    <message>
+        <source>最初の小節線より前の長さ（12 が4分音符）。曲が音符で始まり最後の小節が短いとき、その短さから推し量ります。</source>
+        <translation>The length before the first bar line (12 is a quarter note). Guessed from the last bar when the tune starts on a note and its last bar is short.</translation>
+    </message>
 </context>
 <context>
     <name>InstrumentNames</name>
