@@ -1357,16 +1357,24 @@
         <translation>In time: %1 on time, %2 early, %3 late, %4 not played, %5 extra keys</translation>
     </message>
     <message>
-        <source>合わせて弾く: %1音中 %2音が一度で正解、間違い %3回、%4秒</source>
-        <translation>Play along: %2 of %1 notes right first time, %3 wrong keys, %4 s</translation>
-    </message>
-    <message>
         <source>合わせて弾く: %1/%2音、間違い %3回</source>
         <translation>Play along: %1/%2 notes, %3 wrong keys</translation>
     </message>
     <message>
         <source>テンポどおり: 演奏中</source>
         <translation>In time: playing</translation>
+    </message>
+    <message>
+        <source>%1音中 %2音が一度で正解、間違い %3回、%4秒</source>
+        <translation>%2 of %1 notes right first time, %3 wrong keys, %4 s</translation>
+    </message>
+    <message>
+        <source>合わせて弾く（途中で停止）: %1</source>
+        <translation>Play along (stopped): %1</translation>
+    </message>
+    <message>
+        <source>合わせて弾く: %1</source>
+        <translation>Play along: %1</translation>
     </message>
 </context>
 <context>

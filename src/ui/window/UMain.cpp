@@ -104,6 +104,9 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     connect(practiceRun, &PracticeRun::playAlongAsked, this, guarded(&TForm1::playAlong));
     connect(practiceRun, &PracticeRun::loopChosen, this, guarded(&TForm1::loopSelection));
     connect(importer, &ScoreImporter::imported, pianoRoll->roll(), &PianoRoll::fitPitches);
+    // A result belongs to the score it was played on.
+    connect(document, &ScoreDocument::opened, practiceRun, &PracticeRun::forgetResults);
+    connect(importer, &ScoreImporter::imported, practiceRun, &PracticeRun::forgetResults);
     auto *keys = new PlayKeys(this, Memo1);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
