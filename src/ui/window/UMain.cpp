@@ -80,6 +80,7 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     new EnterClicks(B_Play);
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
+    useListEntries(cb_sou);
     connect(cb_sou, &QComboBox::currentIndexChanged, this, [this] { showFullInstrumentNames(cb_sou); });
     auto *exportMenu = new ExportMenu(Memo1, [this] { return runRequest(); });
     document = new ScoreDocument(this, Memo1, [this] { return saveScore(); });
