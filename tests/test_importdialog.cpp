@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 #include <memory>
@@ -297,6 +298,38 @@ private slots:
         QDragEnterEvent textEnter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window_.get(), &textEnter);
         QVERIFY(!textEnter.isAccepted());
+    }
+
+    // A file has no pickup: the one guessed from its short last bar is
+    // shown, can be changed, and goes into the time line.
+    void pickupGuessed()
+    {
+        const QByteArray time = meta(0, 0x58, QByteArray(1, char(3)) + char(2) + char(24) + char(8));
+        // A quarter's pickup, two full bars of 3/4.
+        QByteArray notes;
+        for (const int pitch : {67, 72, 71, 72, 74})
+            notes += on(0, pitch) + off(96, pitch);
+        notes += on(0, 76) + off(96, 76);
+        ImportDialog *dialog = importer_->openBytes(QStringLiteral("pickup.mid"), file(0, 96, {time + notes + on(0, 77) + off(96, 77)}));
+        QVERIFY(dialog);
+        auto *pickup = dialog->findChild<QSpinBox *>();
+        QVERIFY(pickup && pickup->isVisibleTo(dialog));
+        QCOMPARE(pickup->value(), 12);
+        QCOMPARE(pickup->maximum(), 35);
+        QLabel *label = nullptr;
+        for (QLabel *candidate : dialog->findChildren<QLabel *>()) {
+            if (candidate->buddy() == pickup)
+                label = candidate;
+        }
+        QVERIFY(label);
+        QVERIFY2(label->text().contains(QStringLiteral("「拍子 3/4 弱起 12」")), qPrintable(label->text()));
+
+        pickup->setValue(0);
+        QVERIFY2(label->text().contains(QStringLiteral("「拍子 3/4」")), qPrintable(label->text()));
+        pickup->setValue(24);
+        QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
+        QVERIFY2(area_->toPlainText().startsWith(QStringLiteral("拍子 3/4 弱起 24\n67,12\n72,12")),
+                 qPrintable(area_->toPlainText()));
     }
 
     // MML that would crash or flood the window: refused at its bracket, or

@@ -6,6 +6,7 @@
 #include "core/importexport/midifileread.h"
 #include "core/importexport/printabletext.h"
 #include "core/play/runwords.h"
+#include "core/score/instrumentnames.h"
 #include "core/importexport/scoreimport.h"
 #include "smfbytes.h"
 
@@ -328,10 +329,10 @@ private slots:
         QTest::addColumn<QStringList>("lines");
 
         // Quarters at 96 a quarter; the tune and its eighth-note bass. The
-        // last note ends as it is played: nothing follows to close its gap.
+        // last note, held as played, takes the quarters' grid.
         const auto melody = {72, 74, 76, 77, 79, 77, 76, 74};
         const QStringList melodyLines{"72,12", "74,12", "76,12", "77,12", "79,12", "77,12", "76,12", "74,12"};
-        const QStringList legatoLines = melodyLines.mid(0, 7) + QStringList{"74,11"};
+        const QStringList legatoLines = melodyLines;
         const auto bass = {48, 55, 52, 55, 48, 55, 52, 55, 47, 55, 50, 55, 48, 55, 52, 55};
 
         QTest::newRow("a melody track with fewer notes than its chords")
@@ -358,7 +359,7 @@ private slots:
             << file(0, 96, {events(line({72, 74, 76, 77}, 48, 50))})
             << QStringList{"72,3", "0,3", "74,3", "0,3", "76,3", "0,3", "77,3"};
         QTest::newRow("detached eighths: the gaps are the notes'")
-            << file(0, 96, {events(line({72, 74, 76, 77}, 48, 80))}) << QStringList{"72,6", "74,6", "76,6", "77,5"};
+            << file(0, 96, {events(line({72, 74, 76, 77}, 48, 80))}) << QStringList{"72,6", "74,6", "76,6", "77,6"};
         QTest::newRow("the end-of-track mark long after the last note")
             << file(0, 96, {events(line({72, 74}, 96, 100))}, 1000) << QStringList{"72,12", "74,12"};
     }
@@ -378,6 +379,79 @@ private slots:
                  QStringList{"60,12"});
         QCOMPARE(imported.report.voice.largestShiftQuarters, 0.0);
         QVERIFY(!imported.report.lostSomething());
+    }
+
+    // What files written by notation programs and played in by hand hold:
+    // the setting lines and the notes an import writes.
+    void playedDetails_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+
+        const auto program = [](quint32 delta, int number) { return raw(delta, {0xC0, number}); };
+        const auto instrument = [](int number) {
+            return QStringLiteral("instrument %1 %2").arg(number).arg(instrumentName(number));
+        };
+        const auto time = [](int beats, int power) {
+            return meta(0, 0x58, QByteArray(1, char(beats)) + char(power) + char(24) + char(8));
+        };
+
+        QTest::newRow("two programs on the tick before the first note: the later one sounds")
+            << file(0, 480, {program(0, 26) + program(479, 72) + on(1, 60) + off(480, 60)})
+            << QStringList{instrument(72), "0,12", "60,12"};
+        QTest::newRow("a program set in the conductor track, then in the note's")
+            << file(1, 480, {program(0, 26), program(0, 72) + on(480, 60) + off(480, 60)})
+            << QStringList{instrument(72), "0,12", "60,12"};
+        QTest::newRow("a program change after the first note changes nothing")
+            << file(0, 480, {program(0, 72) + on(0, 60) + off(480, 60) + program(0, 26) + on(0, 62) + off(480, 62)})
+            << QStringList{instrument(72), "60,12", "62,12"};
+        QTest::newRow("the only program comes after the first note")
+            << file(0, 480, {on(0, 60) + off(480, 60) + program(0, 26) + on(0, 62) + off(480, 62)})
+            << QStringList{instrument(26), "60,12", "62,12"};
+        QTest::newRow("a rolled chord, 10 and 20 of 480 apart: its top note")
+            << file(0, 480, {on(0, 60) + on(10, 64) + on(10, 67) + off(460, 60) + off(0, 64) + off(0, 67)})
+            << QStringList{"67,12"};
+        QTest::newRow("a rolled chord after a note")
+            << file(0, 480, {on(0, 72) + off(480, 72) + on(0, 60) + on(12, 64) + on(12, 67) + off(456, 60)
+                             + off(0, 64) + off(0, 67)})
+            << QStringList{"72,12", "67,12"};
+        QTest::newRow("a 64th apart: two notes")
+            << file(0, 480, {on(0, 60) + on(30, 64) + off(450, 60) + off(0, 64)}) << QStringList{"60,1", "64,11"};
+        QTest::newRow("a half note held 95 % after quarters")
+            << file(0, 480, {events(line({72, 74}, 480, 100) + line({76}, 960, 95, 0, 960))})
+            << QStringList{"72,12", "74,12", "76,24"};
+        QTest::newRow("a 16th after quarters stays a 16th")
+            << file(0, 480, {events(line({72, 74, 76}, 480, 100) + line({77}, 120, 100, 0, 1440))})
+            << QStringList{"72,12", "74,12", "76,12", "77,3"};
+        QTest::newRow("the last note held over by a little")
+            << file(0, 480, {events(line({72, 74}, 480, 100) + line({76}, 960, 104, 0, 960))})
+            << QStringList{"72,12", "74,12", "76,24"};
+        QTest::newRow("3/4 with a quarter's pickup and a full last bar")
+            << file(0, 480, {time(3, 2) + events(line({67, 72, 71, 72, 74, 72, 71}, 480, 100)
+                                                 + line({72}, 1440, 95, 0, 3360))})
+            << QStringList{"time 3/4 pickup 12", "67,12", "72,12", "71,12", "72,12", "74,12", "72,12", "71,12", "72,36"};
+        QTest::newRow("4/4, an eighth's pickup up to the end of track")
+            << file(0, 480, {time(4, 2) + events(line({60}, 240, 100) + line({65, 67, 69, 70}, 480, 100, 0, 240)
+                                                 + line({72}, 480, 95, 0, 2160))},
+                    1464)
+            << QStringList{"time 4/4 pickup 6", "60,6", "65,12", "67,12", "69,12", "70,12", "72,12"};
+        QTest::newRow("ending on beat 1 of a bar the end of track fills: no pickup")
+            << file(0, 480, {time(4, 2) + events(line({60, 62, 64, 65, 67}, 480, 100))}, 1440)
+            << QStringList{"time 4/4", "60,12", "62,12", "64,12", "65,12", "67,12"};
+        QTest::newRow("starting on a rest: the file's bars are the tune's")
+            << file(0, 480, {time(3, 2) + events(line({0, 0, 67, 72, 71, 72, 74}, 480, 100))})
+            << QStringList{"time 3/4", "0,24", "67,12", "72,12", "71,12", "72,12", "74,12"};
+    }
+
+    void playedDetails()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        const MidiFileContent content = readMidiFile(bytes);
+        QCOMPARE(content.error, QString());
+        const std::optional<std::size_t> source = chooseMelody(content.sources).source;
+        QVERIFY(source);
+        QCOMPARE(importedLines(importMidiSource(content, *source, VoicePick::Highest), SettingWords::English), lines);
     }
 
     void melodyChoice_data()

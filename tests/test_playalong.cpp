@@ -40,27 +40,30 @@ void TestPlayAlong::timing_data()
     QTest::addColumn<QList<KeyAt>>("keys");
     QTest::addColumn<QList<Timing>>("timings");
     QTest::addColumn<QList<int>>("offsets");
-    QTest::addColumn<int>("stray");
+    QTest::addColumn<QList<int>>("stray"); // the entries the stray keys are put at
 
     const Timing on = Timing::OnTime;
     const Timing missed = Timing::Missed;
     QTest::newRow("the window's edges are on time") << QList<KeyAt>{{60, -100}, {62, 600}, {60, 1000}}
-                                                    << QList<Timing>{on, on, on} << QList<int>{-100, 100, 0} << 0;
+                                                    << QList<Timing>{on, on, on} << QList<int>{-100, 100, 0} << QList<int>{};
     QTest::newRow("just outside: early and late")
         << QList<KeyAt>{{60, -101}, {62, 601}, {60, 1000}} << QList<Timing>{Timing::Early, Timing::Late, on}
-        << QList<int>{-101, 101, 0} << 0;
+        << QList<int>{-101, 101, 0} << QList<int>{};
     QTest::newRow("nothing played: all missed") << QList<KeyAt>{} << QList<Timing>{missed, missed, missed}
-                                                << QList<int>{0, 0, 0} << 0;
+                                                << QList<int>{0, 0, 0} << QList<int>{};
     // 60 twice: each key goes to the nearest of its pitch, never to both.
     QTest::newRow("a key goes to the nearest note of its pitch")
-        << QList<KeyAt>{{60, 980}} << QList<Timing>{missed, missed, on} << QList<int>{0, 0, -20} << 0;
+        << QList<KeyAt>{{60, 980}} << QList<Timing>{missed, missed, on} << QList<int>{0, 0, -20} << QList<int>{};
     QTest::newRow("a note taken is not taken again")
-        << QList<KeyAt>{{60, 10}, {60, 20}} << QList<Timing>{on, missed, missed} << QList<int>{10, 0, 0} << 1;
+        << QList<KeyAt>{{60, 10}, {60, 20}} << QList<Timing>{on, missed, missed} << QList<int>{10, 0, 0} << QList<int>{0};
     QTest::newRow("wrong pitch or out of reach: stray")
         << QList<KeyAt>{{61, 0}, {62, 1200}, {62, -300}} << QList<Timing>{missed, missed, missed}
-        << QList<int>{0, 0, 0} << 3;
+        << QList<int>{0, 0, 0} << QList<int>{0, 0, 3};
+    QTest::newRow("a wrong key between two notes goes to the nearer")
+        << QList<KeyAt>{{64, 700}, {64, 800}} << QList<Timing>{missed, missed, missed} << QList<int>{0, 0, 0}
+        << QList<int>{2, 3};
     QTest::newRow("keys given out of order")
-        << QList<KeyAt>{{60, 1050}, {62, 450}, {60, 30}} << QList<Timing>{on, on, on} << QList<int>{30, -50, 50} << 0;
+        << QList<KeyAt>{{60, 1050}, {62, 450}, {60, 30}} << QList<Timing>{on, on, on} << QList<int>{30, -50, 50} << QList<int>{};
 }
 
 void TestPlayAlong::timing()
@@ -68,7 +71,7 @@ void TestPlayAlong::timing()
     QFETCH(QList<KeyAt>, keys);
     QFETCH(QList<Timing>, timings);
     QFETCH(QList<int>, offsets);
-    QFETCH(int, stray);
+    QFETCH(QList<int>, stray);
 
     std::vector<PlayedKey> played;
     for (const KeyAt &key : keys)
@@ -85,7 +88,10 @@ void TestPlayAlong::timing()
     QCOMPARE(gotTimings, timings);
     QCOMPARE(gotOffsets, offsets);
     QCOMPARE(result.notes[1].entry, 2);
-    QCOMPARE(result.strayKeys, stray);
+    QList<int> gotStray;
+    for (const WrongKey &key : result.strayKeys)
+        gotStray << key.entry;
+    QCOMPARE(gotStray, stray);
 }
 
 // Keys from another thread come out one by one in the order struck; a

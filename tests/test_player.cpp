@@ -930,7 +930,7 @@ void TestPlayer::atTheTempo()
     QCOMPARE(report.timing->notes[0].entry, 0);
     QCOMPARE(report.timing->notes[0].timing, Timing::OnTime);
     QCOMPARE(report.timing->notes[1].timing, Timing::Missed);
-    QCOMPARE(report.timing->strayKeys, 0);
+    QVERIFY(report.timing->strayKeys.empty());
 }
 
 QTEST_GUILESS_MAIN(TestPlayer)

@@ -91,6 +91,8 @@ private:
 
 void TestScoreEditor::init()
 {
+    // The pointer away from the window: over the text it holds the view.
+    QCursor::setPos(3000, 3000);
     editor = std::make_unique<ScoreEditor>();
     editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor->resize(479, 478);
@@ -472,6 +474,8 @@ void TestScoreEditor::soundingLineLeftAloneAfterUser_data()
     QTest::newRow("mouse wheel") << "wheel";
     QTest::newRow("moving the caret") << "key";
     QTest::newRow("typing") << "type";
+    QTest::newRow("a click") << "click";
+    QTest::newRow("the pointer over the text") << "pointer";
 }
 
 void TestScoreEditor::soundingLineLeftAloneAfterUser()
@@ -486,6 +490,18 @@ void TestScoreEditor::soundingLineLeftAloneAfterUser()
         QWheelEvent wheel(at, editor->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(editor->viewport(), &wheel);
+    } else if (action == "click") {
+        // Sent to the text alone, the pointer elsewhere: the click holds the view.
+        const QPoint at(50, 50);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, editor->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor->viewport(), &click);
+        }
+        QVERIFY(!editor->underMouse());
+    } else if (action == "pointer") {
+        QTest::mouseMove(editor->viewport(), QPoint(50, 50));
+        QTRY_VERIFY(editor->underMouse());
     } else if (action == "key") {
         QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier);
     } else {

@@ -10,12 +10,14 @@
 
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QSettings>
 
 #include <memory>
@@ -103,6 +105,8 @@ private slots:
     void englishTextsFitTheirPlaces();
     void instrumentNamesByProgram_data();
     void instrumentNamesByProgram();
+    void instrumentListFitsItsNames_data();
+    void instrumentListFitsItsNames();
     void switchedAtRunTimeAndKept();
     void noteNamesFollowTheLanguageUnlessChosen_data();
     void noteNamesFollowTheLanguageUnlessChosen();
@@ -293,6 +297,72 @@ void TestWindowLanguage::instrumentNamesByProgram()
         names.insert(each);
     }
     QCOMPARE(int(names.size()), 128);
+}
+
+// The open list is as wide as its longest name needs, and its highlighted
+// entry is in the menus' colours, readable in a light and a dark desktop.
+void TestWindowLanguage::instrumentListFitsItsNames_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("Japanese, light") << QByteArray("ja_JP.UTF-8") << false;
+    QTest::newRow("English, light") << QByteArray("en_US.UTF-8") << false;
+    QTest::newRow("English, dark") << QByteArray("en_US.UTF-8") << true;
+}
+
+void TestWindowLanguage::instrumentListFitsItsNames()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(bool, dark);
+    const QPalette light = QApplication::palette();
+    QPalette desktop = light;
+    if (dark) {
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            desktop.setColor(role, QColor(0x2b, 0x2b, 0x2b));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            desktop.setColor(role, QColor(0xee, 0xee, 0xee));
+        desktop.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+        desktop.setColor(QPalette::HighlightedText, Qt::white);
+    }
+    QApplication::setPalette(desktop);
+    const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    openWindow(locale);
+    auto *box = control<QComboBox>(*form, "cb_sou");
+    box->setCurrentIndex(26);
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    for (int i = 0; i < box->count(); ++i) {
+        const QModelIndex entry = list->model()->index(i, 0);
+        QVERIFY2(list->itemDelegate(entry)->sizeHint(option, entry).width() <= list->viewport()->width(),
+                 qPrintable(box->itemText(i)));
+    }
+
+    const QModelIndex chosen = list->model()->index(26, 0);
+    list->scrollTo(chosen);
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect item = list->visualRect(chosen).intersected(image.rect());
+    QMap<QRgb, int> counts;
+    for (int x = item.left(); x <= item.right(); ++x) {
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            ++counts[image.pixel(x, y)];
+    }
+    const QColor background(std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                                return a.second < b.second;
+                            })->first);
+    const QColor highlight = QApplication::palette("QMenu").color(QPalette::Highlight);
+    QVERIFY2(qAbs(background.red() - highlight.red()) + qAbs(background.green() - highlight.green())
+                     + qAbs(background.blue() - highlight.blue())
+                 < 40,
+             qPrintable(background.name() + " for " + highlight.name()));
+    int contrast = 0;
+    for (auto it = counts.keyBegin(); it != counts.keyEnd(); ++it)
+        contrast = std::max(contrast, qAbs(QColor(*it).lightness() - background.lightness()));
+    QVERIFY2(contrast > 100, qPrintable(QString::number(contrast)));
+    box->hidePopup();
 }
 
 void TestWindowLanguage::switchedAtRunTimeAndKept()

@@ -61,6 +61,9 @@ private slots:
     void rulerMovesTheLoop();
     void playAlongWithTheComputerKeyboard();
     void playAlongAtTheTempo();
+    void wrongKeyAtTheTempoMarked();
+    void stoppedPlayAlongCountsWhatItReached();
+    void resultLineBelowTheText();
     void playAlongTypesNothing_data();
     void playAlongTypesNothing();
     void playAlongNotesEnd_data();
@@ -169,10 +172,11 @@ void TestWindowPracticeModes::speedKeys()
     key(Qt::Key_F7);
     QCOMPARE(status()->text(), QStringLiteral("速度 95 %"));
     QVERIFY(status()->isVisible());
-    // Above the horizontal scroll bar, which a long line brings.
+    // Under the lines and above the horizontal scroll bar, which a long line brings.
     memo()->setPlainText(QStringLiteral("60,12 ").repeated(40));
     QTRY_VERIFY(memo()->horizontalScrollBar()->isVisible());
-    QTRY_COMPARE(status()->geometry().bottom() + 1 + 3, memo()->viewport()->geometry().bottom() + 1);
+    QTRY_COMPARE(status()->geometry().top(), memo()->viewport()->geometry().bottom() + 1);
+    QCOMPARE(status()->geometry().bottom() + 1, memo()->horizontalScrollBar()->mapTo(memo(), QPoint()).y());
     memo()->clear();
     memo()->document()->setModified(false);
     for (int i = 0; i < 20; ++i)
@@ -400,6 +404,76 @@ void TestWindowPracticeModes::playAlongAtTheTempo()
     QVERIFY(!starts(record->events(), 0x00642599).empty());
 }
 
+// At the tempo a key no note wants is marked on the roll at the note
+// nearest in time, as a wrong key is when the run waits.
+void TestWindowPracticeModes::wrongKeyAtTheTempoMarked()
+{
+    practiceItem(QStringLiteral("テンポどおり"))->setChecked(true);
+    memo()->setPlainText(QStringLiteral("60,24\n0,2\n62,3"));
+    memo()->moveCursor(QTextCursor::Start);
+    key(Qt::Key_F5, Qt::ControlModifier);
+    QVERIFY(form->player());
+    QTRY_COMPARE(form->player()->playing(), 0);
+    key(Qt::Key_W); // 61
+    waitForRunEnd();
+
+    QCOMPARE(status()->text(), QStringLiteral("テンポどおり: ちょうど 0、早い 0、遅い 0、弾かなかった 2、余分な鍵 1"));
+    const auto &marks = roll()->playMarks();
+    const auto wrong = std::find_if(marks.begin(), marks.end(), [](const Mark &m) { return m.kind == Mark::Kind::WrongKey; });
+    QVERIFY(wrong != marks.end());
+    QCOMPARE(wrong->line, 0);
+    QCOMPARE(wrong->value, 61);
+}
+
+// A play-along stopped early is judged on the notes it reached, not on the
+// whole score.
+void TestWindowPracticeModes::stoppedPlayAlongCountsWhatItReached()
+{
+    memo()->setPlainText(QStringLiteral("60,3\n62,3\n64,3\n65,3\n67,3\n69,3"));
+    memo()->moveCursor(QTextCursor::Start);
+    key(Qt::Key_F5, Qt::ControlModifier);
+    QVERIFY(form->player());
+    QTRY_COMPARE(form->player()->playing(), 0);
+    key(Qt::Key_A); // 60
+    QTRY_COMPARE_WITH_TIMEOUT(form->player()->playing(), 1, kRunEnds);
+    key(Qt::Key_W); // 61 for 62
+    QTRY_COMPARE(roll()->playMarks().size(), std::size_t(1));
+    key(Qt::Key_Escape);
+    waitForRunEnd();
+
+    QVERIFY2(status()->text().startsWith(QStringLiteral("合わせて弾く（途中で停止）: 2音中 1音が一度で正解、間違い 1回、")),
+             qPrintable(status()->text()));
+}
+
+// The result line stands in a strip of its own under the score's lines,
+// inside the area's designed size, as tall as its wrapped text needs.
+void TestWindowPracticeModes::resultLineBelowTheText()
+{
+    const QSize designed = memo()->size();
+    QVERIFY(status()->isHidden());
+    practiceItem(QStringLiteral("テンポどおり"))->setChecked(true);
+    memo()->setPlainText(QStringLiteral("60,3\n0,2\n62,3"));
+    memo()->moveCursor(QTextCursor::Start);
+    key(Qt::Key_F5, Qt::ControlModifier);
+    waitForRunEnd();
+
+    QVERIFY(status()->isVisible());
+    QCOMPARE(memo()->size(), designed);
+    const QRect text = memo()->viewport()->geometry();
+    const QRect strip = status()->geometry();
+    QVERIFY2(strip.top() > text.bottom(), qPrintable(QStringLiteral("%1 over %2").arg(strip.top()).arg(text.bottom())));
+    QVERIFY(strip.bottom() < memo()->height());
+    QVERIFY(strip.right() <= text.right());
+    QCOMPARE(strip.height(), status()->heightForWidth(strip.width()));
+    // Narrowed, the line wraps rather than being cut.
+    const int oneLine = strip.height();
+    form->resize(form->minimumSizeHint().width(), form->height());
+    QTRY_VERIFY(status()->width() < status()->fontMetrics().horizontalAdvance(status()->text()));
+    QVERIFY(status()->height() > oneLine);
+    QCOMPARE(status()->height(), status()->heightForWidth(status()->width()));
+    QVERIFY(status()->geometry().top() > memo()->viewport()->geometry().bottom());
+}
+
 // While a play-along runs, keys that are no piano key still reach the
 // score area, whose caret stands on the line awaited: none of them types or
 // edits, in step entry or not, while the caret still moves.
@@ -530,7 +604,7 @@ void TestWindowPracticeModes::playAlongNotesEnd()
 }
 
 // A run over the score ends before another takes its place, whichever way
-// it comes: its notes and marks belong to the text that was there.
+// it comes: its notes, marks and result belong to the text that was there.
 void TestWindowPracticeModes::anotherScoreStopsTheRun_data()
 {
     QTest::addColumn<QString>("how");
@@ -560,6 +634,11 @@ void TestWindowPracticeModes::anotherScoreStopsTheRun()
     memo()->setFocus();
     key(Qt::Key_F5, playAlong ? Qt::ControlModifier : Qt::NoModifier);
     QVERIFY(form->player());
+    if (playAlong) {
+        QTRY_COMPARE(form->player()->playing(), 0);
+        key(Qt::Key_W); // wrong: a mark on the roll
+        QTRY_COMPARE(roll()->playMarks().size(), std::size_t(1));
+    }
     if (how == "new") {
         key(Qt::Key_N, Qt::ControlModifier);
     } else if (how == "open") {
@@ -586,6 +665,9 @@ void TestWindowPracticeModes::anotherScoreStopsTheRun()
     QVERIFY2(!form->player(), "the run went on over another score");
     QVERIFY(!memo()->isReadOnly());
     waitForRunEnd();
+    // Its marks and result line went with it.
+    QVERIFY(roll()->playMarks().empty());
+    QVERIFY(status()->isHidden());
 }
 
 QTEST_MAIN(TestWindowPracticeModes)

@@ -1,11 +1,14 @@
 // The sounding line in the real window, with the recording output: the line
-// of each entry in turn while a run plays, none once it has ended.
+// of each entry in turn while a run plays, none once it has ended; the view
+// follows it only while the user leaves the text alone.
 #include "midi/recordout.h"
 #include "ui/window/UMain.h"
 #include "ui/editor/scoreeditor.h"
 #include "windowcontrols.h"
 
 #include <QtTest>
+
+#include <QScrollBar>
 
 #include <memory>
 
@@ -29,6 +32,7 @@ private slots:
 
     void followsEachEntry();
     void goesWithTheStop();
+    void viewHeldUnderThePointer();
 
 private:
     ScoreEditor *memo() const { return control<ScoreEditor>(*form, "Memo1"); }
@@ -96,6 +100,33 @@ void TestWindowSoundingLine::goesWithTheStop()
     QCOMPARE(memo()->soundingLine(), -1);
     QTest::qWait(100); // no late poll brings it back
     QCOMPARE(memo()->soundingLine(), -1);
+}
+
+// A loop's line runs on below the view while the pointer rests on the
+// text, so a click lands where the user aimed; once the pointer leaves,
+// the view follows again, and after the stop it comes back to the caret.
+void TestWindowSoundingLine::viewHeldUnderThePointer()
+{
+    memo()->setPlainText(QStringLiteral("60,1\n").repeated(400));
+    memo()->moveCursor(QTextCursor::Start);
+    QScrollBar *bar = memo()->verticalScrollBar();
+    const int linesInView = memo()->viewport()->height() / memo()->fontMetrics().lineSpacing();
+    pressPlay(*form);
+    QVERIFY(form->player());
+    QTest::mouseMove(memo()->viewport(), QPoint(40, 40));
+    QTRY_VERIFY(memo()->underMouse());
+    const int held = bar->value();
+    QTRY_VERIFY_WITH_TIMEOUT(memo()->soundingLine() > held + 2 * linesInView, kRunEnds);
+    QCOMPARE(bar->value(), held);
+
+    QTest::mouseMove(control<QWidget>(*form, "B_Play"));
+    QTRY_VERIFY(!memo()->underMouse());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > held + linesInView, kRunEnds);
+
+    pressPlay(*form);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
+    QCOMPARE(memo()->textCursor().blockNumber(), 0);
+    QCOMPARE(bar->value(), 0);
 }
 
 QTEST_MAIN(TestWindowSoundingLine)

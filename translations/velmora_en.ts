@@ -315,6 +315,18 @@
         <source>開く</source>
         <translation>Open</translation>
     </message>
+    <message>
+        <source>置き換えるときは「%1」の行を書きます。弱起:</source>
+        <translation>Replacing writes the line “%1”. Pickup:</translation>
+    </message>
+    <message>
+        <source> ティック</source>
+        <translation> ticks</translation>
+    </message>
+    <message>
+        <source>最初の小節線より前の長さ（12 が4分音符）。曲が音符で始まり最後の小節が短いとき、その短さから推し量ります。</source>
+        <translation>The length before the first bar line (12 is a quarter note). Guessed from the last bar when the tune starts on a note and its last bar is short.</translation>
+    </message>
 </context>
 <context>
     <name>InstrumentNames</name>
@@ -1349,16 +1361,24 @@
         <translation>In time: %1 on time, %2 early, %3 late, %4 not played, %5 extra keys</translation>
     </message>
     <message>
-        <source>合わせて弾く: %1音中 %2音が一度で正解、間違い %3回、%4秒</source>
-        <translation>Play along: %2 of %1 notes right first time, %3 wrong keys, %4 s</translation>
-    </message>
-    <message>
         <source>合わせて弾く: %1/%2音、間違い %3回</source>
         <translation>Play along: %1/%2 notes, %3 wrong keys</translation>
     </message>
     <message>
         <source>テンポどおり: 演奏中</source>
         <translation>In time: playing</translation>
+    </message>
+    <message>
+        <source>%1音中 %2音が一度で正解、間違い %3回、%4秒</source>
+        <translation>%2 of %1 notes right first time, %3 wrong keys, %4 s</translation>
+    </message>
+    <message>
+        <source>合わせて弾く（途中で停止）: %1</source>
+        <translation>Play along (stopped): %1</translation>
+    </message>
+    <message>
+        <source>合わせて弾く: %1</source>
+        <translation>Play along: %1</translation>
     </message>
 </context>
 <context>

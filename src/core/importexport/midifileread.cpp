@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <optional>
 
 namespace {
@@ -103,11 +102,16 @@ QString nameOf(const QByteArray &bytes)
     return name.trimmed();
 }
 
+struct ProgramChange {
+    std::int64_t tick;
+    int program;
+};
+
 struct ChannelNotes {
     std::vector<SourceNote> notes;
     // Onsets not yet ended, per pitch, first in first out.
     std::array<std::vector<std::int64_t>, kPitches> sounding;
-    int program = -1;
+    std::vector<ProgramChange> programs;
 };
 
 struct TrackContent {
@@ -172,10 +176,11 @@ TrackContent readTrack(ByteReader &in, MidiFileContent &content)
         } else if ((kind == 0x80 || kind == 0x90) && !sounding.empty()) {
             channel.notes.push_back({sounding.front(), tick, first});
             sounding.erase(sounding.begin());
-        } else if (kind == 0xC0 && channel.program < 0) {
-            channel.program = first;
+        } else if (kind == 0xC0) {
+            channel.programs.push_back({tick, first});
         }
     }
+    content.end = std::max(content.end, tick);
     for (ChannelNotes &channel : track.channels) {
         for (int pitch = 0; pitch < kPitches; ++pitch) {
             for (const std::int64_t start : channel.sounding[pitch])
@@ -183,6 +188,19 @@ TrackContent readTrack(ByteReader &in, MidiFileContent &content)
         }
     }
     return track;
+}
+
+// A file often sets the instrument twice before the first note (a default,
+// then the tune's): the one the note sounds with is the last of those.
+int programAt(std::vector<ProgramChange> changes, std::int64_t tick)
+{
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const ProgramChange &a, const ProgramChange &b) { return a.tick < b.tick; });
+    const auto after = std::upper_bound(changes.begin(), changes.end(), tick,
+                                        [](std::int64_t at, const ProgramChange &change) { return at < change.tick; });
+    if (after != changes.begin())
+        return std::prev(after)->program;
+    return after != changes.end() ? after->program : -1;
 }
 
 } // namespace
@@ -229,7 +247,8 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
         throw Failure{12, QStringLiteral("the division is 0 ticks a quarter note")};
     content.division = int(division);
 
-    std::map<int, int> firstPrograms; // channel -> program, from whichever track has one
+    // A channel's programs may come from another track (a format 1 file's first).
+    std::array<std::vector<ProgramChange>, kChannels> programs;
     int tracksRead = 0;
     while (tracksRead < tracks) {
         const qsizetype chunkStart = file.position();
@@ -248,15 +267,13 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
         TrackContent track = readTrack(reader, content);
         for (int channel = 0; channel < kChannels; ++channel) {
             ChannelNotes &notes = track.channels[channel];
-            if (notes.program >= 0)
-                firstPrograms.emplace(channel, notes.program);
+            programs[channel].insert(programs[channel].end(), notes.programs.begin(), notes.programs.end());
             if (notes.notes.empty())
                 continue;
             MidiSource source;
             source.track = tracksRead;
             source.channel = channel;
             source.name = track.name;
-            source.program = notes.program;
             source.notes = std::move(notes.notes);
             describeNotes(source);
             content.sources.push_back(std::move(source));
@@ -264,11 +281,8 @@ void readChunks(const QByteArray &bytes, MidiFileContent &content)
         ++tracksRead;
         file.skip(size, "a track");
     }
-    // A channel's program may come from another track (a format 1 file's first).
-    for (MidiSource &source : content.sources) {
-        if (source.program < 0 && firstPrograms.count(source.channel) != 0)
-            source.program = firstPrograms[source.channel];
-    }
+    for (MidiSource &source : content.sources)
+        source.program = programAt(programs[source.channel], source.notes.front().start);
     std::stable_sort(content.tempos.begin(), content.tempos.end(),
                      [](const MidiTempo &a, const MidiTempo &b) { return a.tick < b.tick; });
     std::stable_sort(content.timeSignatures.begin(), content.timeSignatures.end(),

@@ -26,7 +26,10 @@ struct MidiSource {
     int track = 0;   ///< from 0, in file order
     int channel = 0; ///< from 0; 9 is General MIDI's percussion
     QString name;    ///< the track's name, empty when it has none
-    int program = -1; ///< the first Program Change for it, -1 when there is none
+    /// The program in force at its first note: the last Program Change on
+    /// its channel at or before that tick, from any track; else the first
+    /// one after; -1 when there is none.
+    int program = -1;
     std::vector<SourceNote> notes; ///< in file ticks, in onset order
     int lowest = 0;
     int highest = 0;
@@ -42,6 +45,7 @@ struct MidiFileContent {
     int division = 0; ///< file ticks a quarter note
     std::vector<MidiTempo> tempos; ///< of every track, in time order
     std::vector<MidiTimeSignature> timeSignatures; ///< of every track, in time order
+    std::int64_t end = 0; ///< the last End of Track, in file ticks
     /// Every (track, channel) that holds notes, in file order, then the
     /// top voice of all when the file is written a voice a channel.
     std::vector<MidiSource> sources;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -13,6 +14,14 @@ constexpr std::int64_t kLongestLine = 255;
 constexpr int kLegatoReach = 4;
 // An articulation gap is shorter than this and than a quarter of its note.
 constexpr std::int64_t kShortestRest = kTicksPerBeat / 4;
+// Onsets closer than a 64th (a few milliseconds at any common tempo) are
+// one chord, rolled or struck a little unevenly.
+constexpr std::int64_t kChordSpreadPerQuarter = 16;
+
+bool isArticulation(std::int64_t gap, std::int64_t length)
+{
+    return gap > 0 && gap < kShortestRest && gap * 4 < length;
+}
 
 struct GridNote {
     std::int64_t start;
@@ -43,7 +52,7 @@ public:
     {
         VoiceLosses &losses = voice_.losses;
         const std::int64_t gap = next ? *next - note.end : 0;
-        if (gap > 0 && gap < kShortestRest && gap * 4 < note.end - note.start) {
+        if (isArticulation(gap, note.end - note.start)) {
             note.end = *next;
             note.endShift = 0;
             ++losses.gapsClosed;
@@ -54,6 +63,27 @@ public:
             ++losses.longNotesSplit;
     }
 
+    // A played last note is held as long as the player let go, often a
+    // little short of its value (a half note held 95 %): its length goes to
+    // the nearest step of the grid the other lengths keep, when that is no
+    // more than an articulation away.
+    void lastNote(GridNote last)
+    {
+        const std::int64_t length = last.end - last.start;
+        if (grid_ > 1) {
+            const std::int64_t rounded = std::max(grid_, (length + grid_ / 2) / grid_ * grid_);
+            if (isArticulation(rounded - length, length)) {
+                last.end = last.start + rounded;
+                last.endShift = 0;
+                ++voice_.losses.gapsClosed;
+            } else if (isArticulation(length - rounded, length)) {
+                last.endShift += double(length - rounded) / kTicksPerBeat;
+                last.end = last.start + rounded;
+            }
+        }
+        note(last, std::nullopt);
+    }
+
 private:
     // `pitch` from here to `tick`, in lines of at most 255 ticks; true when split.
     bool append(std::uint8_t pitch, std::int64_t tick)
@@ -62,6 +92,8 @@ private:
             tick = kLongestImportTicks;
             voice_.losses.cut = true;
         }
+        if (tick > at_)
+            grid_ = std::gcd(grid_, tick - at_);
         int lines = 0;
         while (at_ < tick) {
             if (voice_.score.size() == kMostImportLines) {
@@ -78,6 +110,7 @@ private:
 
     OneVoice &voice_;
     std::int64_t at_ = 0;
+    std::int64_t grid_ = 0; // the greatest common divisor of the lengths so far
 };
 
 } // namespace
@@ -97,10 +130,15 @@ OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, V
                / double(kTicksPerBeat * unitsPerQuarter);
     };
 
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const SourceNote &a, const SourceNote &b) { return a.start < b.start; });
     std::vector<GridNote> grid;
     grid.reserve(notes.size());
+    std::int64_t chordStart = notes.empty() ? 0 : notes.front().start;
     for (const SourceNote &note : notes) {
-        const std::int64_t start = gridTick(note.start, unitsPerQuarter);
+        if ((note.start - chordStart) * kChordSpreadPerQuarter >= unitsPerQuarter)
+            chordStart = note.start;
+        const std::int64_t start = gridTick(chordStart, unitsPerQuarter);
         const std::int64_t stop = gridTick(note.end, unitsPerQuarter);
         if (note.pitch == 0)
             ++losses.notesOutOfRange;
@@ -139,8 +177,10 @@ OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, V
             builder.note(*held, note.start);
         held = note;
     }
-    if (held)
+    if (held && end)
         builder.note(*held, std::nullopt);
+    else if (held)
+        builder.lastNote(*held);
     if (end) {
         const std::int64_t last = gridTick(*end, unitsPerQuarter);
         losses.largestShiftQuarters = std::max(losses.largestShiftQuarters, shiftOf(*end, last));

@@ -43,8 +43,9 @@ struct OneVoice {
     VoiceLosses losses;
 };
 
-/// The notes as one voice on the score's grid, as they are played. Where
-/// notes start together the picked one wins. A note starting under a held
+/// The notes as one voice on the score's grid, as they are played. Notes
+/// starting less than a 64th apart start together, with the first of them,
+/// as one chord; where notes start together the picked one wins. A note starting under a held
 /// one cuts it when it is picked over it, or lies within 4 semitones of it
 /// and ends after it (a legato line moving on by a step or two); otherwise,
 /// an accompaniment, it is dropped. A gap shorter than a
@@ -52,5 +53,7 @@ struct OneVoice {
 /// not a rest) is given to that note; other gaps become rests. The voice
 /// ends where its last note ends, or with a rest up to `end` when given,
 /// and at the latest at the first of kMostImportLines and kLongestImportTicks.
+/// Without `end` (a played source) the last note's length goes to the grid
+/// the other lengths keep, when it lies within an articulation gap of it.
 OneVoice oneVoice(std::vector<SourceNote> notes, std::int64_t unitsPerQuarter, VoicePick pick,
                   std::optional<std::int64_t> end = std::nullopt);

@@ -27,6 +27,26 @@ double beatsPerMinute(std::uint32_t microsPerQuarter)
     return 60e6 / double(std::max<std::uint32_t>(microsPerQuarter, 1));
 }
 
+namespace {
+
+// A file has no pickup of its own: a tune written with one starts on its
+// first note at tick 0 and leaves its last bar as short as the pickup is
+// long, up to the file's end when that marks the bar line.
+int guessedPickup(const TaOnp &score, std::int64_t fileEnd, const Meter &meter)
+{
+    if (score.empty() || score.front().g == 0)
+        return 0;
+    std::int64_t end = 0;
+    for (const TOnp &entry : score)
+        end += entry.n;
+    const int bar = meter.barTicks();
+    if (fileEnd > end && fileEnd - end < bar)
+        end = fileEnd;
+    return int(end % bar);
+}
+
+} // namespace
+
 ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick)
 {
     const MidiSource &chosen = file.sources.at(source);
@@ -41,15 +61,17 @@ ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, 
     }
     if (chosen.program >= 0)
         imported.program = std::uint8_t(chosen.program);
+    OneVoice voice = oneVoice(chosen.notes, file.division, pick);
+    imported.score = std::move(voice.score);
     if (!file.timeSignatures.empty()) {
         const MidiTimeSignature &first = file.timeSignatures.front();
         // 1 to 16 as the lower number, as the score's time line takes it.
-        const Meter meter{first.beats, first.beatUnitPower <= 4 ? 1 << first.beatUnitPower : 0, 0};
-        if (isValidMeter(meter))
+        Meter meter{first.beats, first.beatUnitPower <= 4 ? 1 << first.beatUnitPower : 0, 0};
+        if (isValidMeter(meter)) {
+            meter.pickup = guessedPickup(imported.score, gridTick(file.end, file.division), meter);
             imported.meter = meter;
+        }
     }
-    OneVoice voice = oneVoice(chosen.notes, file.division, pick);
-    imported.score = std::move(voice.score);
     report.voice = voice.losses;
     report.largestShiftMs = voice.losses.largestShiftQuarters * 60000.0 / imported.tempo;
     for (std::size_t i = 0; i < file.sources.size(); ++i) {

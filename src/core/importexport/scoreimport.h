@@ -47,7 +47,7 @@ struct ImportedScore {
     TaOnp score;
     std::int32_t tempo = 120;
     std::optional<std::uint8_t> program;
-    std::optional<Meter> meter; ///< when the source states a time signature
+    std::optional<Meter> meter; ///< when the source states a time signature; its pickup may be a guess
     ImportReport report;
 };
 
@@ -62,9 +62,10 @@ std::int32_t tempoFor(double beatsPerMinute, ImportReport &report);
 /// Beats a minute of a Set Tempo event.
 double beatsPerMinute(std::uint32_t microsPerQuarter);
 
-/// The score of one source of `file`, with the file's first tempo and the
-/// source's first Program Change. The sources a top voice of all is made
-/// of are not left out of it.
+/// The score of one source of `file`, with the file's first tempo, the
+/// source's program and the first time signature, its pickup guessed where
+/// the score starts on a note and its last bar is short. The sources a top
+/// voice of all is made of are not left out of it.
 ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick);
 
 /// "pitch,length" lines of a score.

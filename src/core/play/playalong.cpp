@@ -44,6 +44,19 @@ bool judgeKey(WaitTally &tally, std::int32_t entry, std::uint8_t awaited, std::u
     return true;
 }
 
+namespace {
+
+std::int32_t nearestStart(const std::vector<TimedNote> &notes, std::chrono::steady_clock::time_point time)
+{
+    const auto distance = [time](const TimedNote &note) { return std::abs((time - note.start).count()); };
+    const auto nearest = std::min_element(notes.begin(), notes.end(), [&](const TimedNote &a, const TimedNote &b) {
+        return distance(a) < distance(b);
+    });
+    return nearest != notes.end() ? nearest->entry : -1;
+}
+
+} // namespace
+
 TempoResult judgeTiming(const std::vector<TimedNote> &notes, const std::vector<PlayedKey> &keys,
                         std::chrono::milliseconds window, std::chrono::nanoseconds reach)
 {
@@ -67,7 +80,7 @@ TempoResult judgeTiming(const std::vector<TimedNote> &notes, const std::vector<P
         if (nearest)
             offsets[*nearest] = key.time - notes[*nearest].start;
         else
-            ++result.strayKeys;
+            result.strayKeys.push_back({nearestStart(notes, key.time), key.pitch});
     }
     for (std::size_t i = 0; i < notes.size(); ++i) {
         NoteTiming timing{notes[i].entry, Timing::Missed, {}};

@@ -76,7 +76,9 @@ struct NoteTiming {
 
 struct TempoResult {
     std::vector<NoteTiming> notes; ///< in the order of `notes` given
-    std::int32_t strayKeys = 0;    ///< keys that matched no note
+    /// Keys that matched no note, in the order struck, each by the note
+    /// whose start lies nearest (-1 when there is none).
+    std::vector<WrongKey> strayKeys;
 };
 
 /// Default half width of the on-time window.

@@ -18,7 +18,7 @@ namespace {
 constexpr int kMinimumDigits = 3;
 constexpr int kGutterPadding = 4;
 constexpr int kMarkDiameter = 6;
-constexpr qint64 kUserHoldsViewMs = 2000;
+constexpr qint64 kUserHoldsViewMs = 3000;
 const QColor kGutterBackground(0xf3, 0xf5, 0xf8);
 const QColor kGutterBorder(0xe1, 0xe6, 0xed);
 const QColor kLineNumber(0x9a, 0xa3, 0xb0);
@@ -61,12 +61,12 @@ ScoreEditor::ScoreEditor(QWidget *parent)
     , fixActions_(new FixActions(this))
 {
     new ScoreHighlighter(document());
-    connect(noteColumn_, &NoteColumn::widthChanged, this, &ScoreEditor::updateGutterWidth);
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &ScoreEditor::updateGutterWidth);
+    connect(noteColumn_, &NoteColumn::widthChanged, this, &ScoreEditor::updateMargins);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &ScoreEditor::updateMargins);
     connect(this, &QPlainTextEdit::updateRequest, this, &ScoreEditor::scrollGutter);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &ScoreEditor::noteUserActivity);
     connect(document(), &QTextDocument::contentsChange, this, &ScoreEditor::forgetFirstSoundingLine);
-    updateGutterWidth();
+    updateMargins();
 }
 
 void ScoreEditor::setSoundingLine(int line)
@@ -85,8 +85,15 @@ void ScoreEditor::setSoundingLine(int line)
     selection.format.setBackground(kSoundingLine);
     selection.format.setProperty(QTextFormat::FullWidthSelection, true);
     setExtraSelections({selection});
-    if (!lastUserActivity_.isValid() || lastUserActivity_.elapsed() >= kUserHoldsViewMs)
+    if (!userHoldsView())
         centerOnBlock(block);
+}
+
+bool ScoreEditor::userHoldsView() const
+{
+    // Scrolled under the pointer, the text would take a click meant for one
+    // line on another.
+    return underMouse() || (lastUserActivity_.isValid() && lastUserActivity_.elapsed() < kUserHoldsViewMs);
 }
 
 void ScoreEditor::clearSoundingLine()
@@ -105,7 +112,8 @@ int ScoreEditor::gutterWidth() const
 void ScoreEditor::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    placeGutter();
+    // A wrapped strip's height follows the width.
+    updateMargins();
 }
 
 void ScoreEditor::changeEvent(QEvent *event)
@@ -113,11 +121,13 @@ void ScoreEditor::changeEvent(QEvent *event)
     QPlainTextEdit::changeEvent(event);
     // The theme sets the font after construction.
     if (event->type() == QEvent::FontChange)
-        updateGutterWidth();
+        updateMargins();
 }
 
 bool ScoreEditor::viewportEvent(QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress)
+        noteUserActivity();
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         showWarnings(help->pos(), help->globalPos());
@@ -217,9 +227,22 @@ void ScoreEditor::showWarnings(const QPoint &viewportPos, const QPoint &globalPo
         QToolTip::showText(globalPos, warnings, this);
 }
 
-void ScoreEditor::updateGutterWidth()
+void ScoreEditor::setBottomStrip(QWidget *strip)
 {
-    setViewportMargins(gutterWidth() + noteColumn_->columnWidth(), 0, 0, 0);
+    bottomStrip_ = strip;
+    updateMargins();
+}
+
+void ScoreEditor::updateMargins()
+{
+    int bottom = 0;
+    if (bottomStrip_ && !bottomStrip_->isHidden()) {
+        // Under the gutter and the lines, beside the vertical scroll bar.
+        const int width = viewport()->geometry().right() + 1 - contentsRect().left();
+        bottom = bottomStrip_->hasHeightForWidth() ? bottomStrip_->heightForWidth(width)
+                                                   : bottomStrip_->sizeHint().height();
+    }
+    setViewportMargins(gutterWidth() + noteColumn_->columnWidth(), 0, 0, bottom);
     placeGutter();
 }
 
@@ -228,6 +251,12 @@ void ScoreEditor::placeGutter()
     const QRect frame = contentsRect();
     gutter_->setGeometry(frame.left(), frame.top(), gutterWidth(), frame.height());
     noteColumn_->setGeometry(frame.left() + gutterWidth(), frame.top(), noteColumn_->columnWidth(), frame.height());
+    if (bottomStrip_) {
+        const QRect text = viewport()->geometry();
+        bottomStrip_->setGeometry(frame.left(), text.bottom() + 1, text.right() + 1 - frame.left(),
+                                  viewportMargins().bottom());
+        bottomStrip_->raise();
+    }
 }
 
 void ScoreEditor::scrollGutter(const QRect &rect, int dy)

@@ -22,8 +22,9 @@ public:
     explicit ScoreEditor(QWidget *parent = nullptr);
 
     /// Highlights `line` (counted from 0) across the full width as the one
-    /// sounding, and scrolls it to the middle unless the user has scrolled
-    /// or typed in the last 2 seconds.
+    /// sounding, and scrolls it to the middle unless the user is using the
+    /// text: the pointer is over the area, or the user has clicked, scrolled
+    /// or typed in it in the last 3 seconds.
     void setSoundingLine(int line);
     /// Takes the highlight away.
     void clearSoundingLine();
@@ -40,6 +41,15 @@ public:
     /// Calls `visit` with each line in view that meets `rect` (in viewport
     /// heights) and the top of the line there.
     void forEachLineInView(const QRect &rect, const std::function<void(const QTextBlock &, qreal)> &visit) const;
+
+    /// Keeps `strip` along the bottom of the area, under the lines rather
+    /// than over them: while it is shown the lines give up its height, as
+    /// tall as its text wrapped to the area's width takes. The area's own
+    /// size stays as it is.
+    void setBottomStrip(QWidget *strip);
+    /// Sets aside the gutter's and the note column's widths and the bottom
+    /// strip's height again: call it when the strip's text or visibility changes.
+    void updateMargins();
 
     NoteColumn *noteColumn() const { return noteColumn_; }
     FixActions *fixActions() const { return fixActions_; }
@@ -59,16 +69,17 @@ private:
     /// The warnings of the line at viewport height `y`, one per line of text.
     QString warningsAtHeight(int y) const;
     void showWarnings(const QPoint &viewportPos, const QPoint &globalPos);
-    void updateGutterWidth();
     void placeGutter();
     void scrollGutter(const QRect &rect, int dy);
     void centerOnBlock(const QTextBlock &block);
+    bool userHoldsView() const;
     void noteUserActivity();
     void forgetFirstSoundingLine(int position);
     bool warnedInGutter(const QTextBlock &block) const;
 
     QWidget *gutter_;
     NoteColumn *noteColumn_;
+    QWidget *bottomStrip_ = nullptr;
     FixActions *fixActions_;
     int soundingLine_ = -1;
     QElapsedTimer lastUserActivity_;

@@ -4,6 +4,7 @@
 #include "core/importexport/printabletext.h"
 #include "core/play/UMidi.h"
 #include "core/score/instrumentnames.h"
+#include "core/score/scoresettings.h"
 #include "ui/settings/notenamesettings.h"
 
 #include <QCheckBox>
@@ -11,10 +12,13 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -225,6 +229,7 @@ void ImportDialog::build(const QString &name, QWidget *chooser)
     layout->addWidget(new QLabel(tr("読み込む行"), this));
     layout->addWidget(preview_, 1);
     layout->addWidget(report_);
+    layout->addWidget(pickupRow());
     layout->addWidget(settings_);
     layout->addWidget(buttons);
     resize(560, 520);
@@ -295,9 +300,26 @@ void ImportDialog::refresh()
         imported_ = importMml(mml_, MmlDialect(dialect_->currentData().toInt()), pick);
     }
     preview_->setPlainText(previewOf(imported_.score));
+    pickupRow_->setVisible(imported_.meter.has_value());
+    if (imported_.meter) {
+        const QSignalBlocker blocker(pickup_);
+        pickup_->setMaximum(imported_.meter->barTicks() - 1);
+        pickup_->setValue(imported_.meter->pickup);
+    }
+    chosen = chosen && !imported_.report.nestedTooDeep;
+    showReport();
+    replace_->setEnabled(chosen);
+    insert_->setEnabled(chosen);
+    listen_->setEnabled(chosen && !imported_.score.empty());
+}
+
+void ImportDialog::showReport()
+{
+    const VoicePick pick = lowest_->isChecked() ? VoicePick::Lowest : VoicePick::Highest;
     const QStringList losses = lossesOf(imported_, pick);
+    if (imported_.meter)
+        time_->setText(tr("置き換えるときは「%1」の行を書きます。弱起:").arg(timeLine(*imported_.meter, appliedSettingWords())));
     const auto &deep = imported_.report.nestedTooDeep;
-    chosen = chosen && !deep;
     if (deep)
         report_->setText(tr("%1行 %2桁: 繰り返しの入れ子が深すぎるため読み込めません（%3段まで）")
                              .arg(deep->line)
@@ -305,14 +327,36 @@ void ImportDialog::refresh()
                              .arg(kDeepestMmlLoops));
     else if (midi_ && midi_->sources.empty())
         report_->setText(tr("このファイルには音符がありません。"));
-    else if (!chosen)
+    else if (midi_ && !sources_->currentItem())
         report_->setText(tr("読み込むトラックとチャンネルを選んでください。"));
     else
         report_->setText(settingsOf(imported_) + QLatin1Char('\n')
                          + (losses.isEmpty() ? tr("失われるものはありません。") : losses.join(QLatin1Char('\n'))));
-    replace_->setEnabled(chosen);
-    insert_->setEnabled(chosen);
-    listen_->setEnabled(chosen && !imported_.score.empty());
+}
+
+// The time line a replace writes: a file has no pickup of its own, so the
+// one guessed from its last bar is offered to change.
+QWidget *ImportDialog::pickupRow()
+{
+    pickupRow_ = new QWidget(this);
+    time_ = new QLabel(pickupRow_);
+    pickup_ = new QSpinBox(pickupRow_);
+    pickup_->setSuffix(tr(" ティック"));
+    pickup_->setToolTip(tr("最初の小節線より前の長さ（12 が4分音符）。曲が音符で始まり最後の小節が短いとき、"
+                           "その短さから推し量ります。"));
+    time_->setBuddy(pickup_);
+    connect(pickup_, &QSpinBox::valueChanged, this, [this](int ticks) {
+        if (!imported_.meter)
+            return;
+        imported_.meter->pickup = ticks;
+        showReport();
+    });
+    auto *layout = new QHBoxLayout(pickupRow_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(time_);
+    layout->addWidget(pickup_);
+    layout->addStretch(1);
+    return pickupRow_;
 }
 
 void ImportDialog::listen()

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTreeWidget;
 class TThMidi;
 
@@ -58,6 +59,8 @@ private:
     QWidget *sourceList();
     QWidget *dialectChoice();
     void refresh();
+    void showReport();
+    QWidget *pickupRow();
     void take(Placement placement);
     void listen();
     void stopListening();
@@ -72,6 +75,9 @@ private:
     QPlainTextEdit *preview_ = nullptr;
     QLabel *report_ = nullptr;
     QLabel *choice_ = nullptr;
+    QWidget *pickupRow_ = nullptr;
+    QLabel *time_ = nullptr;
+    QSpinBox *pickup_ = nullptr;
     QCheckBox *settings_ = nullptr;
     bool settingsTouched_ = false;
     bool newScore_ = false;

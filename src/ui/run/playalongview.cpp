@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPollMs = 50;
@@ -61,14 +63,18 @@ QString PlayAlongView::summary(const TThMidi::PlayAlongReport &report, PlayAlong
             .arg(counts[int(Timing::Early)])
             .arg(counts[int(Timing::Late)])
             .arg(counts[int(Timing::Missed)])
-            .arg(report.timing->strayKeys);
+            .arg(report.timing->strayKeys.size());
     }
     const WaitTally &tally = report.tally;
-    return tr("合わせて弾く: %1音中 %2音が一度で正解、間違い %3回、%4秒")
-        .arg(notes)
-        .arg(tally.rightFirstTime)
-        .arg(tally.wrongKeys.size())
-        .arg(double(report.taken.count()) / 1000.0, 0, 'f', 1);
+    // A run stopped early is judged on the notes it reached: those played,
+    // and the one awaited when a wrong key already came for it.
+    const int reached = std::min(notes, tally.notes + (tally.missedCurrent ? 1 : 0));
+    const QString result = tr("%1音中 %2音が一度で正解、間違い %3回、%4秒")
+                               .arg(reached)
+                               .arg(tally.rightFirstTime)
+                               .arg(tally.wrongKeys.size())
+                               .arg(double(report.taken.count()) / 1000.0, 0, 'f', 1);
+    return tally.notes < notes ? tr("合わせて弾く（途中で停止）: %1").arg(result) : tr("合わせて弾く: %1").arg(result);
 }
 
 void PlayAlongView::poll()
@@ -101,10 +107,14 @@ std::vector<PianoRoll::PlayMark> PlayAlongView::marksOf(const TThMidi::PlayAlong
     const auto lineOf = [this](std::int32_t entry) {
         return entry >= 0 && std::size_t(entry) < entryLines_.size() ? entryLines_[std::size_t(entry)] : -1;
     };
-    for (const WrongKey &key : report.tally.wrongKeys)
-        if (const qsizetype line = lineOf(key.entry); line >= 0)
-            marks.push_back({line, Kind::WrongKey, key.pitch});
+    const auto markWrong = [&](const std::vector<WrongKey> &keys) {
+        for (const WrongKey &key : keys)
+            if (const qsizetype line = lineOf(key.entry); line >= 0)
+                marks.push_back({line, Kind::WrongKey, key.pitch});
+    };
+    markWrong(report.tally.wrongKeys);
     if (report.timing) {
+        markWrong(report.timing->strayKeys);
         for (const NoteTiming &note : report.timing->notes) {
             static constexpr Kind kinds[] = {Kind::OnTime, Kind::Early, Kind::Late, Kind::Missed};
             if (const qsizetype line = lineOf(note.entry); line >= 0)

@@ -25,10 +25,11 @@ public:
     void follow(const TThMidi *player, PlayAlong mode, std::vector<qsizetype> entryLines, int notes);
     /// The run has ended: shows its result. Call it before the player goes.
     void finish();
-    /// Takes away the last result, as a new run starts.
+    /// Takes away the last result, as a new run starts or another score comes.
     void clear();
 
-    /// The line shown at the end of a play-along.
+    /// The line shown at the end of a play-along over `notes` notes; one
+    /// stopped early counts those it reached.
     static QString summary(const TThMidi::PlayAlongReport &report, PlayAlong mode, int notes);
 
 private:

@@ -96,6 +96,11 @@ void PracticeRun::ended()
     player_ = nullptr;
 }
 
+void PracticeRun::forgetResults()
+{
+    view_->clear();
+}
+
 void PracticeRun::askForBars()
 {
     bool ok = false;

@@ -43,6 +43,8 @@ public:
     /// The run has ended; call it before the player goes. The keys still
     /// held are released.
     void ended();
+    /// Takes away the last play-along's result: another score has come.
+    void forgetResults();
 
 signals:
     /// 「合わせて弾く」 was chosen: a play-along from the caret starts, or the running one stops.

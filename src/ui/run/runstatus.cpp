@@ -1,28 +1,18 @@
 #include "ui/run/runstatus.h"
 
 #include "core/play/tickgrid.h"
+#include "ui/editor/scoreeditor.h"
 #include "ui/settings/languageswitch.h"
 
-#include <QAbstractScrollArea>
-#include <QEvent>
-
-namespace {
-
-constexpr int kMargin = 3;
-
-} // namespace
-
-RunStatus::RunStatus(QAbstractScrollArea *area)
+RunStatus::RunStatus(ScoreEditor *area)
     : QLabel(area)
     , area_(area)
     , speed_(kNormalSpeed)
 {
     setObjectName(QStringLiteral("runStatus"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setWordWrap(true);
     setStyleSheet(QStringLiteral("background: #37474f; color: white; padding: 2px 4px;"));
-    // Above the bottom of the viewport, where the scroll bar cannot cover
-    // the line; the viewport resizes when a scroll bar comes or goes.
-    area->viewport()->installEventFilter(this);
+    area->setBottomStrip(this);
     whenLanguageChanges(this, [this] { showText(); });
     showText();
 }
@@ -39,13 +29,6 @@ void RunStatus::setPlayAlong(const QString &text)
     showText();
 }
 
-bool RunStatus::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == area_->viewport() && event->type() == QEvent::Resize)
-        showText();
-    return false;
-}
-
 void RunStatus::showText()
 {
     QStringList parts;
@@ -55,8 +38,5 @@ void RunStatus::showText()
         parts << playAlong_;
     setText(parts.join(QStringLiteral("　")));
     setVisible(!parts.isEmpty());
-    adjustSize();
-    const QRect text = area_->viewport()->geometry();
-    move(kMargin, text.bottom() + 1 - height() - kMargin);
-    raise();
+    area_->updateMargins();
 }

@@ -2,28 +2,26 @@
 
 #include <QLabel>
 
-class QAbstractScrollArea;
+class ScoreEditor;
 
-/// A line in the bottom left corner of the score area for what shapes the
-/// runs: the speed when it is not 100 %, and a play-along's progress or
-/// result. It lets the mouse through to the area.
+/// A strip along the bottom of the score area, under its lines, for what
+/// shapes the runs: the speed when it is not 100 %, and a play-along's
+/// progress or result. Shown only while it has something to say; a long
+/// line wraps rather than being cut at the area's edge.
 class RunStatus : public QLabel
 {
     Q_OBJECT
 public:
-    explicit RunStatus(QAbstractScrollArea *area);
+    explicit RunStatus(ScoreEditor *area);
 
     void setSpeed(int percent);
     /// A play-along's line; empty takes it away.
     void setPlayAlong(const QString &text);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showText();
 
-    QAbstractScrollArea *area_;
+    ScoreEditor *area_;
     int speed_;
     QString playAlong_;
 };

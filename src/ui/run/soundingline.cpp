@@ -36,8 +36,11 @@ void SoundingLineFollower::stop()
 {
     timer_.stop();
     player_ = nullptr;
-    if (editor_)
+    if (editor_) {
         editor_->clearSoundingLine();
+        // The run may have taken the view far from where the user works.
+        editor_->ensureCursorVisible();
+    }
 }
 
 void SoundingLineFollower::poll()

@@ -23,8 +23,8 @@ public:
     void follow(const TThMidi *player, ScoreEditor *editor, std::vector<qsizetype> entryLines);
     /// The lines of the entries the player takes for its next pass.
     void nextPass(std::vector<qsizetype> entryLines);
-    /// Stops following and takes the highlight away. Call it before the
-    /// player goes.
+    /// Stops following, takes the highlight away and brings the caret back
+    /// into view. Call it before the player goes.
     void stop();
 
 private:

@@ -80,6 +80,7 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     new EnterClicks(B_Play);
     connect(sb_tempo, &FloatScrollBar::valueChanged, this, guarded(&TForm1::sb_tempoChange));
     connect(cb_sou, &QComboBox::currentIndexChanged, this, guarded(&TForm1::cb_souChange));
+    useListEntries(cb_sou);
     connect(cb_sou, &QComboBox::currentIndexChanged, this, [this] { showFullInstrumentNames(cb_sou); });
     auto *exportMenu = new ExportMenu(Memo1, [this] { return runRequest(); });
     document = new ScoreDocument(this, Memo1, [this] { return saveScore(); });
@@ -106,6 +107,9 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     connect(practiceRun, &PracticeRun::loopChosen, this, guarded(&TForm1::loopSelection));
     connect(importer, &ScoreImporter::imported, pianoRoll->roll(), &PianoRoll::fitPitches);
     connect(importer, &ScoreImporter::imported, settingsLink, &ScoreSettingsLink::settle);
+    // A result belongs to the score it was played on.
+    connect(document, &ScoreDocument::opened, practiceRun, &PracticeRun::forgetResults);
+    connect(importer, &ScoreImporter::imported, practiceRun, &PracticeRun::forgetResults);
     auto *keys = new PlayKeys(this, Memo1);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));

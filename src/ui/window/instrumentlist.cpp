@@ -3,22 +3,25 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
-namespace {
-
-// The list's frame and its items' padding, either side.
-constexpr int kListMargins = 24;
-
-} // namespace
+void useListEntries(QComboBox *list)
+{
+    list->setItemDelegate(new QStyledItemDelegate(list));
+}
 
 void showFullInstrumentNames(QComboBox *list)
 {
     list->setToolTip(list->currentText());
-    int widest = 0;
-    for (int i = 0; i < list->count(); ++i)
-        widest = std::max(widest, list->view()->fontMetrics().horizontalAdvance(list->itemText(i)));
     QAbstractItemView *view = list->view();
-    view->setMinimumWidth(widest + kListMargins + view->verticalScrollBar()->sizeHint().width());
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QModelIndex entry = view->model()->index(i, list->modelColumn(), view->rootIndex());
+        widest = std::max(widest, view->itemDelegate(entry)->sizeHint(option, entry).width());
+    }
+    view->setMinimumWidth(widest + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width());
 }
