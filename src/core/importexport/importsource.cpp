@@ -2,42 +2,110 @@
 
 #include "core/files/filebytes.h"
 #include "core/importexport/mmlread.h"
+#include "core/importexport/notation/abcread.h"
+#include "core/importexport/notation/musicxmlread.h"
+#include "core/importexport/notation/ziparchive.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
 const QByteArray midiMark = QByteArrayLiteral("MThd");
+// Enough of a file's start to see what it is: an XML prolog and doctype,
+// or an ABC book's notes before its first tune.
+constexpr qsizetype kSniffedBytes = 64 * 1024;
+
+bool endsWith(const QString &name, std::initializer_list<const char *> extensions)
+{
+    return std::any_of(extensions.begin(), extensions.end(), [&name](const char *extension) {
+        return name.endsWith(QLatin1String(extension), Qt::CaseInsensitive);
+    });
+}
+
+// Text that says nothing of its kind: MML when it reads as MML.
+ImportSource mmlOrRefused(const QString &text)
+{
+    ImportSource source;
+    const ImportedScore reading = importMml(text, guessMmlDialect(text).dialect, VoicePick::Highest);
+    std::size_t notes = 0;
+    for (const TOnp &entry : reading.score)
+        notes += entry.g != 0 ? 1 : 0;
+    if (reading.report.nestedTooDeep || (notes > 0 && reading.report.skipped.size() <= notes))
+        source.mml = text;
+    else
+        source.error = QStringLiteral("not a file the import reads: MIDI (.mid, .midi), MusicXML (.musicxml, "
+                                      ".mxl, .xml), ABC (.abc) or MML (.mml)");
+    return source;
+}
 
 } // namespace
 
 FileKind fileKindOf(const QString &name, const QByteArray &bytes)
 {
-    if (name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".midi"), Qt::CaseInsensitive) || bytes.startsWith(midiMark))
+    if (endsWith(name, {".mid", ".midi"}) || bytes.startsWith(midiMark))
         return FileKind::Midi;
-    if (name.endsWith(QLatin1String(".mml"), Qt::CaseInsensitive))
+    if (endsWith(name, {".mml"}))
         return FileKind::Mml;
+    if (endsWith(name, {".abc"}))
+        return FileKind::Abc;
+    if (endsWith(name, {".musicxml", ".mxl"}) || isZipArchive(bytes) || looksLikeMusicXml(bytes))
+        return FileKind::MusicXml;
+    if (looksLikeAbc(bytes))
+        return FileKind::Abc;
     return FileKind::Score;
 }
 
 FileKind fileKindAt(const QString &path)
 {
     QFile file(path);
-    const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(midiMark.size()) : QByteArray();
+    const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(kSniffedBytes) : QByteArray();
     return fileKindOf(path, start);
+}
+
+QString fileKindName(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Score:
+        break;
+    case FileKind::Midi:
+        return QStringLiteral("a MIDI file");
+    case FileKind::Mml:
+        return QStringLiteral("MML text");
+    case FileKind::Abc:
+        return QStringLiteral("an ABC file");
+    case FileKind::MusicXml:
+        return QStringLiteral("a MusicXML file");
+    }
+    return QStringLiteral("a score");
 }
 
 ImportSource importSourceOf(const QString &name, const QByteArray &bytes)
 {
     ImportSource source;
-    if (fileKindOf(name, bytes) == FileKind::Midi) {
-        source.kind = FileKind::Midi;
+    source.kind = fileKindOf(name, bytes);
+    switch (source.kind) {
+    case FileKind::Midi:
         source.midi = readMidiFile(bytes);
-        source.error = source.midi.error;
-    } else if (const std::optional<QString> text = mmlTextOf(bytes, source.error)) {
-        source.mml = *text;
+        break;
+    case FileKind::Abc:
+        source.midi = readAbcFile(bytes);
+        break;
+    case FileKind::MusicXml:
+        source.midi = isZipArchive(bytes) ? readMxl(bytes) : readMusicXml(bytes);
+        break;
+    case FileKind::Mml:
+        if (const std::optional<QString> text = mmlTextOf(bytes, source.error))
+            source.mml = *text;
+        return source;
+    case FileKind::Score:
+        if (const std::optional<QString> text = mmlTextOf(bytes, source.error))
+            return mmlOrRefused(*text);
+        source.kind = FileKind::Mml;
+        return source;
     }
+    source.error = source.midi.error;
     return source;
 }
 

@@ -6,25 +6,32 @@
 #include <QString>
 
 /// What a file holds, as every way of opening one decides it.
-enum class FileKind { Score, Midi, Mml };
+enum class FileKind { Score, Midi, Mml, Abc, MusicXml };
 
-/// MIDI when `name` ends in .mid or .midi or the bytes start as a Standard
-/// MIDI File does; MML when it ends in .mml; a score otherwise.
+/// By the name's extension (.mid .midi, .mml, .abc, .musicxml .mxl, and
+/// .xml when the bytes are MusicXML), else by the bytes: a Standard MIDI
+/// File, a zip archive, a MusicXML document, an ABC tune; a score otherwise.
 FileKind fileKindOf(const QString &name, const QByteArray &bytes);
 
 /// The kind of the file at `path`, from its name and first bytes. A file
-/// that cannot be read is a score, unless its name says MIDI or MML:
+/// that cannot be read is a score, unless its name says what it is:
 /// opening it tells why.
 FileKind fileKindAt(const QString &path);
 
-/// A file to import, read: a MIDI file's notes or MML text (a file that is
-/// not MIDI is read as MML), or why it cannot be.
+/// "a MIDI file", "an ABC file": what `kind` is, for messages.
+QString fileKindName(FileKind kind);
+
+/// A file to import, read: the sources of a MIDI, ABC or MusicXML file, or
+/// MML text, or why it cannot be.
 struct ImportSource {
     FileKind kind = FileKind::Mml;
-    MidiFileContent midi; ///< for FileKind::Midi
+    MidiFileContent midi; ///< for FileKind::Midi, Abc and MusicXml
     QString mml;          ///< for FileKind::Mml
     QString error;        ///< empty when read
 };
 
+/// A file whose name and bytes say nothing of its kind is MML when it
+/// reads as MML (notes, and no more skipped than read); otherwise it is
+/// refused with the formats the import reads.
 ImportSource importSourceOf(const QString &name, const QByteArray &bytes);
 ImportSource importSourceAt(const QString &path);
