@@ -854,7 +854,7 @@ private slots:
         QTest::newRow("voices a channel each: the top voice of all")
             << QStringList{"--import", "in.mid"} << voices << QByteArray() << 1 << "72,12\n65,12\n"
             << "in.mid: the top voice of all 3 parts: 5 notes, 59 to 72, 3 overlaps (imported: one-voice parts "
-               "sound together)";
+               "of one instrument sound together)";
         QTest::newRow("a track asked for: not the top voice")
             << QStringList{"--import", "in.mid", "--channel", "2"} << voices << QByteArray() << 1 << "67,12\n65,12\n"
             << "channel 2: 2 notes, 65 to 67, 0 overlaps (imported)";

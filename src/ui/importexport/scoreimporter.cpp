@@ -34,6 +34,10 @@ ScoreImporter::ScoreImporter(QPlainTextEdit *area, SettingsSink settings)
     connect(importMml_, &QAction::triggered, this, [this] {
         askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
     });
+    importNotation_ = new QAction(this);
+    connect(importNotation_, &QAction::triggered, this, [this] {
+        askAndOpen(tr("MusicXML・ABCを読み込む"), tr("MusicXML・ABC (*.musicxml *.mxl *.xml *.abc)"));
+    });
     nameItems();
     whenLanguageChanges(this, [this] { nameItems(); });
 }
@@ -42,6 +46,7 @@ void ScoreImporter::nameItems()
 {
     importMidi_->setText(tr("MIDIファイルを読み込む…"));
     importMml_->setText(tr("MMLを読み込む…"));
+    importNotation_->setText(tr("MusicXML・ABCを読み込む…"));
 }
 
 void ScoreImporter::addMenuItems(QMenu *menu)
@@ -56,6 +61,7 @@ void ScoreImporter::addMenuItems(QMenu *menu)
     menu->addSeparator();
     menu->addAction(importMidi_);
     menu->addAction(importMml_);
+    menu->addAction(importNotation_);
 }
 
 void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
@@ -86,9 +92,9 @@ ImportDialog *ScoreImporter::open(const QString &name, ImportSource source)
         tell(name, source.error);
         return nullptr;
     }
-    if (source.kind == FileKind::Midi)
-        return show(new ImportDialog(name, std::move(source.midi), area_->window()));
-    return openMml(name, source.mml);
+    if (source.kind == FileKind::Mml)
+        return openMml(name, source.mml);
+    return show(new ImportDialog(name, source.kind, std::move(source.midi), area_->window()));
 }
 
 ImportDialog *ScoreImporter::openMml(const QString &name, const QString &text)
