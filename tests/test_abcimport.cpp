@@ -1,5 +1,6 @@
 // ABC tunes made into score lines: each construct in a small tune of its
 // own, the tunes and voices of a book as sources, and the refusals.
+#include "core/importexport/melodychoice.h"
 #include "core/importexport/notation/abcread.h"
 #include "core/importexport/scoreimport.h"
 #include "core/score/instrumentnames.h"
@@ -168,6 +169,9 @@ private slots:
         QCOMPARE(upper.meter, (Meter{3, 4, 0}));
         QCOMPARE(upper.report.otherSources, 1);
         QCOMPARE(scoreLines(importedOf(file, 2).score), QStringList{"62,36"});
+        const MelodyChoice choice = chooseMelody(file);
+        QCOMPARE(choice.source, std::optional<std::size_t>(0));
+        QCOMPARE(choice.reason, MelodyReason::FirstTune);
     }
 
     void tempoChangesKept()

@@ -1,5 +1,6 @@
 // MusicXML documents built here, one construct each, made into score
 // lines; a compressed .mxl zipped here; and the files refused.
+#include "core/importexport/melodychoice.h"
 #include "core/importexport/notation/musicxmlread.h"
 #include "core/importexport/notation/ziparchive.h"
 #include "core/importexport/scoreimport.h"
@@ -10,6 +11,8 @@
 #include <QtTest>
 
 #include <zip.h>
+
+Q_DECLARE_METATYPE(MelodyReason)
 
 namespace {
 
@@ -210,6 +213,31 @@ private slots:
         QCOMPARE(importedSettingLines(melody, SettingWords::English).first(), QStringLiteral("tempo 96"));
         QCOMPARE(melody.meter, (Meter{3, 4, 12}));
         QCOMPARE(melody.report.otherSources, 1);
+    }
+
+    // A score puts its melody on top: the first part, unless another is named as the melody.
+    void melodyChoice_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<MelodyReason>("reason");
+
+        QTest::newRow("the first part, though lower and sparser") << QStringList{"Violin I", "Piccolo"} << 0
+                                                                  << MelodyReason::FirstPart;
+        QTest::newRow("a part named as the melody") << QStringList{"Piano", "Melody"} << 1 << MelodyReason::Named;
+    }
+
+    void melodyChoice()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, chosen);
+        QFETCH(MelodyReason, reason);
+        QByteArray xml = score({measure(note("C4", 2) + rest(2)),
+                                measure(note("C6", 1) + note("D6", 1) + note("E6", 1) + note("F6", 1))});
+        xml.replace("Part 1", names[0].toUtf8()).replace("Part 2", names[1].toUtf8());
+        const MelodyChoice choice = chooseMelody(readMusicXml(xml));
+        QCOMPARE(choice.source, std::optional<std::size_t>(chosen));
+        QCOMPARE(choice.reason, reason);
     }
 
     void transposeKept()
