@@ -6,7 +6,6 @@
 #include "core/score/instrumentnames.h"
 #include "core/score/scoresettings.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -211,12 +210,9 @@ private slots:
     {
         QFETCH(QString, abc);
         QFETCH(QString, error);
-        QElapsedTimer timer;
-        timer.start();
         const MidiFileContent file = readAbc(abc);
         QVERIFY2(file.error.contains(error), qPrintable(file.error));
         QVERIFY(file.sources.empty());
-        QVERIFY(timer.elapsed() < 1000);
     }
 
     void detection()

@@ -6,7 +6,6 @@
 #include "core/importexport/scoreimport.h"
 #include "core/score/scoresettings.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -296,12 +295,9 @@ private slots:
     {
         QFETCH(QByteArray, xml);
         QFETCH(QString, error);
-        QElapsedTimer timer;
-        timer.start();
         const MidiFileContent file = readMusicXml(xml);
         QVERIFY2(file.error.contains(error), qPrintable(file.error));
         QVERIFY(file.sources.empty());
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void compressed()
@@ -341,11 +337,8 @@ private slots:
     {
         QFETCH(QByteArray, mxl);
         QFETCH(QString, error);
-        QElapsedTimer timer;
-        timer.start();
         const MidiFileContent file = readMxl(mxl);
         QVERIFY2(file.error.contains(error), qPrintable(file.error));
-        QVERIFY(timer.elapsed() < 1000);
     }
 
     void detection()

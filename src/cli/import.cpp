@@ -10,6 +10,7 @@
 #include "core/importexport/scoreimport.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +84,18 @@ std::optional<ImportChoice> choiceOf(const QCommandLineParser &parser)
     if (parser.isSet(lowestOption))
         choice.pick = VoicePick::Lowest;
     return ok ? std::optional<ImportChoice>(choice) : std::nullopt;
+}
+
+// "in.abc:3:4: error: reason" for a reason placed at a line and column of
+// the file, as editors link it; "velmora: in.mid: byte 14: reason" otherwise.
+void printSourceError(const QString &name, const QString &error)
+{
+    static const QRegularExpression placed(QStringLiteral("^(\\d+:\\d+): "));
+    const QRegularExpressionMatch match = placed.match(error);
+    if (match.hasMatch())
+        print(stderr, QStringLiteral("%1:%2: error: %3\n").arg(name, match.captured(1), error.mid(match.capturedEnd())));
+    else
+        printError(QStringLiteral("%1: %2").arg(name, error));
 }
 
 std::optional<QByteArray> readInput(const QString &path, QString &error)
@@ -356,9 +369,12 @@ int runImport(const QCommandLineParser &parser)
         printError(QStringLiteral("Cannot read %1: %2").arg(name, error));
         return 2;
     }
-    const ImportSource source = importSourceOf(path, *bytes);
+    // Standard input has no name to tell its kind, and a dialect asks for MML.
+    const UnknownKind unknown
+        = path == QLatin1String("-") || choice->dialect ? UnknownKind::Mml : UnknownKind::Refused;
+    const ImportSource source = importSourceOf(path, *bytes, unknown);
     if (!source.error.isEmpty()) {
-        printError(QStringLiteral("%1: %2").arg(name, source.error));
+        printSourceError(name, source.error);
         return 2;
     }
     const FileKind kind = source.kind;

@@ -24,22 +24,6 @@ bool endsWith(const QString &name, std::initializer_list<const char *> extension
     });
 }
 
-// Text that says nothing of its kind: MML when it reads as MML.
-ImportSource mmlOrRefused(const QString &text)
-{
-    ImportSource source;
-    const ImportedScore reading = importMml(text, guessMmlDialect(text).dialect, VoicePick::Highest);
-    std::size_t notes = 0;
-    for (const TOnp &entry : reading.score)
-        notes += entry.g != 0 ? 1 : 0;
-    if (reading.report.nestedTooDeep || (notes > 0 && reading.report.skipped.size() <= notes))
-        source.mml = text;
-    else
-        source.error = QStringLiteral("not a file the import reads: MIDI (.mid, .midi), MusicXML (.musicxml, "
-                                      ".mxl, .xml), ABC (.abc) or MML (.mml)");
-    return source;
-}
-
 } // namespace
 
 FileKind fileKindOf(const QString &name, const QByteArray &bytes)
@@ -81,7 +65,7 @@ QString fileKindName(FileKind kind)
     return QStringLiteral("a score");
 }
 
-ImportSource importSourceOf(const QString &name, const QByteArray &bytes)
+ImportSource importSourceOf(const QString &name, const QByteArray &bytes, UnknownKind unknown)
 {
     ImportSource source;
     source.kind = fileKindOf(name, bytes);
@@ -95,21 +79,24 @@ ImportSource importSourceOf(const QString &name, const QByteArray &bytes)
     case FileKind::MusicXml:
         source.midi = isZipArchive(bytes) ? readMxl(bytes) : readMusicXml(bytes);
         break;
+    case FileKind::Score:
+        if (unknown == UnknownKind::Refused) {
+            source.error = QStringLiteral("not a file the import reads: MIDI (.mid, .midi), MusicXML (.musicxml, "
+                                          ".mxl, .xml), ABC (.abc) or MML (.mml)");
+            return source;
+        }
+        source.kind = FileKind::Mml;
+        [[fallthrough]];
     case FileKind::Mml:
         if (const std::optional<QString> text = mmlTextOf(bytes, source.error))
             source.mml = *text;
-        return source;
-    case FileKind::Score:
-        if (const std::optional<QString> text = mmlTextOf(bytes, source.error))
-            return mmlOrRefused(*text);
-        source.kind = FileKind::Mml;
         return source;
     }
     source.error = source.midi.error;
     return source;
 }
 
-ImportSource importSourceAt(const QString &path)
+ImportSource importSourceAt(const QString &path, UnknownKind unknown)
 {
     QString reason;
     const std::optional<QByteArray> bytes = readRegularFile(path, reason);
@@ -118,5 +105,5 @@ ImportSource importSourceAt(const QString &path)
         source.error = reason;
         return source;
     }
-    return importSourceOf(path, *bytes);
+    return importSourceOf(path, *bytes, unknown);
 }

@@ -30,8 +30,11 @@ struct ImportSource {
     QString error;        ///< empty when read
 };
 
-/// A file whose name and bytes say nothing of its kind is MML when it
-/// reads as MML (notes, and no more skipped than read); otherwise it is
-/// refused with the formats the import reads.
-ImportSource importSourceOf(const QString &name, const QByteArray &bytes);
-ImportSource importSourceAt(const QString &path);
+/// What a file is taken for when its name and bytes show no kind the
+/// import knows: text given as MML (standard input, the MML item, a dialect
+/// asked for), or nothing: refused with the formats the import reads, as
+/// any text would read as some MML.
+enum class UnknownKind { Refused, Mml };
+
+ImportSource importSourceOf(const QString &name, const QByteArray &bytes, UnknownKind unknown);
+ImportSource importSourceAt(const QString &path, UnknownKind unknown);

@@ -28,15 +28,16 @@ ScoreImporter::ScoreImporter(QPlainTextEdit *area, SettingsSink settings)
     area_->installEventFilter(this);
     importMidi_ = new QAction(this);
     connect(importMidi_, &QAction::triggered, this, [this] {
-        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"));
+        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"), UnknownKind::Refused);
     });
     importMml_ = new QAction(this);
     connect(importMml_, &QAction::triggered, this, [this] {
-        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
+        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"), UnknownKind::Mml);
     });
     importNotation_ = new QAction(this);
     connect(importNotation_, &QAction::triggered, this, [this] {
-        askAndOpen(tr("MusicXML・ABCを読み込む"), tr("MusicXML・ABC (*.musicxml *.mxl *.xml *.abc)"));
+        askAndOpen(tr("MusicXML・ABCを読み込む"), tr("MusicXML・ABC (*.musicxml *.mxl *.xml *.abc)"),
+                   UnknownKind::Refused);
     });
     nameItems();
     whenLanguageChanges(this, [this] { nameItems(); });
@@ -64,7 +65,7 @@ void ScoreImporter::addMenuItems(QMenu *menu)
     menu->addAction(importNotation_);
 }
 
-void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
+void ScoreImporter::askAndOpen(const QString &title, const QString &filter, UnknownKind unknown)
 {
     QFileDialog dialog(area_->window(), title, folder_, filter + QStringLiteral(";;") + tr("すべてのファイル (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -73,17 +74,17 @@ void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
         return;
     const QString path = dialog.selectedFiles().constFirst();
     folder_ = QFileInfo(path).absolutePath();
-    openFile(path);
+    open(path, importSourceAt(path, unknown));
 }
 
 ImportDialog *ScoreImporter::openFile(const QString &path)
 {
-    return open(path, importSourceAt(path));
+    return open(path, importSourceAt(path, UnknownKind::Refused));
 }
 
 ImportDialog *ScoreImporter::openBytes(const QString &name, const QByteArray &bytes)
 {
-    return open(name, importSourceOf(name, bytes));
+    return open(name, importSourceOf(name, bytes, UnknownKind::Refused));
 }
 
 ImportDialog *ScoreImporter::open(const QString &name, ImportSource source)

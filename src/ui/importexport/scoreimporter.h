@@ -63,7 +63,7 @@ private:
     ImportDialog *open(const QString &name, ImportSource source);
     ImportDialog *show(ImportDialog *dialog);
     void take(const ImportDialog &dialog);
-    void askAndOpen(const QString &title, const QString &filter);
+    void askAndOpen(const QString &title, const QString &filter, UnknownKind unknown);
     void tell(const QString &what, const QString &why);
     void nameItems();
 
