@@ -240,6 +240,9 @@ private slots:
         QTest::newRow("unreadable file") << QByteArray() << QStringList{"--lint", "missing.txt"} << QByteArray()
             << 2 << "" << "missing.txt";
         QTest::newRow("a folder") << QByteArray() << QStringList{"--lint", "."} << QByteArray() << 2 << "" << ".";
+        QTest::newRow("an ABC file under a score's name")
+            << QByteArray("X:1\nT:Tune\nK:G\nGABc\n") << lintFile << QByteArray() << 2 << ""
+            << "velmora: score.txt is an ABC file, not a score; import its melody with --import score.txt";
         QTest::newRow("a MIDI file under a score's name")
             << smf::file(0, 96, {smf::on(0, 60) + smf::off(96, 60)}) << lintFile << QByteArray() << 2 << ""
             << "velmora: score.txt is a MIDI file, not a score; import its melody with --import score.txt";
@@ -854,7 +857,71 @@ private slots:
         QTest::newRow("voices a channel each: the top voice of all")
             << QStringList{"--import", "in.mid"} << voices << QByteArray() << 1 << "72,12\n65,12\n"
             << "in.mid: the top voice of all 3 parts: 5 notes, 59 to 72, 3 overlaps (imported: one-voice parts "
-               "sound together)";
+               "of one instrument sound together)";
+        const QByteArray abcBook = "X:1\nT:One\nM:3/4\nL:1/8\nQ:1/4=96\n%%MIDI program 73\nK:G\n"
+                                   "D | G2 A2 B2 :|\n\nX:2\nT:Two\nL:1/4\nK:C\nc d ? e\n";
+        QTest::newRow("ABC: the first tune, with its settings")
+            << QStringList{"--import", "in.abc"} << abcBook << QByteArray() << 0
+            << QStringLiteral("テンポ 96\n音色 73 フルート\n拍子 3/4 弱起 6\n62,6\n67,12\n69,12\n71,12\n62,6\n"
+                              "67,12\n69,12\n71,12\n")
+            << "in.abc: tune 1, voice 1 \"One\": 8 notes, 62 to 71, 0 overlaps (imported: the first tune; choose "
+               "another with --tune)";
+        QTest::newRow("ABC: a tune asked for, what it skipped where it stands")
+            << QStringList{"--import", "in.abc", "--tune", "2"} << abcBook << QByteArray() << 1
+            << "72,12\n74,12\n76,12\n" << "in.abc:14:5: skipped: ?";
+        QTest::newRow("ABC: no such tune") << QStringList{"--import", "in.abc", "--tune", "3"} << abcBook
+                                           << QByteArray() << 2 << "" << "no notes on the tune, part or voice asked for";
+        QTest::newRow("ABC: repeats past the limit")
+            << QStringList{"--import", "in.abc"} << QByteArray("X:1\nK:C\n|: Z1000 |1-64 C :|\n") << QByteArray()
+            << 2 << "" << "in.abc:3:4: error: the repeats play out past the most one import makes";
+        const QByteArray quartet
+            = "<?xml version=\"1.0\"?><score-partwise><part-list>"
+              "<score-part id=\"P1\"><part-name>Clarinet in B\u266d</part-name><midi-instrument id=\"I1\">"
+              "<midi-program>72</midi-program></midi-instrument></score-part>"
+              "<score-part id=\"P2\"><part-name>Piano</part-name></score-part></part-list>"
+              "<part id=\"P1\"><measure><attributes><divisions>1</divisions><transpose><chromatic>-2</chromatic>"
+              "</transpose></attributes><note><pitch><step>D</step><octave>4</octave></pitch><duration>2</duration>"
+              "</note><note><rest/><duration>2</duration></note></measure></part>"
+              "<part id=\"P2\"><measure><attributes><divisions>1</divisions></attributes>"
+              "<note><pitch><step>C</step><octave>6</octave></pitch><duration>4</duration><voice>1</voice></note>"
+              "<backup><duration>4</duration></backup>"
+              "<note><pitch><step>C</step><octave>3</octave></pitch><duration>4</duration><voice>2</voice></note>"
+              "</measure></part></score-partwise>";
+        QTest::newRow("MusicXML: the first part, at its sounding pitch")
+            << QStringList{"--import", "in.musicxml"} << quartet << QByteArray() << 1
+            << QStringLiteral("音色 71 クラリネット\n60,24\n")
+            << "in.musicxml: part 1, voice 1 \"Clarinet in B♭\": 1 note, 60 to 60, 0 overlaps (imported: the "
+               "score's first part)";
+        QTest::newRow("MusicXML: a transposing part said so")
+            << QStringList{"--import", "in.musicxml"} << quartet << QByteArray() << 1 << "<lines not compared>"
+            << "in.musicxml: the part is written 2 semitones above its sound: imported at the sounding pitch";
+        QTest::newRow("MusicXML: a part and a voice asked for")
+            << QStringList{"--import", "in.musicxml", "--part", "2", "--voice", "2"} << quartet << QByteArray() << 1
+            << "48,48\n" << "in.musicxml: part 2, voice 2 \"Piano\": 1 note, 48 to 48, 0 overlaps (imported)";
+        QTest::newRow("MusicXML read whatever its name") << QStringList{"--import", "in.xml"} << quartet
+                                                         << QByteArray() << 1 << "<lines not compared>"
+                                                         << "(imported: the score's first part)";
+        QTest::newRow("XML that is not MusicXML")
+            << QStringList{"--import", "in.xml"} << QByteArray("<?xml version=\"1.0\"?><svg/>\n") << QByteArray()
+            << 2 << "" << "in.xml: not a file the import reads: MIDI (.mid, .midi), MusicXML";
+        QTest::newRow("timewise MusicXML") << QStringList{"--import", "in.musicxml"}
+                                           << QByteArray("<score-timewise/>") << QByteArray() << 2 << ""
+                                           << "in.musicxml:1:17: error: a timewise MusicXML score is not read";
+        QTest::newRow("prose is no format") << QStringList{"--import", "in.txt"}
+                                            << QByteArray("Dear friend,\nthe tune is attached.\n") << QByteArray()
+                                            << 2 << "" << "in.txt: not a file the import reads";
+        QTest::newRow("prose asked for as MML") << QStringList{"--import", "in.txt", "--dialect", "common"}
+                                                << QByteArray("cde\n") << QByteArray() << 0
+                                                << "60,12\n62,12\n64,12\n" << "";
+        QTest::newRow("an ABC tune without its name") << QStringList{"--import", "-"} << QByteArray()
+                                                      << QByteArray("X:1\nK:C\nCDE\n") << 0 << "60,6\n62,6\n64,6\n"
+                                                      << "";
+        QTest::newRow("a tune for MIDI") << QStringList{"--import", "in.mid", "--tune", "1"} << melody
+                                         << QByteArray() << 2 << "" << "--tune is for ABC files; in.mid is a MIDI file";
+        QTest::newRow("a part for ABC") << QStringList{"--import", "in.abc", "--part", "1"} << abcBook
+                                        << QByteArray() << 2 << "" << "--part is for MusicXML files; in.abc is an ABC file";
+        QTest::newRow("a voice for MML") << QStringList{"--import", "in.mml", "--voice", "1"} << QByteArray("c")
+                                         << QByteArray() << 2 << "" << "--voice is for MusicXML and ABC files";
         QTest::newRow("a track asked for: not the top voice")
             << QStringList{"--import", "in.mid", "--channel", "2"} << voices << QByteArray() << 1 << "67,12\n65,12\n"
             << "channel 2: 2 notes, 65 to 67, 0 overlaps (imported)";

@@ -511,6 +511,41 @@ private slots:
         QCOMPARE(choice.reason, reason);
     }
 
+    // A brass quartet, each part its instrument: the first trumpet's rests
+    // stay rests, not filled with the notes of the parts below it.
+    void separateInstrumentsKeepTheirRests_data()
+    {
+        QTest::addColumn<std::vector<int>>("programs");
+        QTest::addColumn<bool>("topVoiceTaken");
+
+        QTest::newRow("trumpets, horn and trombone") << std::vector<int>{56, 56, 60, 57} << false;
+        QTest::newRow("one instrument, a voice a channel, as a chorale") << std::vector<int>{52, 52, 52, 52} << true;
+        QTest::newRow("no instrument named") << std::vector<int>{-1, -1, -1, -1} << true;
+    }
+
+    void separateInstrumentsKeepTheirRests()
+    {
+        QFETCH(std::vector<int>, programs);
+        QFETCH(bool, topVoiceTaken);
+        std::vector<std::vector<int>> first;
+        for (int bar = 0; bar < 4; ++bar)
+            first.insert(first.end(), {{72}, {74}, {}, {76}});
+        Sources sources{sourceOf(0, "", programs[0], first), sourceOf(1, "", programs[1], tune({67, 69, 67, 69}, 4)),
+                        sourceOf(2, "", programs[2], tune({64, 62, 60, 62}, 4)),
+                        sourceOf(3, "", programs[3], tune({48, 47, 45, 43}, 4))};
+        const std::optional<MidiSource> all = topVoiceOfAll(sources);
+        QVERIFY(all); // still offered, one click away
+        sources.push_back(*all);
+        const MelodyChoice choice = chooseMelody(sources);
+        QCOMPARE(choice.source, std::optional<std::size_t>(topVoiceTaken ? 4 : 0));
+        QCOMPARE(choice.reason, topVoiceTaken ? MelodyReason::TopVoice : MelodyReason::Register);
+        MidiFileContent content;
+        content.division = 96;
+        content.sources = sources;
+        const QStringList lines = scoreLines(importMidiSource(content, *choice.source, VoicePick::Highest).score);
+        QCOMPARE(lines.mid(0, 4), (QStringList{"72,12", "74,12", topVoiceTaken ? "67,12" : "0,12", "76,12"}));
+    }
+
     void topVoice_data()
     {
         QTest::addColumn<Sources>("sources");

@@ -10,8 +10,10 @@
 #include "core/importexport/scoreimport.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -21,6 +23,9 @@ const QString trackOption = QStringLiteral("track");
 const QString channelOption = QStringLiteral("channel");
 const QString dialectOption = QStringLiteral("dialect");
 const QString lowestOption = QStringLiteral("lowest");
+const QString tuneOption = QStringLiteral("tune");
+const QString partOption = QStringLiteral("part");
+const QString voiceOption = QStringLiteral("voice");
 
 // "1 note", "2 notes".
 QString counted(qsizetype count, const char *thing)
@@ -32,6 +37,9 @@ QString counted(qsizetype count, const char *thing)
 struct ImportChoice {
     std::optional<int> track;   // from 1
     std::optional<int> channel; // from 1
+    std::optional<int> tune;    // an ABC tune's X: number
+    std::optional<int> part;    // a MusicXML part, from 1
+    std::optional<int> voice;   // a notation file's voice, from 1
     std::optional<MmlDialect> dialect;
     VoicePick pick = VoicePick::Highest;
 };
@@ -59,6 +67,9 @@ std::optional<ImportChoice> choiceOf(const QCommandLineParser &parser)
     ImportChoice choice;
     choice.track = wholeNumber(parser, trackOption, 1, 65535, ok);
     choice.channel = wholeNumber(parser, channelOption, 1, 16, ok);
+    choice.tune = wholeNumber(parser, tuneOption, 0, 1'000'000'000, ok);
+    choice.part = wholeNumber(parser, partOption, 1, 65535, ok);
+    choice.voice = wholeNumber(parser, voiceOption, 1, 99, ok);
     if (parser.isSet(dialectOption)) {
         const QString dialect = parser.value(dialectOption);
         if (dialect == QLatin1String("common")) {
@@ -73,6 +84,18 @@ std::optional<ImportChoice> choiceOf(const QCommandLineParser &parser)
     if (parser.isSet(lowestOption))
         choice.pick = VoicePick::Lowest;
     return ok ? std::optional<ImportChoice>(choice) : std::nullopt;
+}
+
+// "in.abc:3:4: error: reason" for a reason placed at a line and column of
+// the file, as editors link it; "velmora: in.mid: byte 14: reason" otherwise.
+void printSourceError(const QString &name, const QString &error)
+{
+    static const QRegularExpression placed(QStringLiteral("^(\\d+:\\d+): "));
+    const QRegularExpressionMatch match = placed.match(error);
+    if (match.hasMatch())
+        print(stderr, QStringLiteral("%1:%2: error: %3\n").arg(name, match.captured(1), error.mid(match.capturedEnd())));
+    else
+        printError(QStringLiteral("%1: %2").arg(name, error));
 }
 
 std::optional<QByteArray> readInput(const QString &path, QString &error)
@@ -92,11 +115,17 @@ bool printScore(const ImportedScore &imported)
     return false;
 }
 
-QString describe(const MidiSource &source)
+QString describe(const MidiSource &source, FileKind kind)
 {
-    QString text = source.parts.empty()
-                       ? QStringLiteral("track %1, channel %2").arg(source.track + 1).arg(source.channel + 1)
-                       : QStringLiteral("the top voice of all %1 parts").arg(source.parts.size());
+    QString text;
+    if (!source.parts.empty())
+        text = QStringLiteral("the top voice of all %1 parts").arg(source.parts.size());
+    else if (kind == FileKind::Abc)
+        text = QStringLiteral("tune %1, voice %2").arg(source.tune).arg(source.voice);
+    else if (kind == FileKind::MusicXml)
+        text = QStringLiteral("part %1, voice %2").arg(source.track + 1).arg(source.voice);
+    else
+        text = QStringLiteral("track %1, channel %2").arg(source.track + 1).arg(source.channel + 1);
     if (!source.name.isEmpty())
         text += QStringLiteral(" \"%1\"").arg(printableText(source.name));
     return text + QStringLiteral(": %1, %2 to %3, %4")
@@ -116,7 +145,11 @@ QString reasonOf(MelodyReason reason)
     case MelodyReason::Named:
         return QStringLiteral("named as a melody");
     case MelodyReason::TopVoice:
-        return QStringLiteral("one-voice parts sound together");
+        return QStringLiteral("one-voice parts of one instrument sound together");
+    case MelodyReason::FirstPart:
+        return QStringLiteral("the score's first part");
+    case MelodyReason::FirstTune:
+        return QStringLiteral("the first tune; choose another with --tune");
     case MelodyReason::Register:
         return QStringLiteral("the highest line with a real share of the notes");
     }
@@ -140,25 +173,32 @@ QString clueOf(MmlClue clue)
     return QStringLiteral("both dialects read it alike");
 }
 
+bool namesSource(const ImportChoice &choice)
+{
+    return choice.track || choice.channel || choice.tune || choice.part || choice.voice;
+}
+
 // The source the options name, else the melody; percussion only when its
 // channel is asked for.
-MelodyChoice chosenSource(const std::vector<MidiSource> &sources, const ImportChoice &choice)
+MelodyChoice chosenSource(const MidiFileContent &file, const ImportChoice &choice)
 {
-    if (!choice.track && !choice.channel)
-        return chooseMelody(sources);
+    if (!namesSource(choice))
+        return chooseMelody(file);
     std::vector<std::size_t> among;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        const MidiSource &source = sources[i];
-        if ((choice.track && source.track + 1 != *choice.track)
+    for (std::size_t i = 0; i < file.sources.size(); ++i) {
+        const MidiSource &source = file.sources[i];
+        const int part = source.track + 1; // a MIDI file's track, a MusicXML file's part
+        if ((choice.track && part != *choice.track) || (choice.part && part != *choice.part)
             || (choice.channel && source.channel + 1 != *choice.channel)
+            || (choice.tune && source.tune != *choice.tune) || (choice.voice && source.voice != *choice.voice)
             || (!choice.channel && source.channel == kPercussionChannel))
             continue;
         among.push_back(i);
     }
-    return chooseMelody(sources, among);
+    return chooseMelody(file.sources, among, file.notation);
 }
 
-void printReport(const QString &name, const ImportedScore &imported, VoicePick pick)
+void printReport(const QString &name, const ImportedScore &imported, VoicePick pick, bool notation)
 {
     const ImportReport &report = imported.report;
     const VoiceLosses &voice = report.voice;
@@ -194,8 +234,14 @@ void printReport(const QString &name, const ImportedScore &imported, VoicePick p
     if (report.tempoChangesAfterFirst > 0)
         say(QStringLiteral("%1 after the first left out").arg(counted(report.tempoChangesAfterFirst, "tempo change")));
     if (report.otherSources > 0)
-        say(QStringLiteral("%1 of other tracks or channels (%2) left out")
-                .arg(counted(report.otherNotes, "note"), counted(report.otherSources, "source")));
+        say(QStringLiteral("%1 of other %2 (%3) left out")
+                .arg(counted(report.otherNotes, "note"),
+                     notation ? QStringLiteral("parts or voices") : QStringLiteral("tracks or channels"),
+                     counted(report.otherSources, "source")));
+    if (imported.transpose != 0)
+        say(QStringLiteral("the part is written %1 semitones %2 its sound: imported at the sounding pitch")
+                .arg(std::abs(imported.transpose))
+                .arg(imported.transpose < 0 ? QStringLiteral("above") : QStringLiteral("below")));
     for (const SkippedText &loop : report.loopsCut)
         print(stderr, QStringLiteral("%1:%2:%3: loop expanded only up to a cap, read on after it: %4\n")
                           .arg(name)
@@ -212,22 +258,24 @@ void printReport(const QString &name, const ImportedScore &imported, VoicePick p
     say(QStringLiteral("plays at %1").arg(settings));
 }
 
-int importMidi(const QString &name, const MidiFileContent &file, const ImportChoice &choice)
+int importSources(const QString &name, FileKind kind, const MidiFileContent &file, const ImportChoice &choice)
 {
-    const MelodyChoice chosen = chosenSource(file.sources, choice);
+    const MelodyChoice chosen = chosenSource(file, choice);
     const std::optional<std::size_t> source = chosen.source;
     if (file.sources.size() > 1 || !source) {
         for (std::size_t i = 0; i < file.sources.size(); ++i) {
-            const QString imported = choice.track || choice.channel
+            const QString imported = namesSource(choice)
                                          ? QStringLiteral(" (imported)")
                                          : QStringLiteral(" (imported: %1)").arg(reasonOf(chosen.reason));
             print(stderr, QStringLiteral("%1: %2%3\n")
-                              .arg(name, describe(file.sources[i]), source == i ? imported : QString()));
+                              .arg(name, describe(file.sources[i], kind), source == i ? imported : QString()));
         }
     }
     if (!source) {
-        if (choice.track || choice.channel) {
-            printError(QStringLiteral("%1: no notes on the track and channel asked for").arg(name));
+        if (namesSource(choice)) {
+            printError(QStringLiteral("%1: no notes on the %2 asked for")
+                           .arg(name, kind == FileKind::Midi ? QStringLiteral("track and channel")
+                                                             : QStringLiteral("tune, part or voice")));
             return 2;
         }
         if (file.sources.empty()) {
@@ -241,7 +289,7 @@ int importMidi(const QString &name, const MidiFileContent &file, const ImportCho
     const ImportedScore imported = importMidiSource(file, *source, choice.pick);
     if (!printScore(imported))
         return 1;
-    printReport(name, imported, choice.pick);
+    printReport(name, imported, choice.pick, file.notation);
     return imported.report.lostSomething() ? 1 : 0;
 }
 
@@ -269,7 +317,7 @@ int importMmlText(const QString &name, const QString &text, const ImportChoice &
     }
     if (!printScore(imported))
         return 1;
-    printReport(name, imported, choice.pick);
+    printReport(name, imported, choice.pick, false);
     return imported.report.lostSomething() ? 1 : 0;
 }
 
@@ -278,11 +326,16 @@ int importMmlText(const QString &name, const QString &text, const ImportChoice &
 void addImportOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
-        {actionOption, QStringLiteral("Print the melody of a MIDI file or MML text as score lines."),
-         QStringLiteral("IN.mid|IN.mml|-")},
+        {actionOption,
+         QStringLiteral("Print the melody of a MIDI, MusicXML or ABC file or MML text as score lines."),
+         QStringLiteral("IN.mid|IN.musicxml|IN.mxl|IN.abc|IN.mml|-")},
         {trackOption, QStringLiteral("Import the notes of this track of a MIDI file, from 1."), QStringLiteral("N")},
         {channelOption, QStringLiteral("Import the notes of this channel of a MIDI file, 1 to 16."),
          QStringLiteral("C")},
+        {tuneOption, QStringLiteral("Import the ABC tune of this X: number."), QStringLiteral("X")},
+        {partOption, QStringLiteral("Import this part of a MusicXML file, from 1."), QStringLiteral("N")},
+        {voiceOption, QStringLiteral("Import this voice of a MusicXML part or an ABC tune, from 1."),
+         QStringLiteral("N")},
         {dialectOption, QStringLiteral("Read the MML as 'common' (o4c = 60) or 'ja' (o5c = 60); guessed otherwise."),
          QStringLiteral("common|ja")},
         {lowestOption, QStringLiteral("Where notes sound together, keep the lowest, not the highest.")},
@@ -296,7 +349,7 @@ QString importOption()
 
 QStringList importSettings()
 {
-    return {trackOption, channelOption, dialectOption, lowestOption};
+    return {trackOption, channelOption, tuneOption, partOption, voiceOption, dialectOption, lowestOption};
 }
 
 int runImport(const QCommandLineParser &parser)
@@ -316,19 +369,36 @@ int runImport(const QCommandLineParser &parser)
         printError(QStringLiteral("Cannot read %1: %2").arg(name, error));
         return 2;
     }
-    const ImportSource source = importSourceOf(path, *bytes);
+    // Standard input has no name to tell its kind, and a dialect asks for MML.
+    const UnknownKind unknown
+        = path == QLatin1String("-") || choice->dialect ? UnknownKind::Mml : UnknownKind::Refused;
+    const ImportSource source = importSourceOf(path, *bytes, unknown);
     if (!source.error.isEmpty()) {
-        printError(QStringLiteral("%1: %2").arg(name, source.error));
+        printSourceError(name, source.error);
         return 2;
     }
-    const bool midi = source.kind == FileKind::Midi;
-    if (midi && choice->dialect) {
-        printError(QStringLiteral("--dialect is for MML text; %1 is a MIDI file").arg(name));
+    const FileKind kind = source.kind;
+    const QString what = fileKindName(kind);
+    if (kind != FileKind::Mml && choice->dialect) {
+        printError(QStringLiteral("--dialect is for MML text; %1 is %2").arg(name, what));
         return 2;
     }
-    if (!midi && (choice->track || choice->channel)) {
-        printError(QStringLiteral("--track and --channel are for MIDI files; %1 is MML text").arg(name));
+    if (kind != FileKind::Midi && (choice->track || choice->channel)) {
+        printError(QStringLiteral("--track and --channel are for MIDI files; %1 is %2").arg(name, what));
         return 2;
     }
-    return midi ? importMidi(name, source.midi, *choice) : importMmlText(name, source.mml, *choice);
+    if (kind != FileKind::Abc && choice->tune) {
+        printError(QStringLiteral("--tune is for ABC files; %1 is %2").arg(name, what));
+        return 2;
+    }
+    if (kind != FileKind::MusicXml && choice->part) {
+        printError(QStringLiteral("--part is for MusicXML files; %1 is %2").arg(name, what));
+        return 2;
+    }
+    if (kind != FileKind::MusicXml && kind != FileKind::Abc && choice->voice) {
+        printError(QStringLiteral("--voice is for MusicXML and ABC files; %1 is %2").arg(name, what));
+        return 2;
+    }
+    return kind == FileKind::Mml ? importMmlText(name, source.mml, *choice)
+                                 : importSources(name, kind, source.midi, *choice);
 }

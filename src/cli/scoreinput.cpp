@@ -50,7 +50,7 @@ ScoreInput readScoreInput(const QString &file)
     const FileKind kind = fileKindOf(scoreFile.path(), *bytes);
     if (kind != FileKind::Score) {
         input.error = QStringLiteral("%1 is %2, not a score; import its melody with --import %1")
-                          .arg(file, kind == FileKind::Midi ? QStringLiteral("a MIDI file") : QStringLiteral("MML text"));
+                          .arg(file, fileKindName(kind));
         return input;
     }
     decode(input, *bytes, what);

@@ -2,12 +2,20 @@
 
 #include "core/files/filebytes.h"
 #include "core/importexport/mmlread.h"
+#include "core/importexport/notation/abcread.h"
+#include "core/importexport/notation/musicxmlread.h"
+#include "core/importexport/notation/ziparchive.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
 const QByteArray midiMark = QByteArrayLiteral("MThd");
+// Enough of a file's start to see what it is: an XML prolog and doctype,
+// or an ABC book's notes before its first tune.
+constexpr qsizetype kSniffedBytes = 64 * 1024;
 
 } // namespace
 
@@ -17,6 +25,8 @@ const std::vector<FileFormat> &readableFormats()
         {FileKind::Score, {QStringLiteral("txt")}},
         {FileKind::Midi, {QStringLiteral("mid"), QStringLiteral("midi")}},
         {FileKind::Mml, {QStringLiteral("mml")}},
+        {FileKind::Abc, {QStringLiteral("abc")}},
+        {FileKind::MusicXml, {QStringLiteral("musicxml"), QStringLiteral("mxl"), QStringLiteral("xml")}},
     };
     return formats;
 }
@@ -25,37 +35,77 @@ FileKind fileKindOf(const QString &name, const QByteArray &bytes)
 {
     if (bytes.startsWith(midiMark))
         return FileKind::Midi;
-    // Any other name is a score's: a score file may be called anything.
     for (const FileFormat &format : readableFormats()) {
         for (const QString &suffix : format.suffixes) {
             if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
                 return format.kind;
         }
     }
+    // Any other name is a score's, as a score file may be called anything,
+    // unless its bytes are a notation file's.
+    if (isZipArchive(bytes) || looksLikeMusicXml(bytes))
+        return FileKind::MusicXml;
+    if (looksLikeAbc(bytes))
+        return FileKind::Abc;
     return FileKind::Score;
 }
 
 FileKind fileKindAt(const QString &path)
 {
     QFile file(path);
-    const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(midiMark.size()) : QByteArray();
+    const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(kSniffedBytes) : QByteArray();
     return fileKindOf(path, start);
 }
 
-ImportSource importSourceOf(const QString &name, const QByteArray &bytes)
+QString fileKindName(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Score:
+        break;
+    case FileKind::Midi:
+        return QStringLiteral("a MIDI file");
+    case FileKind::Mml:
+        return QStringLiteral("MML text");
+    case FileKind::Abc:
+        return QStringLiteral("an ABC file");
+    case FileKind::MusicXml:
+        return QStringLiteral("a MusicXML file");
+    }
+    return QStringLiteral("a score");
+}
+
+ImportSource importSourceOf(const QString &name, const QByteArray &bytes, UnknownKind unknown)
 {
     ImportSource source;
-    if (fileKindOf(name, bytes) == FileKind::Midi) {
-        source.kind = FileKind::Midi;
+    source.kind = fileKindOf(name, bytes);
+    switch (source.kind) {
+    case FileKind::Midi:
         source.midi = readMidiFile(bytes);
-        source.error = source.midi.error;
-    } else if (const std::optional<QString> text = mmlTextOf(bytes, source.error)) {
-        source.mml = *text;
+        break;
+    case FileKind::Abc:
+        source.midi = readAbcFile(bytes);
+        break;
+    case FileKind::MusicXml:
+        source.midi = isZipArchive(bytes) ? readMxl(bytes) : readMusicXml(bytes);
+        break;
+    case FileKind::Score:
+        if (unknown == UnknownKind::Refused) {
+            source.error = QStringLiteral("not a file the import reads: MIDI (.mid, .midi), MusicXML (.musicxml, "
+                                          ".mxl, .xml), ABC (.abc) or MML (.mml)");
+            return source;
+        }
+        source.kind = FileKind::Mml;
+        [[fallthrough]];
+    case FileKind::Mml:
+        if (const std::optional<QString> text = mmlTextOf(bytes, source.error))
+            source.mml = *text;
+        return source;
     }
+    source.error = source.midi.error;
     return source;
 }
 
-ImportSource importSourceAt(const QString &path)
+ImportSource importSourceAt(const QString &path, UnknownKind unknown)
 {
     QString reason;
     const std::optional<QByteArray> bytes = readRegularFile(path, reason);
@@ -64,5 +114,5 @@ ImportSource importSourceAt(const QString &path)
         source.error = reason;
         return source;
     }
-    return importSourceOf(path, *bytes);
+    return importSourceOf(path, *bytes, unknown);
 }

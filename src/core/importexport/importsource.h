@@ -9,7 +9,7 @@
 #include <vector>
 
 /// What a file holds, as every way of opening one decides it.
-enum class FileKind { Score, Midi, Mml };
+enum class FileKind { Score, Midi, Mml, Abc, MusicXml };
 
 /// A kind of file the program reads, and the endings of its names.
 struct FileFormat {
@@ -22,22 +22,33 @@ struct FileFormat {
 const std::vector<FileFormat> &readableFormats();
 
 /// MIDI when the bytes start as a Standard MIDI File does; otherwise the
-/// format whose ending `name` has (.mid, .midi, .mml); a score otherwise.
+/// format whose ending `name` has (.mid .midi, .mml, .abc, .musicxml .mxl
+/// .xml), else by the bytes: a zip archive or a MusicXML document, an ABC
+/// tune; a score otherwise.
 FileKind fileKindOf(const QString &name, const QByteArray &bytes);
 
 /// The kind of the file at `path`, from its name and first bytes. A file
-/// that cannot be read is a score, unless its name says MIDI or MML:
+/// that cannot be read is a score, unless its name says what it is:
 /// opening it tells why.
 FileKind fileKindAt(const QString &path);
 
-/// A file to import, read: a MIDI file's notes or MML text (a file that is
-/// not MIDI is read as MML), or why it cannot be.
+/// "a MIDI file", "an ABC file": what `kind` is, for messages.
+QString fileKindName(FileKind kind);
+
+/// A file to import, read: the sources of a MIDI, ABC or MusicXML file, or
+/// MML text, or why it cannot be.
 struct ImportSource {
     FileKind kind = FileKind::Mml;
-    MidiFileContent midi; ///< for FileKind::Midi
+    MidiFileContent midi; ///< for FileKind::Midi, Abc and MusicXml
     QString mml;          ///< for FileKind::Mml
     QString error;        ///< empty when read
 };
 
-ImportSource importSourceOf(const QString &name, const QByteArray &bytes);
-ImportSource importSourceAt(const QString &path);
+/// What a file is taken for when its name and bytes show no kind the
+/// import knows: text given as MML (standard input, the MML item, a dialect
+/// asked for), or nothing: refused with the formats the import reads, as
+/// any text would read as some MML.
+enum class UnknownKind { Refused, Mml };
+
+ImportSource importSourceOf(const QString &name, const QByteArray &bytes, UnknownKind unknown);
+ImportSource importSourceAt(const QString &path, UnknownKind unknown);

@@ -68,6 +68,14 @@ double stepwiseShare(const MidiSource &source)
     return moves == 0 ? 0 : double(steps) / double(moves);
 }
 
+// Whether `parts` play one instrument (a chorale's voices, a choir), not
+// separate ones (a quartet), whose top voice of all mixes their lines.
+bool oneInstrument(const std::vector<MidiSource> &sources, const std::vector<std::size_t> &parts)
+{
+    return std::all_of(parts.begin(), parts.end(),
+                       [&](std::size_t i) { return sources[i].program == sources[parts.front()].program; });
+}
+
 long registerOf(const MidiSource &source)
 {
     double sum = 0;
@@ -115,15 +123,25 @@ bool namedAsMelody(const QString &name, int program)
                        [&words](const QString &word) { return words.contains(word); });
 }
 
-MelodyChoice chooseMelody(const std::vector<MidiSource> &sources, const std::vector<std::size_t> &among)
+MelodyChoice chooseMelody(const std::vector<MidiSource> &sources, const std::vector<std::size_t> &among,
+                          bool notation)
 {
     std::vector<std::size_t> own;
     std::vector<std::size_t> named;
     std::optional<std::size_t> topVoice;
+    std::optional<int> firstTune;
+    bool otherTunes = false;
     for (const std::size_t i : among) {
         const MidiSource &source = sources[i];
         if (source.notes.empty())
             continue;
+        // An ABC book's tunes are not parts of one piece: the first tune's are.
+        if (notation && source.parts.empty() && firstTune.value_or(source.tune) != source.tune) {
+            otherTunes = true;
+            continue;
+        }
+        if (source.parts.empty())
+            firstTune = source.tune;
         if (!source.parts.empty()) {
             topVoice = i;
             continue;
@@ -135,10 +153,12 @@ MelodyChoice chooseMelody(const std::vector<MidiSource> &sources, const std::vec
     if (own.empty())
         return {};
     if (own.size() == 1)
-        return {own.front(), MelodyReason::OnlySource};
+        return {own.front(), otherTunes ? MelodyReason::FirstTune : MelodyReason::OnlySource};
     if (!named.empty() && named.size() < own.size())
         return {highestOf(sources, named), MelodyReason::Named};
-    if (topVoice)
+    if (notation)
+        return {own.front(), MelodyReason::FirstPart};
+    if (topVoice && oneInstrument(sources, sources[*topVoice].parts))
         return {topVoice, MelodyReason::TopVoice};
     return {highestOf(sources, own), MelodyReason::Register};
 }
@@ -151,6 +171,16 @@ MelodyChoice chooseMelody(const std::vector<MidiSource> &sources)
             among.push_back(i);
     }
     return chooseMelody(sources, among);
+}
+
+MelodyChoice chooseMelody(const MidiFileContent &file)
+{
+    std::vector<std::size_t> among;
+    for (std::size_t i = 0; i < file.sources.size(); ++i) {
+        if (file.sources[i].channel != kPercussionChannel)
+            among.push_back(i);
+    }
+    return chooseMelody(file.sources, among, file.notation);
 }
 
 std::optional<MidiSource> topVoiceOfAll(const std::vector<MidiSource> &sources)

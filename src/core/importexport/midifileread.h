@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 /// A Set Tempo event of a Standard MIDI File.
@@ -21,7 +22,23 @@ struct MidiTimeSignature {
     int beatUnitPower;
 };
 
-/// The notes one channel plays in one track of a file.
+/// A piece of a text file (MML, ABC) the import skipped, where it stands.
+struct SkippedText {
+    int line;   ///< from 1
+    int column; ///< from 1, in characters
+    QString text;
+};
+
+/// Tempos, time signatures and the pickup as a source counts them, in its
+/// file's units.
+struct SourceTimeline {
+    std::vector<MidiTempo> tempos;
+    std::vector<MidiTimeSignature> timeSignatures;
+    std::int64_t pickup = 0; ///< before the first bar line, when shorter than a bar
+};
+
+/// The notes one channel plays in one track of a file; in a notation file
+/// (MusicXML, ABC), one voice of a part or tune.
 struct MidiSource {
     int track = 0;   ///< from 0, in file order
     int channel = 0; ///< from 0; 9 is General MIDI's percussion
@@ -37,6 +54,15 @@ struct MidiSource {
     /// Empty for a track's channel; for the top voice of all (track and
     /// channel -1), the sources it is made of.
     std::vector<std::size_t> parts;
+    int tune = 0;  ///< an ABC tune's X: number; 0 in other files
+    int voice = 0; ///< a notation file's voice, from 1; 0 in a MIDI file
+    /// Semitones a transposing part sounds above its written notes; the
+    /// notes are already the sounding ones.
+    int transpose = 0;
+    /// An ABC tune's own tempos and meters: a book's tunes each have
+    /// theirs. Unset: the file's.
+    std::optional<SourceTimeline> timeline;
+    std::vector<SkippedText> skipped; ///< what reading its text left out
 };
 
 /// What the notes of a Standard MIDI File are, or why it cannot be read.
@@ -46,6 +72,10 @@ struct MidiFileContent {
     std::vector<MidiTempo> tempos; ///< of every track, in time order
     std::vector<MidiTimeSignature> timeSignatures; ///< of every track, in time order
     std::int64_t end = 0; ///< the last End of Track, in file ticks
+    std::int64_t pickup = 0; ///< a notation file's notes before its first bar line
+    /// A score's parts (MusicXML, ABC), written melody first, rather than a
+    /// MIDI file's tracks.
+    bool notation = false;
     /// Every (track, channel) that holds notes, in file order, then the
     /// top voice of all when the file is written a voice a channel.
     std::vector<MidiSource> sources;

@@ -52,10 +52,14 @@ ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, 
     const MidiSource &chosen = file.sources.at(source);
     ImportedScore imported;
     ImportReport &report = imported.report;
-    if (!file.tempos.empty()) {
-        imported.tempo = tempoFor(beatsPerMinute(file.tempos.front().microsPerQuarter), report);
-        for (std::size_t i = 1; i < file.tempos.size(); ++i) {
-            if (file.tempos[i].microsPerQuarter != file.tempos[i - 1].microsPerQuarter)
+    const std::vector<MidiTempo> &tempos = chosen.timeline ? chosen.timeline->tempos : file.tempos;
+    const std::vector<MidiTimeSignature> &signatures
+        = chosen.timeline ? chosen.timeline->timeSignatures : file.timeSignatures;
+    const std::int64_t pickup = chosen.timeline ? chosen.timeline->pickup : file.pickup;
+    if (!tempos.empty()) {
+        imported.tempo = tempoFor(beatsPerMinute(tempos.front().microsPerQuarter), report);
+        for (std::size_t i = 1; i < tempos.size(); ++i) {
+            if (tempos[i].microsPerQuarter != tempos[i - 1].microsPerQuarter)
                 ++report.tempoChangesAfterFirst;
         }
     }
@@ -63,20 +67,25 @@ ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, 
         imported.program = std::uint8_t(chosen.program);
     OneVoice voice = oneVoice(chosen.notes, file.division, pick);
     imported.score = std::move(voice.score);
-    if (!file.timeSignatures.empty()) {
-        const MidiTimeSignature &first = file.timeSignatures.front();
+    if (!signatures.empty()) {
+        const MidiTimeSignature &first = signatures.front();
         // 1 to 16 as the lower number, as the score's time line takes it.
         Meter meter{first.beats, first.beatUnitPower <= 4 ? 1 << first.beatUnitPower : 0, 0};
         if (isValidMeter(meter)) {
-            meter.pickup = guessedPickup(imported.score, gridTick(file.end, file.division), meter);
+            // A notation file states its pickup; a MIDI file's is guessed.
+            meter.pickup = file.notation ? int(gridTick(pickup, file.division))
+                                         : guessedPickup(imported.score, gridTick(file.end, file.division), meter);
             imported.meter = meter;
         }
     }
+    imported.transpose = chosen.transpose;
+    report.skipped = chosen.skipped;
     report.voice = voice.losses;
     report.largestShiftMs = voice.losses.largestShiftQuarters * 60000.0 / imported.tempo;
     for (std::size_t i = 0; i < file.sources.size(); ++i) {
         const bool inChosen = std::find(chosen.parts.begin(), chosen.parts.end(), i) != chosen.parts.end();
-        if (i != source && !inChosen && file.sources[i].parts.empty()) {
+        // An ABC book's other tunes are not parts of this one.
+        if (i != source && !inChosen && file.sources[i].parts.empty() && file.sources[i].tune == chosen.tune) {
             ++report.otherSources;
             report.otherNotes += int(file.sources[i].notes.size());
         }

@@ -14,13 +14,6 @@
 /// General MIDI's percussion channel, counted from 0.
 constexpr int kPercussionChannel = 9;
 
-/// A piece of MML text the import skipped, where it stands.
-struct SkippedText {
-    int line;   ///< from 1
-    int column; ///< from 1, in characters
-    QString text;
-};
-
 /// What importing a melody changed or left out, besides the score itself.
 struct ImportReport {
     VoiceLosses voice;
@@ -34,7 +27,7 @@ struct ImportReport {
     /// The MML loops that stopped expanding at the cap, each at its `[`;
     /// reading went on after each.
     std::vector<SkippedText> loopsCut;
-    std::vector<SkippedText> skipped; ///< MML commands left out
+    std::vector<SkippedText> skipped; ///< MML commands and ABC music left out
     /// The MML `[` nested past the deepest loop read; nothing is imported.
     std::optional<SkippedText> nestedTooDeep;
 
@@ -47,7 +40,10 @@ struct ImportedScore {
     TaOnp score;
     std::int32_t tempo = 120;
     std::optional<std::uint8_t> program;
-    std::optional<Meter> meter; ///< when the source states a time signature; its pickup may be a guess
+    std::optional<Meter> meter; ///< when the source states a time signature; a MIDI file's pickup is a guess
+    /// Semitones a transposing part sounds above its written notes (the
+    /// score holds the sounding ones); 0 for a part written as it sounds.
+    int transpose = 0;
     ImportReport report;
 };
 

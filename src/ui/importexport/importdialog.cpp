@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 
 
@@ -43,7 +44,11 @@ QString reasonOf(MelodyReason reason)
     case MelodyReason::Named:
         return ImportDialog::tr("名前がメロディを示すパート");
     case MelodyReason::TopVoice:
-        return ImportDialog::tr("1声ずつのパートが重なるので、全パートの最上声");
+        return ImportDialog::tr("同じ楽器の1声ずつのパートが重なるので、全パートの最上声");
+    case MelodyReason::FirstPart:
+        return ImportDialog::tr("楽譜の最初のパート（楽譜はメロディを一番上に書く）");
+    case MelodyReason::FirstTune:
+        return ImportDialog::tr("最初の曲（ほかの曲は一覧から選べます）");
     case MelodyReason::Register:
         return ImportDialog::tr("十分な音符があり、順次進行の多い単旋律のうち最も高いパート");
     }
@@ -93,7 +98,7 @@ QString settingsOf(const ImportedScore &imported)
 }
 
 // The report's lines, in the window's words.
-QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
+QStringList lossesOf(const ImportedScore &imported, VoicePick pick, bool notation)
 {
     const ImportReport &report = imported.report;
     const VoiceLosses &voice = report.voice;
@@ -116,9 +121,15 @@ QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
         lines.append(ImportDialog::tr("テンポ %1 を %2 にしました").arg(*report.sourceTempo, 0, 'f', 1).arg(imported.tempo));
     count(report.tempoChangesAfterFirst, ImportDialog::tr("最初より後のテンポ変更: %1"));
     if (report.otherSources > 0)
-        lines.append(ImportDialog::tr("読み込まない他のトラック・チャンネル: %1（音符 %2）")
+        lines.append((notation ? ImportDialog::tr("読み込まない他のパート・声部: %1（音符 %2）")
+                               : ImportDialog::tr("読み込まない他のトラック・チャンネル: %1（音符 %2）"))
                          .arg(report.otherSources)
                          .arg(report.otherNotes));
+    if (imported.transpose != 0)
+        lines.append((imported.transpose < 0
+                          ? ImportDialog::tr("移調楽器のパート: 実音より %1 半音高く書かれているので、実音で読み込みます")
+                          : ImportDialog::tr("移調楽器のパート: 実音より %1 半音低く書かれているので、実音で読み込みます"))
+                         .arg(std::abs(imported.transpose)));
     for (const SkippedText &loop : report.loopsCut)
         lines.append(ImportDialog::tr("%1行 %2桁: 繰り返し「%3」は上限までしか展開せず、その後から読み続けました")
                          .arg(loop.line)
@@ -138,8 +149,9 @@ QStringList lossesOf(const ImportedScore &imported, VoicePick pick)
 
 } // namespace
 
-ImportDialog::ImportDialog(const QString &name, MidiFileContent file, QWidget *parent)
+ImportDialog::ImportDialog(const QString &name, FileKind kind, MidiFileContent file, QWidget *parent)
     : QDialog(parent)
+    , kind_(kind)
     , midi_(std::move(file))
 {
     build(name, sourceList());
@@ -240,9 +252,11 @@ QWidget *ImportDialog::sourceList()
 {
     sources_ = new QTreeWidget(this);
     sources_->setRootIsDecorated(false);
-    sources_->setHeaderLabels({tr("トラック"), tr("チャンネル"), tr("名前"),
-                               tr("音色"), tr("音符"), tr("音域"),
-                               tr("重なり")});
+    const bool abc = kind_ == FileKind::Abc;
+    const bool musicXml = kind_ == FileKind::MusicXml;
+    sources_->setHeaderLabels({abc ? tr("曲") : musicXml ? tr("パート") : tr("トラック"),
+                               abc || musicXml ? tr("声部") : tr("チャンネル"), tr("名前"), tr("音色"), tr("音符"),
+                               tr("音域"), tr("重なり")});
     const std::vector<MidiSource> &sources = midi_->sources;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const MidiSource &source = sources[i];
@@ -250,16 +264,18 @@ QWidget *ImportDialog::sourceList()
                                    : source.program >= 0 ? instrumentName(source.program)
                                                          : QString();
         const bool all = !source.parts.empty();
+        const int place = abc ? source.tune : source.track + 1;
+        const int voice = abc || musicXml ? source.voice : source.channel + 1;
         auto *item = new QTreeWidgetItem(
-            sources_, {all ? tr("全部") : QString::number(source.track + 1),
-                       all ? tr("全部") : QString::number(source.channel + 1),
+            sources_, {all ? tr("全部") : QString::number(place),
+                       all ? tr("全部") : QString::number(voice),
                        all ? tr("全パートの最上声") : printableText(source.name), instrument, QString::number(source.notes.size()),
                        QStringLiteral("%1 – %2").arg(noteName(source.lowest),
                                                      noteName(source.highest)),
                        QString::number(source.overlaps)});
         item->setData(0, Qt::UserRole, qulonglong(i));
     }
-    const MelodyChoice proposed = chooseMelody(sources);
+    const MelodyChoice proposed = chooseMelody(*midi_);
     choice_ = new QLabel(this);
     choice_->setWordWrap(true);
     if (proposed.source) {
@@ -316,7 +332,7 @@ void ImportDialog::refresh()
 void ImportDialog::showReport()
 {
     const VoicePick pick = lowest_->isChecked() ? VoicePick::Lowest : VoicePick::Highest;
-    const QStringList losses = lossesOf(imported_, pick);
+    const QStringList losses = lossesOf(imported_, pick, midi_ && midi_->notation);
     if (imported_.meter)
         time_->setText(tr("置き換えるときは「%1」の行を書きます。弱起:").arg(timeLine(*imported_.meter, appliedSettingWords())));
     const auto &deep = imported_.report.nestedTooDeep;
@@ -328,7 +344,8 @@ void ImportDialog::showReport()
     else if (midi_ && midi_->sources.empty())
         report_->setText(tr("このファイルには音符がありません。"));
     else if (midi_ && !sources_->currentItem())
-        report_->setText(tr("読み込むトラックとチャンネルを選んでください。"));
+        report_->setText(midi_->notation ? tr("読み込むパートを選んでください。")
+                                         : tr("読み込むトラックとチャンネルを選んでください。"));
     else
         report_->setText(settingsOf(imported_) + QLatin1Char('\n')
                          + (losses.isEmpty() ? tr("失われるものはありません。") : losses.join(QLatin1Char('\n'))));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/importexport/midifileread.h"
+#include "core/importexport/importsource.h"
 #include "core/importexport/mmlread.h"
 #include "core/importexport/scoreimport.h"
 
@@ -19,7 +19,8 @@ class QTreeWidget;
 class TThMidi;
 
 /// Shows what an import would give before it is taken: the sources of a
-/// MIDI file (the melody chosen, and why) or the dialect of MML text, the
+/// MIDI, MusicXML or ABC file (the melody chosen, and why) or the dialect
+/// of MML text, the
 /// resulting lines and what would be lost; 試聴 plays them. Ends with
 /// 置き換える or カーソル位置に挿入, or is cancelled.
 class ImportDialog : public QDialog
@@ -28,7 +29,8 @@ class ImportDialog : public QDialog
 public:
     enum class Placement { Replace, InsertAtCaret, NewScore };
 
-    ImportDialog(const QString &name, MidiFileContent file, QWidget *parent);
+    /// `file` read from a file of `kind`: MIDI, MusicXML or ABC.
+    ImportDialog(const QString &name, FileKind kind, MidiFileContent file, QWidget *parent);
     ImportDialog(const QString &name, QString mml, QWidget *parent);
     ~ImportDialog() override;
 
@@ -65,6 +67,7 @@ private:
     void listen();
     void stopListening();
 
+    FileKind kind_ = FileKind::Mml;
     std::optional<MidiFileContent> midi_;
     QString mml_;
     ImportedScore imported_;

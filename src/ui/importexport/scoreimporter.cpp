@@ -29,11 +29,16 @@ ScoreImporter::ScoreImporter(QPlainTextEdit *area, SettingsSink settings)
     area_->installEventFilter(this);
     importMidi_ = new QAction(this);
     connect(importMidi_, &QAction::triggered, this, [this] {
-        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"));
+        askAndOpen(tr("MIDIファイルを読み込む"), tr("MIDIファイル (*.mid *.midi)"), UnknownKind::Refused);
     });
     importMml_ = new QAction(this);
     connect(importMml_, &QAction::triggered, this, [this] {
-        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"));
+        askAndOpen(tr("MMLを読み込む"), QStringLiteral("MML (*.mml *.txt)"), UnknownKind::Mml);
+    });
+    importNotation_ = new QAction(this);
+    connect(importNotation_, &QAction::triggered, this, [this] {
+        askAndOpen(tr("MusicXML・ABCを読み込む"), tr("MusicXML・ABC (*.musicxml *.mxl *.xml *.abc)"),
+                   UnknownKind::Refused);
     });
     nameItems();
     whenLanguageChanges(this, [this] { nameItems(); });
@@ -43,6 +48,7 @@ void ScoreImporter::nameItems()
 {
     importMidi_->setText(tr("MIDIファイルを読み込む…"));
     importMml_->setText(tr("MMLを読み込む…"));
+    importNotation_->setText(tr("MusicXML・ABCを読み込む…"));
 }
 
 void ScoreImporter::addMenuItems(QMenu *menu)
@@ -57,9 +63,10 @@ void ScoreImporter::addMenuItems(QMenu *menu)
     menu->addSeparator();
     menu->addAction(importMidi_);
     menu->addAction(importMml_);
+    menu->addAction(importNotation_);
 }
 
-void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
+void ScoreImporter::askAndOpen(const QString &title, const QString &filter, UnknownKind unknown)
 {
     QFileDialog dialog(area_->window(), title, folder_, filter + QStringLiteral(";;") + tr("すべてのファイル (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -68,12 +75,12 @@ void ScoreImporter::askAndOpen(const QString &title, const QString &filter)
         return;
     const QString path = dialog.selectedFiles().constFirst();
     folder_ = QFileInfo(path).absolutePath();
-    openFile(path);
+    open(path, importSourceAt(path, unknown));
 }
 
 ImportDialog *ScoreImporter::openFile(const QString &path)
 {
-    return open(path, importSourceAt(path));
+    return open(path, importSourceAt(path, UnknownKind::Refused));
 }
 
 ImportDialog *ScoreImporter::openAsNewScore(const QString &path)
@@ -90,7 +97,7 @@ ImportDialog *ScoreImporter::openAsNewScore(const QString &path)
 
 ImportDialog *ScoreImporter::openBytes(const QString &name, const QByteArray &bytes)
 {
-    return open(name, importSourceOf(name, bytes));
+    return open(name, importSourceOf(name, bytes, UnknownKind::Refused));
 }
 
 ImportDialog *ScoreImporter::open(const QString &name, ImportSource source)
@@ -99,9 +106,9 @@ ImportDialog *ScoreImporter::open(const QString &name, ImportSource source)
         tell(name, source.error);
         return nullptr;
     }
-    if (source.kind == FileKind::Midi)
-        return show(new ImportDialog(name, std::move(source.midi), area_->window()));
-    return openMml(name, source.mml);
+    if (source.kind == FileKind::Mml)
+        return openMml(name, source.mml);
+    return show(new ImportDialog(name, source.kind, std::move(source.midi), area_->window()));
 }
 
 ImportDialog *ScoreImporter::openMml(const QString &name, const QString &text)

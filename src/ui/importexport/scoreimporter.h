@@ -19,8 +19,8 @@ class QTextCursor;
 /// at the line's start, after its line otherwise. The cursor ends after them.
 void insertLines(QTextCursor &cursor, const QString &lines);
 
-/// Brings a melody from a MIDI file or MML text into the score area: the
-/// two items (in the context menu and the menu bar), the dialog, and the lines put in as one undo
+/// Brings a melody from a MIDI, MusicXML or ABC file or MML text into the
+/// score area: the three items (in the context menu and the menu bar), the dialog, and the lines put in as one undo
 /// step. Pasting text that is plainly MML offers the import instead. Lives
 /// as long as the area.
 class ScoreImporter : public QObject
@@ -32,15 +32,17 @@ public:
 
     ScoreImporter(QPlainTextEdit *area, SettingsSink settings);
 
-    /// Appends 「MIDIファイルを読み込む…」 and 「MMLを読み込む…」 to the area's
-    /// menu, and makes its paste item offer the MML import too.
+    /// Appends 「MIDIファイルを読み込む…」, 「MMLを読み込む…」 and
+    /// 「MusicXML・ABCを読み込む…」 to the area's menu, and makes its paste
+    /// item offer the MML import too.
     void addMenuItems(QMenu *menu);
     QAction *importMidiAction() const { return importMidi_; }
     QAction *importMmlAction() const { return importMml_; }
+    QAction *importNotationAction() const { return importNotation_; }
 
     /// Opens the dialog for a file, shown without blocking; an unreadable
-    /// file is told in a message instead, and null returned. A file that is
-    /// not MIDI is read as MML.
+    /// file, or one of no kind the import reads, is told in a message
+    /// instead, and null returned.
     ImportDialog *openFile(const QString &path);
     /// Opens the dialog for a file opened as a score of its own (named on
     /// the command line, in 開く…, dropped, handed over): what it takes
@@ -71,7 +73,7 @@ private:
     /// there kept for the tempo and instrument when they are not to change),
     /// then its notes.
     QStringList replacementLines(const ImportDialog &dialog) const;
-    void askAndOpen(const QString &title, const QString &filter);
+    void askAndOpen(const QString &title, const QString &filter, UnknownKind unknown);
     void tell(const QString &what, const QString &why);
     void nameItems();
 
@@ -80,4 +82,5 @@ private:
     QString folder_;
     QAction *importMidi_;
     QAction *importMml_;
+    QAction *importNotation_;
 };

@@ -78,7 +78,8 @@ void WindowMenus::fillMenuBar()
     file_->addAction(p.document->workingScoreAction());
     file_->addSeparator();
     imports_ = file_->addMenu(QString());
-    imports_->addActions({p.importer->importMidiAction(), p.importer->importMmlAction()});
+    imports_->addActions(
+        {p.importer->importMidiAction(), p.importer->importMmlAction(), p.importer->importNotationAction()});
     exportsMenu_ = file_->addMenu(QString());
     exportsMenu_->addActions({p.exports->exportMidiAction(), p.exports->exportWavAction()});
     file_->addSeparator();
