@@ -28,6 +28,10 @@ QString settingsRead(const ScoreSettings &settings)
         read << QStringLiteral("%1 (line %2)")
                     .arg(timeLine(settings.time->setting.meter, SettingWords::English))
                     .arg(settings.time->line + 1);
+    if (settings.transposition)
+        read << QStringLiteral("%1 (line %2)")
+                    .arg(transpositionLine(settings.semitones(), {}, SettingWords::English))
+                    .arg(settings.transposition->line + 1);
     return read.join(QStringLiteral(", "));
 }
 

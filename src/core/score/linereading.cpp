@@ -2,6 +2,7 @@
 
 #include "core/score/notenames.h"
 #include "core/score/scoretext.h"
+#include "core/score/transposition.h"
 
 #include <QCoreApplication>
 #include <QVarLengthArray>
@@ -474,6 +475,8 @@ QString settingExample(SettingKind kind)
         return LineReadingText::tr("テンポ 96");
     case SettingKind::Instrument:
         return LineReadingText::tr("音色 73");
+    case SettingKind::Transposition:
+        return LineReadingText::tr("移調 +14 または 移調 テナーサックス");
     case SettingKind::Time:
         break;
     }
@@ -487,6 +490,8 @@ QString settingRange(SettingKind kind)
         return LineReadingText::tr("テンポは %1〜%2").arg(kSettingLowestTempo).arg(kSettingHighestTempo);
     case SettingKind::Instrument:
         return LineReadingText::tr("音色は 0〜127");
+    case SettingKind::Transposition:
+        return LineReadingText::tr("移調は %1〜+%2 半音").arg(kLowestTransposition).arg(kHighestTransposition);
     case SettingKind::Time:
         break;
     }

@@ -25,7 +25,7 @@ const QColor kReadDifferently(0xc0, 0x60, 0x00);
 const QString kHiddenKey = QStringLiteral("noteColumn/hidden");
 
 // What a setting line sets, as short as the column shows it: ♩=96, an
-// instrument's name, 3/4.
+// instrument's name, 3/4, 記譜 +14.
 QString settingName(const SettingLine &setting)
 {
     switch (setting.kind) {
@@ -33,6 +33,8 @@ QString settingName(const SettingLine &setting)
         return QStringLiteral("\u2669=%1").arg(setting.value);
     case SettingKind::Instrument:
         return instrumentName(int(setting.value)).trimmed();
+    case SettingKind::Transposition:
+        return NoteColumn::tr("記譜 %1%2").arg(setting.value > 0 ? "+" : "").arg(setting.value);
     case SettingKind::Time:
         break;
     }
