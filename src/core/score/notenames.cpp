@@ -151,10 +151,12 @@ QString lengthName(int ticks)
     return NoteNameText::tr("%1tick").arg(ticks);
 }
 
-QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC)
+QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC, int semitones)
 {
-    const QString pitch = entry.g == 0 ? NoteNameText::tr("休")
-        : entry.g > 127                ? NoteNameText::tr("無音")
-                                       : pitchName(entry.g, naming, middleC);
+    const int written = entry.g + semitones;
+    const QString pitch = entry.g == 0    ? NoteNameText::tr("休")
+        : entry.g > 127                   ? NoteNameText::tr("無音")
+        : written < 0 || written > 127    ? QString::number(entry.g)
+                                          : pitchName(written, naming, middleC);
     return pitch + QLatin1Char(' ') + lengthName(entry.n);
 }

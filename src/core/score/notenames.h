@@ -38,5 +38,7 @@ QString lengthName(int ticks);
 /// What an entry plays, as the score area's note column shows it: the pitch's
 /// name (休 for a rest, 無音 for a pitch that never sounds) and the length's,
 /// such as ド4 4分, 休 付点4分, 無音 8分. The pitch names stay as chosen;
-/// 休 and 無音 are translated like the lengths.
-QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC);
+/// 休 and 無音 are translated like the lengths. With `semitones`, the pitch
+/// is named as written that far above the sounding one; a written note
+/// beyond 0-127 keeps its sounding number.
+QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC, int semitones = 0);

@@ -93,7 +93,7 @@ void NoteColumn::paintEvent(QPaintEvent *event)
         if (!reading.makesEntry() && !setting)
             return;
         painter.setPen(reading.lineClass == LineClass::NoteReadDifferently ? kReadDifferently : kName);
-        const QString name = setting ? settingName(*reading.setting) : entryName(reading.entry, naming_, middleC_);
+        const QString name = setting ? settingName(*reading.setting) : entryName(reading.entry, naming_, middleC_, semitones_);
         painter.drawText(QRectF(kPadding, top, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(name, Qt::ElideRight, textWidth));
     });
@@ -141,6 +141,12 @@ void NoteColumn::chooseMiddleC(MiddleC middleC)
 {
     middleC_ = middleC;
     NoteNameSettings::keepMiddleC(middleC_);
+    update();
+}
+
+void NoteColumn::setTransposition(int semitones)
+{
+    semitones_ = semitones;
     update();
 }
 

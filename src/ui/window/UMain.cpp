@@ -3,11 +3,14 @@
 #include "core/files/samplescore.h"
 #include "core/play/UMidi.h"
 #include "core/score/instrumentnames.h"
+#include "core/score/ranges.h"
 #include "core/score/scoretext.h"
 #include "ui/document/recoverydialog.h"
 #include "ui/document/scoredocument.h"
+#include "ui/document/writtenpitch.h"
 #include "ui/editor/editactions.h"
 #include "ui/editor/linebreakkeys.h"
+#include "ui/editor/notecolumn.h"
 #include "ui/entry/midikeyboard.h"
 #include "ui/entry/notesounder.h"
 #include "ui/entry/stepentry.h"
@@ -104,6 +107,17 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     connect(practiceRun, &PracticeRun::playAlongAsked, this, guarded(&TForm1::playAlong));
     connect(practiceRun, &PracticeRun::loopChosen, this, guarded(&TForm1::loopSelection));
     connect(importer, &ScoreImporter::imported, pianoRoll->roll(), &PianoRoll::fitPitches);
+    auto *written = new WrittenPitch(Memo1, cb_sou, document->notice(), this);
+    const auto transpose = [this, step](int semitones) {
+        Memo1->noteColumn()->setTransposition(semitones);
+        pianoRoll->roll()->setTransposition(semitones);
+        step->setTransposition(semitones);
+    };
+    connect(written, &WrittenPitch::changed, this, transpose);
+    settingsLink->setWrittenPitch(written);
+    transpose(written->semitones());
+    connect(cb_sou, &QComboBox::currentIndexChanged, this,
+            [this](int program) { pianoRoll->roll()->setRange(rangeOf(program)); });
     auto *keys = new PlayKeys(this, Memo1);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
@@ -111,7 +125,7 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     const WindowParts parts{document, importer, exportMenu,
                             new EditActions(Memo1, [importer] { importer->paste(); }),
                             Memo1->fixActions(), settingsLink, keys, practiceMenu, pianoRoll, Memo1->noteColumn(),
-                            new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language};
+                            new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language, written};
     const auto *menus = new WindowMenus(this, Memo1, parts);
     formLayout->setMenuBar(menus->menuBar());
     // The designed area keeps its size; the menu bar stands above it.

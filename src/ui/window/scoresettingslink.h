@@ -8,6 +8,7 @@ class FloatScrollBar;
 class QAction;
 class QComboBox;
 class QPlainTextEdit;
+class WrittenPitch;
 
 /// Keeps the tempo bar and the instrument list in step with the score's
 /// setting lines. A score opened sets both from its lines, or to the start
@@ -25,8 +26,11 @@ public:
     /// The bar's tempo (the list's instrument) into the line that sets it, if one does.
     void keep(SettingKind kind);
     /// Writes the tempo and the instrument into the score: their lines
-    /// rewritten where they are, added at the top where not; one undo step.
+    /// rewritten where they are, added at the top where not, with the
+    /// transposition shown when the score has none; one undo step.
     void writeLines();
+    /// Where the transposition shown comes from.
+    void setWrittenPitch(const WrittenPitch *written) { written_ = written; }
 
     /// 「テンポと音色を楽譜に書く」, for the area's menu.
     QAction *writeAction() const { return write_; }
@@ -40,4 +44,5 @@ private:
     FloatScrollBar *tempo_;
     QComboBox *instruments_;
     QAction *write_;
+    const WrittenPitch *written_ = nullptr;
 };
