@@ -137,6 +137,13 @@ QString pitchName(int pitch, NoteNaming naming, MiddleC middleC)
     return names[std::size_t(pitch % 12)].toString() + QString::number(octave);
 }
 
+QString flatLetterName(int pitch, MiddleC middleC)
+{
+    static constexpr std::array<QStringView, 12> kFlatLetters{u"C", u"D♭", u"D", u"E♭", u"E", u"F",
+                                                              u"G♭", u"G", u"A♭", u"A", u"B♭", u"B"};
+    return kFlatLetters[std::size_t(pitch % 12)].toString() + QString::number(pitch / 12 - octaveOffset(middleC));
+}
+
 QString lengthName(int ticks)
 {
     if (const QString name = nameOf(ticks); !name.isEmpty())

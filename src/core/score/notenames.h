@@ -30,6 +30,10 @@ std::optional<NoteNameMatch> readNoteName(QStringView text, MiddleC middleC);
 /// where middle C is C4, ド#3 or C#3 for 61 where it is C3.
 QString pitchName(int pitch, NoteNaming naming, MiddleC middleC);
 
+/// The letter name of a pitch 0-127 with a flat for a black key, as
+/// players of B♭ and E♭ instruments read them: B♭3, E♭4.
+QString flatLetterName(int pitch, MiddleC middleC);
+
 /// The name of a length in ticks (12 to a quarter note): 12 4分, 18 付点4分,
 /// 8 3連4分; a tie of two such values (30 2分+8分); else 7tick. Translated
 /// where a translation is installed (quarter, dotted quarter, 7 ticks).

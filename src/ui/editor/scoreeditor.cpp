@@ -59,8 +59,8 @@ ScoreEditor::ScoreEditor(QWidget *parent)
     , gutter_(new LineGutter(this))
     , noteColumn_(new NoteColumn(this, gutter_))
     , fixActions_(new FixActions(this))
+    , highlighter_(new ScoreHighlighter(document()))
 {
-    new ScoreHighlighter(document());
     connect(noteColumn_, &NoteColumn::widthChanged, this, &ScoreEditor::updateGutterWidth);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &ScoreEditor::updateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &ScoreEditor::scrollGutter);
@@ -171,6 +171,15 @@ void ScoreEditor::paintGutter(QPaintEvent *event)
     });
 }
 
+void ScoreEditor::setRangeCheck(const RangeCheck &check)
+{
+    if (check == rangeCheck_)
+        return;
+    rangeCheck_ = check;
+    highlighter_->setRangeCheck(check);
+    gutter_->update();
+}
+
 void ScoreEditor::forEachLineInView(const QRect &rect,
                                     const std::function<void(const QTextBlock &, qreal)> &visit) const
 {
@@ -203,6 +212,8 @@ QString ScoreEditor::warningsAtHeight(int y) const
     }
     if (ScoreHighlighter::overruled(block))
         warnings << warningMessage(ignoredSettingWarning(text), text);
+    if (const auto outside = highlighter_->outsideRange(text))
+        warnings << rangeCheck_.message(*outside);
     if (block.blockNumber() == 0 && playsNothing())
         warnings << noNotesMessage();
     return warnings.join(QLatin1Char('\n'));
@@ -283,5 +294,6 @@ void ScoreEditor::forgetFirstSoundingLine(int position)
 bool ScoreEditor::warnedInGutter(const QTextBlock &block) const
 {
     return readLine(block.text()).warned() || ScoreHighlighter::overruled(block)
+        || highlighter_->outsideRange(block.text())
         || (block.blockNumber() == 0 && playsNothing());
 }

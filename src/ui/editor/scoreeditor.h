@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/score/rangewarnings.h"
+
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -9,6 +11,7 @@
 
 class FixActions;
 class NoteColumn;
+class ScoreHighlighter;
 
 /// The score area: a plain text edit that shows how each line is read. A
 /// gutter inside its frame numbers the lines and marks those with a warning;
@@ -41,6 +44,10 @@ public:
     /// heights) and the top of the line there.
     void forEachLineInView(const QRect &rect, const std::function<void(const QTextBlock &, qreal)> &visit) const;
 
+    /// Warns of the notes outside the range of the instrument the score is
+    /// played on, the limits named as the player reads them.
+    void setRangeCheck(const RangeCheck &check);
+
     NoteColumn *noteColumn() const { return noteColumn_; }
     FixActions *fixActions() const { return fixActions_; }
 
@@ -70,6 +77,8 @@ private:
     QWidget *gutter_;
     NoteColumn *noteColumn_;
     FixActions *fixActions_;
+    ScoreHighlighter *highlighter_;
+    RangeCheck rangeCheck_;
     int soundingLine_ = -1;
     QElapsedTimer lastUserActivity_;
     // The first line whose entry sounds, -1 for none; found when asked and

@@ -107,17 +107,20 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     connect(practiceRun, &PracticeRun::playAlongAsked, this, guarded(&TForm1::playAlong));
     connect(practiceRun, &PracticeRun::loopChosen, this, guarded(&TForm1::loopSelection));
     connect(importer, &ScoreImporter::imported, pianoRoll->roll(), &PianoRoll::fitPitches);
+    // What the player reads and plays: written notes, and the instrument's range.
     auto *written = new WrittenPitch(Memo1, cb_sou, document->notice(), this);
-    const auto transpose = [this, step](int semitones) {
+    settingsLink->setWrittenPitch(written);
+    const auto readFor = [this, step, written] {
+        const int semitones = written->semitones();
         Memo1->noteColumn()->setTransposition(semitones);
         pianoRoll->roll()->setTransposition(semitones);
         step->setTransposition(semitones);
+        pianoRoll->roll()->setRange(rangeOf(cb_sou->currentIndex()));
+        Memo1->setRangeCheck({cb_sou->currentIndex(), semitones});
     };
-    connect(written, &WrittenPitch::changed, this, transpose);
-    settingsLink->setWrittenPitch(written);
-    transpose(written->semitones());
-    connect(cb_sou, &QComboBox::currentIndexChanged, this,
-            [this](int program) { pianoRoll->roll()->setRange(rangeOf(program)); });
+    connect(written, &WrittenPitch::changed, this, readFor);
+    connect(cb_sou, &QComboBox::currentIndexChanged, this, readFor);
+    readFor();
     auto *keys = new PlayKeys(this, Memo1);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
