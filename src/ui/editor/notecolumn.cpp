@@ -88,12 +88,11 @@ void NoteColumn::paintEvent(QPaintEvent *event)
     const int textWidth = width() - 2 * kPadding;
     const int lineHeight = fontMetrics().height();
     editor_->forEachLineInView(event->rect(), [&](const QTextBlock &block, qreal top) {
-        const LineReading reading = readLine(block.text());
-        const bool setting = reading.setting && reading.setting->counts();
-        if (!reading.makesEntry() && !setting)
+        const QString name = nameOf(block.text());
+        if (name.isEmpty())
             return;
-        painter.setPen(reading.lineClass == LineClass::NoteReadDifferently ? kReadDifferently : kName);
-        const QString name = setting ? settingName(*reading.setting) : entryName(reading.entry, naming_, middleC_, semitones_);
+        const bool differs = readLine(block.text()).lineClass == LineClass::NoteReadDifferently;
+        painter.setPen(differs ? kReadDifferently : kName);
         painter.drawText(QRectF(kPadding, top, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(name, Qt::ElideRight, textWidth));
     });
@@ -142,6 +141,14 @@ void NoteColumn::chooseMiddleC(MiddleC middleC)
     middleC_ = middleC;
     NoteNameSettings::keepMiddleC(middleC_);
     update();
+}
+
+QString NoteColumn::nameOf(const QString &line) const
+{
+    const LineReading reading = readLine(line);
+    if (reading.setting && reading.setting->counts())
+        return settingName(*reading.setting);
+    return reading.makesEntry() ? entryName(reading.entry, naming_, middleC_, semitones_) : QString();
 }
 
 void NoteColumn::setTransposition(int semitones)

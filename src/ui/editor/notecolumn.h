@@ -29,6 +29,9 @@ public:
     bool namesShown() const { return shown_; }
     /// Names the notes as written `semitones` above the sounding pitch.
     void setTransposition(int semitones);
+    /// What the column shows beside `line`: empty for a line that is neither
+    /// a note nor a setting.
+    QString nameOf(const QString &line) const;
 
 signals:
     void widthChanged();
