@@ -1,4 +1,6 @@
+#include "core/score/linereading.h"
 #include "core/score/ranges.h"
+#include "core/score/scorefix.h"
 #include "core/score/scoresettings.h"
 #include "core/score/transposition.h"
 
@@ -18,6 +20,9 @@ private slots:
     void firstLineCountsAndWritesBack();
     void writtenNames_data();
     void writtenNames();
+    void typedNamesReadAsWritten_data();
+    void typedNamesReadAsWritten();
+    void fixScoreFollowsTheScoresLine();
     void programsThatTranspose_data();
     void programsThatTranspose();
     void intervals_data();
@@ -164,6 +169,37 @@ void TestTransposition::writtenNames()
     QCOMPARE(writtenName(sounding, semitones, NoteNaming::Letters, MiddleC::C4), letters);
     QCOMPARE(writtenName(sounding, semitones, NoteNaming::Solfege, MiddleC::C4), solfege);
     QCOMPARE(soundingPitch(writtenPitch(sounding, semitones), semitones), sounding);
+}
+
+void TestTransposition::typedNamesReadAsWritten_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("semitones");
+    QTest::addColumn<QString>("fix");
+
+    QTest::newRow("concert") << "C4,12" << 0 << "60,12";
+    QTest::newRow("tenor: written D5 sounds 60") << "D5,12" << 14 << "60,12";
+    QTest::newRow("alto: written C4 sounds 51") << "C4,12" << 9 << "51,12";
+    QTest::newRow("trumpet: a skipped line") << QStringLiteral("ド4，12") << 2 << "58,12";
+    QTest::newRow("piccolo: written C4 sounds C5") << "C4 12" << -12 << "72,12";
+    QTest::newRow("a written note below MIDI: no fix") << "C-1,12" << 14 << QString();
+}
+
+void TestTransposition::typedNamesReadAsWritten()
+{
+    QFETCH(QString, line);
+    QFETCH(int, semitones);
+    QFETCH(QString, fix);
+    QCOMPARE(readLine(line, semitones).fix, fix);
+}
+
+void TestTransposition::fixScoreFollowsTheScoresLine()
+{
+    QStringList lines{QStringLiteral("移調 +14 テナーサックス"), "D5,12", "E5,12"};
+    QCOMPARE(fixScore(lines).fixedLines, 2);
+    QCOMPARE(lines, (QStringList{QStringLiteral("移調 +14 テナーサックス"), "60,12", "62,12"}));
+    QCOMPARE(warningMessages(QStringLiteral("D5,12"), 14),
+             QStringLiteral("音名「D5」は音程として読めないため休符になります。60,12 と書くと D5 (60) が鳴ります"));
 }
 
 void TestTransposition::programsThatTranspose_data()

@@ -54,7 +54,7 @@ int runLint(const QString &file, std::optional<int> program)
     int errors = 0;
     for (qsizetype i = 0; i < input.lines.size(); ++i) {
         const QString &line = input.lines.at(i);
-        const LineReading reading = readLine(line);
+        const LineReading reading = readLine(line, settings.semitones());
         std::vector<LineWarning> lineWarnings(reading.warnings.begin(), reading.warnings.begin() + reading.warningCount);
         if (std::binary_search(settings.ignored.begin(), settings.ignored.end(), i))
             lineWarnings.push_back(ignoredSettingWarning(line));
@@ -62,7 +62,7 @@ int runLint(const QString &file, std::optional<int> program)
             out += QStringLiteral("%1:%2: warning: %3\n")
                        .arg(input.name)
                        .arg(i + 1)
-                       .arg(warningMessage(warning, line));
+                       .arg(warningMessage(warning, line, settings.semitones()));
             ++warnings;
         }
         if (const auto outside = reading.makesEntry() ? range.of(reading.entry) : std::nullopt) {

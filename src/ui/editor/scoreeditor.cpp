@@ -177,6 +177,7 @@ void ScoreEditor::setRangeCheck(const RangeCheck &check)
         return;
     rangeCheck_ = check;
     highlighter_->setRangeCheck(check);
+    fixActions_->setTransposition(check.semitones);
     gutter_->update();
 }
 
@@ -202,8 +203,8 @@ QString ScoreEditor::warningsAtHeight(int y) const
         return {};
     QStringList warnings;
     const QString text = block.text();
-    if (const LineReading reading = readLine(text); reading.warned()) {
-        warnings << warningMessages(text);
+    if (const LineReading reading = readLine(text, rangeCheck_.semitones); reading.warned()) {
+        warnings << warningMessages(text, rangeCheck_.semitones);
         if (reading.hasFix())
             warnings << QStringLiteral("%1 (%2): %3")
                             .arg(fixActions_->fixLineAction()->text(),

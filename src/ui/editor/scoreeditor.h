@@ -45,7 +45,8 @@ public:
     void forEachLineInView(const QRect &rect, const std::function<void(const QTextBlock &, qreal)> &visit) const;
 
     /// Warns of the notes outside the range of the instrument the score is
-    /// played on, the limits named as the player reads them.
+    /// played on, the limits named as the player reads them; note names
+    /// typed for the pitch are read and fixed as written.
     void setRangeCheck(const RangeCheck &check);
 
     NoteColumn *noteColumn() const { return noteColumn_; }
