@@ -237,6 +237,25 @@ private slots:
                "score.txt:4: warning: 同じ設定が前の行にあるため、この行は使われません\n"
                "score.txt: settings: tempo 96 (line 2)\n"
                "score.txt: 1 entries, 12 ticks, 3 warnings\n" << "";
+        // A tenor saxophone's range, named as its player reads it: keys from
+        // written B♭3 (sounding 44) to F6 (75), nothing below A3 (43).
+        const QByteArray tenor = encoded(QStringLiteral("移調 +14 テナーサックス\n音色 66\n43,12\n42,12\n44,12\n80,12\n"),
+                                         "UTF-8");
+        QTest::newRow("range of a transposed tenor") << tenor << lintFile << QByteArray() << 1
+            << QStringLiteral("score.txt:3: warning: テナーサックスでは低すぎます (記譜 B♭3 より下)\n"
+                              "score.txt:4: error: テナーサックスでは出せない音です (記譜 A3 より下)\n"
+                              "score.txt:6: warning: テナーサックスでは高すぎます (記譜 F6 より上)\n"
+                              "score.txt: settings: instrument 66 (line 2), transpose +14 (line 1)\n"
+                              "score.txt: 4 entries, 48 ticks, 2 warnings, 1 error\n") << "";
+        QTest::newRow("range of another instrument") << QByteArray("59,12\n60,12\n")
+            << QStringList{"--lint", "--instrument", "73", "score.txt"} << QByteArray() << 1
+            << QStringLiteral("score.txt:1: error: フルートでは出せない音です (C4 より下)\n"
+                              "score.txt: 2 entries, 24 ticks, 0 warnings, 1 error\n") << "";
+        QTest::newRow("no instrument, no range") << QByteArray("20,12\n") << lintFile << QByteArray() << 0
+            << "score.txt: 1 entries, 12 ticks, 0 warnings\n" << "";
+        QTest::newRow("instrument out of range") << QByteArray("60,12\n")
+            << QStringList{"--lint", "--instrument", "128", "score.txt"} << QByteArray() << 2 << ""
+            << "--instrument: '128' is not a whole number from 0 to 127";
         QTest::newRow("unreadable file") << QByteArray() << QStringList{"--lint", "missing.txt"} << QByteArray()
             << 2 << "" << "missing.txt";
         QTest::newRow("a folder") << QByteArray() << QStringList{"--lint", "."} << QByteArray() << 2 << "" << ".";

@@ -283,6 +283,13 @@ void TestLineReading::classes_data()
         << QStringList{QStringLiteral("setting-misspelt [テンポ96]")} << QStringLiteral("テンポ 96");
     QTest::newRow("slip and out of range") << "tempi 400" << setting
         << QStringList{"setting-out-of-range [400]"} << "tempo 400";
+    QTest::newRow("transposition") << QStringLiteral("移調 +14 テナーサックス") << setting << QStringList{}
+        << QString();
+    QTest::newRow("transposition by name") << "transpose alto sax" << setting << QStringList{} << QString();
+    QTest::newRow("transposition out of range") << "transpose +25" << setting
+        << QStringList{"setting-out-of-range [+25]"} << QString();
+    QTest::newRow("misspelt transposition name") << QStringLiteral("移調 アルトサクス") << setting
+        << QStringList{QStringLiteral("setting-misspelt [移調 アルトサクス]")} << QStringLiteral("移調 +9 アルトサックス");
     // Lookalikes stay comments.
     QTest::newRow("テンポ、速め") << QStringLiteral("テンポ、速め") << skipped << QStringList{} << QString();
     QTest::newRow("テンポ and a word") << QStringLiteral("テンポ 速め") << skipped << QStringList{} << QString();

@@ -46,6 +46,8 @@ private slots:
     void offLeavesKeysToTheText();
     void shiftedKeysTypeNothing();
     void keysSoundUnlessARunPlays();
+    void keysPlayWrittenNotes_data();
+    void keysPlayWrittenNotes();
 
 private:
     QPlainTextEdit *memo() const { return control<QPlainTextEdit>(*form, "Memo1"); }
@@ -306,6 +308,45 @@ void TestWindowStepEntry::keysSoundUnlessARunPlays()
     QVERIFY(!has(noteStartWord(48)));
     QTest::keyClick(memo(), Qt::Key_F5);
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), 5000);
+}
+
+void TestWindowStepEntry::keysPlayWrittenNotes_data()
+{
+    QTest::addColumn<QString>("transposition");
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<QStringList>("entered");
+
+    // The keys are a piano of written notes; the score gets what sounds.
+    QTest::newRow("tenor sax: written C4 and C5") << QStringLiteral("移調 +14 テナーサックス")
+        << Keys{Qt::Key_A, Qt::Key_K} << QStringList{"46,6", "58,6"};
+    QTest::newRow("tenor sax: written D5, an octave up") << QStringLiteral("移調 +14")
+        << Keys{Qt::Key_X, Qt::Key_S} << QStringList{"60,6"};
+    QTest::newRow("alto sax: written C4 and B4") << QStringLiteral("transpose alto sax")
+        << Keys{Qt::Key_A, Qt::Key_J} << QStringList{"51,6", "62,6"};
+    QTest::newRow("piccolo: written C4 sounds C5") << QStringLiteral("移調 ピッコロ")
+        << Keys{Qt::Key_A} << QStringList{"72,6"};
+    QTest::newRow("a written note that would not sound enters nothing") << QStringLiteral("移調 +24")
+        << Keys{Qt::Key_Z, Qt::Key_Z, Qt::Key_Z, Qt::Key_Z, Qt::Key_A} << QStringList{};
+}
+
+void TestWindowStepEntry::keysPlayWrittenNotes()
+{
+    QFETCH(QString, transposition);
+    QFETCH(Keys, keys);
+    QFETCH(QStringList, entered);
+
+    memo()->setPlainText(transposition);
+    memo()->moveCursor(QTextCursor::End);
+    stepAction()->setChecked(true);
+    record->clear();
+    type(keys);
+    QCOMPARE(linesOf(memo()), QStringList{transposition} + entered);
+    // What is heard is what the score will play.
+    const auto words = record->words();
+    for (const QString &line : entered) {
+        const auto pitch = std::uint8_t(line.section(u',', 0, 0).toInt());
+        QVERIFY2(std::find(words.begin(), words.end(), noteStartWord(pitch)) != words.end(), qPrintable(line));
+    }
 }
 
 QTEST_MAIN(TestWindowStepEntry)

@@ -1200,6 +1200,14 @@
         <source>音名「%1」で始まる行は読み飛ばされ、何も鳴りません。%1 は音程 0 で、0 は休符のため鳴らす書き方はありません</source>
         <translation>A line starting with the note name “%1” is skipped: nothing plays. %1 is pitch 0, a rest: no way of writing it sounds</translation>
     </message>
+    <message>
+        <source>移調 +14 または 移調 テナーサックス</source>
+        <translation>transpose +14 or transpose tenor sax</translation>
+    </message>
+    <message>
+        <source>移調は %1〜+%2 半音</source>
+        <translation>transpose takes %1 to +%2 semitones</translation>
+    </message>
 </context>
 <context>
     <name>MidiKeyboard</name>
@@ -1246,6 +1254,10 @@
     <message>
         <source>音名を表示しない</source>
         <translation>Hide note names</translation>
+    </message>
+    <message>
+        <source>記譜 %1%2</source>
+        <translation>written %1%2</translation>
     </message>
 </context>
 <context>
@@ -1464,6 +1476,29 @@
     <message>
         <source>%1〜%2小節には音符がありません。</source>
         <translation>Bars %1 to %2 have no notes.</translation>
+    </message>
+</context>
+<context>
+    <name>RangeWarnings</name>
+    <message>
+        <source>記譜 %1</source>
+        <translation>written %1</translation>
+    </message>
+    <message>
+        <source>%1では低すぎます (%2 より下)</source>
+        <translation>Too low for %1 (below %2)</translation>
+    </message>
+    <message>
+        <source>%1では高すぎます (%2 より上)</source>
+        <translation>Too high for %1 (above %2)</translation>
+    </message>
+    <message>
+        <source>%1では出せない音です (%2 より下)</source>
+        <translation>Beyond the range of %1 (below %2)</translation>
+    </message>
+    <message>
+        <source>%1では出せない音です (%2 より上)</source>
+        <translation>Beyond the range of %1 (above %2)</translation>
     </message>
 </context>
 <context>
@@ -1782,6 +1817,10 @@
         <source>%1に付点を付けると整数のtickになりません</source>
         <translation>A dotted %1 is not a whole number of ticks</translation>
     </message>
+    <message>
+        <source>この記譜音は鳴らせません</source>
+        <translation>This written note cannot sound</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -1875,6 +1914,109 @@ eighth: 6
     </message>
 </context>
 <context>
+    <name>Transposition</name>
+    <message>
+        <source>同度</source>
+        <translation>a unison</translation>
+    </message>
+    <message>
+        <source>短2度</source>
+        <translation>a minor second</translation>
+    </message>
+    <message>
+        <source>長2度</source>
+        <translation>a major second</translation>
+    </message>
+    <message>
+        <source>短3度</source>
+        <translation>a minor third</translation>
+    </message>
+    <message>
+        <source>長3度</source>
+        <translation>a major third</translation>
+    </message>
+    <message>
+        <source>完全4度</source>
+        <translation>a perfect fourth</translation>
+    </message>
+    <message>
+        <source>増4度</source>
+        <translation>an augmented fourth</translation>
+    </message>
+    <message>
+        <source>完全5度</source>
+        <translation>a perfect fifth</translation>
+    </message>
+    <message>
+        <source>短6度</source>
+        <translation>a minor sixth</translation>
+    </message>
+    <message>
+        <source>長6度</source>
+        <translation>a major sixth</translation>
+    </message>
+    <message>
+        <source>短7度</source>
+        <translation>a minor seventh</translation>
+    </message>
+    <message>
+        <source>長7度</source>
+        <translation>a major seventh</translation>
+    </message>
+    <message>
+        <source>1オクターブ</source>
+        <translation>an octave</translation>
+    </message>
+    <message>
+        <source>短9度</source>
+        <translation>a minor ninth</translation>
+    </message>
+    <message>
+        <source>長9度</source>
+        <translation>a major ninth</translation>
+    </message>
+    <message>
+        <source>短10度</source>
+        <translation>a minor tenth</translation>
+    </message>
+    <message>
+        <source>長10度</source>
+        <translation>a major tenth</translation>
+    </message>
+    <message>
+        <source>完全11度</source>
+        <translation>a perfect eleventh</translation>
+    </message>
+    <message>
+        <source>増11度</source>
+        <translation>an augmented eleventh</translation>
+    </message>
+    <message>
+        <source>完全12度</source>
+        <translation>a perfect twelfth</translation>
+    </message>
+    <message>
+        <source>短13度</source>
+        <translation>a minor thirteenth</translation>
+    </message>
+    <message>
+        <source>長13度</source>
+        <translation>a major thirteenth</translation>
+    </message>
+    <message>
+        <source>短14度</source>
+        <translation>a minor fourteenth</translation>
+    </message>
+    <message>
+        <source>長14度</source>
+        <translation>a major fourteenth</translation>
+    </message>
+    <message>
+        <source>2オクターブ</source>
+        <translation>two octaves</translation>
+    </message>
+</context>
+<context>
     <name>WindowMenus</name>
     <message>
         <source>ファイル(&amp;F)</source>
@@ -1935,6 +2077,29 @@ eighth: 6
     <message>
         <source>このプログラムについて</source>
         <translation>About Velmora</translation>
+    </message>
+</context>
+<context>
+    <name>WrittenPitch</name>
+    <message>
+        <source>記譜音</source>
+        <translation>Written Pitch</translation>
+    </message>
+    <message>
+        <source>実音</source>
+        <translation>Concert Pitch</translation>
+    </message>
+    <message>
+        <source>%1は実音より%2高く書かれます。記譜音で表示しますか？</source>
+        <translation>%1 is written %2 above concert pitch. Show written pitch?</translation>
+    </message>
+    <message>
+        <source>%1は実音より%2低く書かれます。記譜音で表示しますか？</source>
+        <translation>%1 is written %2 below concert pitch. Show written pitch?</translation>
+    </message>
+    <message>
+        <source>「%1」を書く</source>
+        <translation>Write “%1”</translation>
     </message>
 </context>
 <context>

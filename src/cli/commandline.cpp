@@ -33,8 +33,14 @@ struct Action
 std::vector<Action> actions()
 {
     return {
-        {lintOption, {}, [](const QCommandLineParser &parser) {
-             return runLint(parser.positionalArguments().value(0));
+        {lintOption, {instrumentSettingOption()}, [](const QCommandLineParser &parser) {
+             std::optional<int> program;
+             if (parser.isSet(instrumentSettingOption())) {
+                 program = instrumentOptionValue(parser, 0);
+                 if (!program)
+                     return 2;
+             }
+             return runLint(parser.positionalArguments().value(0), program);
          }},
         {midiExportOption(), exportSettings(), runExport},
         {wavExportOption(), exportSettings(), runExport},
@@ -122,7 +128,8 @@ int runCommandLine(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({lintOption,
-                      QStringLiteral("Warn about every line of the score that will not play as it looks.")});
+                      QStringLiteral("Warn about every line of the score that will not play as it looks, and about "
+                                     "notes outside the range of the score's instrument line (or --instrument).")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("The score to read: '-' for standard input; the saved score file when omitted. "

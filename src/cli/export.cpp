@@ -142,7 +142,8 @@ void addExportOptions(QCommandLineParser &parser)
          QStringLiteral("OUT.wav")},
         {tempoOption, QStringLiteral("Tempo of an export in beats a minute, 60 to 300 (default: the score's tempo line, else 120)."),
          QStringLiteral("T")},
-        {instrumentOption, QStringLiteral("General MIDI program of an export, 0 to 127 (default: the score's instrument line, else 66)."),
+        {instrumentOption, QStringLiteral("General MIDI program of an export, 0 to 127 (default: the score's instrument line, else 66); "
+                        "with --lint, the instrument whose range the notes are checked against."),
          QStringLiteral("P")},
         {forceOption, QStringLiteral("Let an export replace an existing file that is not of its kind.")},
     });
@@ -163,6 +164,16 @@ QStringList exportSettings()
     return {tempoOption, instrumentOption, forceOption};
 }
 
+QString instrumentSettingOption()
+{
+    return instrumentOption;
+}
+
+std::optional<int> instrumentOptionValue(const QCommandLineParser &parser, int fallback)
+{
+    return optionValue(parser, instrumentOption, fallback, 0, 127);
+}
+
 int runExport(const QCommandLineParser &parser)
 {
     const ScoreInput input = readScoreInput(parser.positionalArguments().value(0));
@@ -175,8 +186,8 @@ int runExport(const QCommandLineParser &parser)
     const ScoreRun defaults;
     const std::optional<int> tempo = optionValue(
         parser, tempoOption, settings.tempo ? settings.tempo->setting.value : defaults.tempo, 60, 300);
-    const std::optional<int> program = optionValue(
-        parser, instrumentOption, settings.instrument ? settings.instrument->setting.value : defaults.program, 0, 127);
+    const std::optional<int> program =
+        instrumentOptionValue(parser, settings.instrument ? settings.instrument->setting.value : defaults.program);
     if (!tempo || !program)
         return 2;
 

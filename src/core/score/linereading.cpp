@@ -2,6 +2,7 @@
 
 #include "core/score/notenames.h"
 #include "core/score/scoretext.h"
+#include "core/score/transposition.h"
 
 #include <QCoreApplication>
 #include <QVarLengthArray>
@@ -127,11 +128,18 @@ bool isSeparator(QChar c)
     return c == u',' || c == u'.' || c == u':' || c == u'/' || c == u'_' || c == u' ' || c == u'-';
 }
 
-// A note name in place of the pitch stands for its number; the reading
-// takes middle C as C4, the name most tools use.
-std::optional<NoteNameMatch> noteNameAt(QStringView text, qsizetype from)
+// A note name in place of the pitch stands for its number, as written
+// `semitones` above what sounds; the reading takes middle C as C4, the name
+// most tools use.
+std::optional<NoteNameMatch> noteNameAt(QStringView text, qsizetype from, int semitones)
 {
-    return readNoteName(text.sliced(from), MiddleC::C4);
+    auto name = readNoteName(text.sliced(from), MiddleC::C4);
+    if (!name)
+        return std::nullopt;
+    name->pitch = soundingPitch(name->pitch, semitones);
+    if (name->pitch < 0 || name->pitch > 127)
+        return std::nullopt;
+    return name;
 }
 
 struct MendedPiece
@@ -144,7 +152,7 @@ struct MendedPiece
 // One piece of a note line with its blanks at the ends taken off, in ASCII,
 // a note name turned into its number; nothing when it still would not
 // convert. An empty pitch stays empty: a rest by design.
-std::optional<MendedPiece> mendPiece(QStringView piece, bool isPitch)
+std::optional<MendedPiece> mendPiece(QStringView piece, bool isPitch, int semitones)
 {
     const MendedText buffer = mended(piece);
     const QStringView text = viewOf(buffer);
@@ -156,7 +164,7 @@ std::optional<MendedPiece> mendPiece(QStringView piece, bool isPitch)
     if (isPitch && trimmed.isEmpty())
         return MendedPiece{};
     if (isPitch) {
-        if (const auto name = noteNameAt(trimmed, 0); name && name->length == trimmed.size())
+        if (const auto name = noteNameAt(trimmed, 0, semitones); name && name->length == trimmed.size())
             return MendedPiece{QString::number(name->pitch), from, *name};
     }
     if (!converted(trimmed))
@@ -175,7 +183,7 @@ struct MendedSkippedLine
 
 // Most skipped lines are titles, comments and blank lines: only one that
 // starts as a number or a note name is worth mending.
-bool startsAsNote(QStringView line)
+bool startsAsNote(QStringView line, int semitones)
 {
     qsizetype i = 0;
     while (i < line.size() && isBlank(line[i].unicode()))
@@ -185,12 +193,12 @@ bool startsAsNote(QStringView line)
     const char16_t c = mendedChar(line[i].unicode());
     const bool ascii = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'$' || c == u'x' || c == u'X'
         || (c >= u'A' && c <= u'G') || (c >= u'a' && c <= u'g');
-    return ascii || noteNameAt(line, i);
+    return ascii || noteNameAt(line, i, semitones);
 }
 
-std::optional<MendedSkippedLine> mendSkippedLine(QStringView line)
+std::optional<MendedSkippedLine> mendSkippedLine(QStringView line, int semitones)
 {
-    if (!startsAsNote(line))
+    if (!startsAsNote(line, semitones))
         return std::nullopt;
     const MendedText buffer = mended(line);
     const QStringView text = viewOf(buffer);
@@ -198,7 +206,7 @@ std::optional<MendedSkippedLine> mendSkippedLine(QStringView line)
     QStringView pitch;
     qsizetype i = skipSpaces(text, 0);
     const qsizetype pitchFrom = i;
-    if (const auto name = noteNameAt(text, i)) {
+    if (const auto name = noteNameAt(text, i, semitones)) {
         result.nameAt = i;
         result.name = *name;
         i += name->length;
@@ -234,8 +242,9 @@ std::optional<MendedSkippedLine> mendSkippedLine(QStringView line)
 class ReadingBuilder
 {
 public:
-    explicit ReadingBuilder(LineReading &reading)
+    ReadingBuilder(LineReading &reading, int semitones)
         : reading_(reading)
+        , semitones_(semitones)
     {
     }
 
@@ -279,8 +288,8 @@ public:
     // ends, full-width forms, a note name for the pitch.
     void mendNoteLine(QStringView line, qsizetype first, qsizetype lengthEnd)
     {
-        const auto pitch = mendPiece(line.first(first), true);
-        const auto length = mendPiece(line.sliced(first + 1, lengthEnd - first - 1), false);
+        const auto pitch = mendPiece(line.first(first), true, semitones_);
+        const auto length = mendPiece(line.sliced(first + 1, lengthEnd - first - 1), false, semitones_);
         for (int i = 0; i < reading_.warningCount; ++i) {
             LineWarning &warning = reading_.warnings[std::size_t(i)];
             if (warning.kind == LineWarningKind::PitchUnreadable && pitch && pitch->nameAt >= 0)
@@ -304,11 +313,12 @@ public:
     }
 
     // A note line but for a third piece: where the third piece starts, or -1.
-    static qsizetype thirdPieceAt(QStringView line, qsizetype first, qsizetype second)
+    qsizetype thirdPieceAt(QStringView line, qsizetype first, qsizetype second) const
     {
         if (second < 0 || second == line.size() - 1)
             return -1;
-        if (!mendPiece(line.first(first), true) || !mendPiece(line.sliced(first + 1, second - first - 1), false))
+        if (!mendPiece(line.first(first), true, semitones_)
+            || !mendPiece(line.sliced(first + 1, second - first - 1), false, semitones_))
             return -1;
         return second + 1;
     }
@@ -344,7 +354,7 @@ public:
                 return;
             }
         }
-        if (const auto mendedLine = mendSkippedLine(line)) {
+        if (const auto mendedLine = mendSkippedLine(line, semitones_)) {
             reading_.lineClass = LineClass::LooksLikeNote;
             reading_.fix = mendedLine->fix;
             if (mendedLine->nameAt >= 0)
@@ -360,6 +370,7 @@ public:
 
 private:
     LineReading &reading_;
+    int semitones_;
 };
 
 // Why a piece does not convert, as the middle of a sentence.
@@ -438,11 +449,11 @@ QString slipsIn(QStringView line)
     return slips.join(LineReadingText::tr("、", "between the slips of a list"));
 }
 
-QString noteNameMessage(const LineWarning &warning, QStringView line)
+QString noteNameMessage(const LineWarning &warning, QStringView line, int semitones)
 {
     const QString name = line.sliced(warning.start, warning.length).toString();
     const QString pitch = QString::number(warning.value);
-    const LineReading reading = readLine(line);
+    const LineReading reading = readLine(line, semitones);
     if (warning.value == 0) {
         if (reading.makesEntry())
             return LineReadingText::tr("音名「%1」は音程として読めないため休符になります。%1 は音程 0 で、0 は休符のため"
@@ -474,6 +485,8 @@ QString settingExample(SettingKind kind)
         return LineReadingText::tr("テンポ 96");
     case SettingKind::Instrument:
         return LineReadingText::tr("音色 73");
+    case SettingKind::Transposition:
+        return LineReadingText::tr("移調 +14 または 移調 テナーサックス");
     case SettingKind::Time:
         break;
     }
@@ -487,6 +500,8 @@ QString settingRange(SettingKind kind)
         return LineReadingText::tr("テンポは %1〜%2").arg(kSettingLowestTempo).arg(kSettingHighestTempo);
     case SettingKind::Instrument:
         return LineReadingText::tr("音色は 0〜127");
+    case SettingKind::Transposition:
+        return LineReadingText::tr("移調は %1〜+%2 半音").arg(kLowestTransposition).arg(kHighestTransposition);
     case SettingKind::Time:
         break;
     }
@@ -519,10 +534,10 @@ LineWarning ignoredSettingWarning(QStringView line)
     return {LineWarningKind::SettingIgnored, 0, line.size(), 0, Unreadable::NotANumber, false};
 }
 
-LineReading readLine(QStringView line)
+LineReading readLine(QStringView line, int semitones)
 {
     LineReading reading;
-    ReadingBuilder builder(reading);
+    ReadingBuilder builder(reading, semitones);
 
     qsizetype first = -1, second = -1;
     bool separator = false;
@@ -558,7 +573,7 @@ LineReading readLine(QStringView line)
     return reading;
 }
 
-QString warningMessage(const LineWarning &warning, QStringView line)
+QString warningMessage(const LineWarning &warning, QStringView line, int semitones)
 {
     const QStringView piece = line.sliced(warning.start, warning.length);
     const std::uint8_t cut = std::uint8_t(warning.value);
@@ -588,7 +603,7 @@ QString warningMessage(const LineWarning &warning, QStringView line)
     case LineWarningKind::LooksLikeNote:
         return LineReadingText::tr("音符に見えますが、%1があるため読み飛ばされます").arg(slipsIn(line));
     case LineWarningKind::NoteName:
-        return noteNameMessage(warning, line);
+        return noteNameMessage(warning, line, semitones);
     case LineWarningKind::ThirdPiece:
         return LineReadingText::tr("音符に見えますが、3つ目の項目「%1」があるため読み飛ばされます").arg(piece);
     case LineWarningKind::SettingMisspelt:
@@ -607,11 +622,11 @@ QString noNotesMessage()
     return LineReadingText::tr("音符がありません: 何も鳴りません");
 }
 
-QString warningMessages(QStringView line)
+QString warningMessages(QStringView line, int semitones)
 {
-    const LineReading reading = readLine(line);
+    const LineReading reading = readLine(line, semitones);
     QStringList messages;
     for (int i = 0; i < reading.warningCount; ++i)
-        messages << warningMessage(reading.warnings[std::size_t(i)], line);
+        messages << warningMessage(reading.warnings[std::size_t(i)], line, semitones);
     return messages.join(QLatin1Char('\n'));
 }

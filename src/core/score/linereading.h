@@ -47,7 +47,7 @@ struct LineWarning {
     LineWarningKind kind;
     qsizetype start;    ///< the offending piece: first character
     qsizetype length;   ///< and its length
-    std::int32_t value; ///< the converted number, or the pitch a note name stands for
+    std::int32_t value; ///< the converted number, or the sounding pitch a note name stands for
     Unreadable why;     ///< for the *Unreadable kinds
     bool fixable;       ///< LineReading::fix mends it
 };
@@ -74,14 +74,17 @@ struct LineReading {
     bool hasFix() const { return !fix.isNull(); }
 };
 
-/// Reads one line exactly as parseScore() does, and explains it.
-LineReading readLine(QStringView line);
+/// Reads one line exactly as parseScore() does, and explains it. A note
+/// name in place of the pitch is read as a written note `semitones` above
+/// the sounding one (see the transposition line): under +14, "D5,12" is
+/// fixed to "60,12".
+LineReading readLine(QStringView line, int semitones = 0);
 
 /// One short sentence, Japanese or translated: what will be played and why.
-QString warningMessage(const LineWarning &warning, QStringView line);
+QString warningMessage(const LineWarning &warning, QStringView line, int semitones = 0);
 
 /// Every warning of a line as one message per line of text.
-QString warningMessages(QStringView line);
+QString warningMessages(QStringView line, int semitones = 0);
 
 /// The warning on a setting line that an earlier one of its kind overrules
 /// (see ScoreSettings::ignored); the line reading alone cannot tell.

@@ -137,6 +137,13 @@ QString pitchName(int pitch, NoteNaming naming, MiddleC middleC)
     return names[std::size_t(pitch % 12)].toString() + QString::number(octave);
 }
 
+QString flatLetterName(int pitch, MiddleC middleC)
+{
+    static constexpr std::array<QStringView, 12> kFlatLetters{u"C", u"D♭", u"D", u"E♭", u"E", u"F",
+                                                              u"G♭", u"G", u"A♭", u"A", u"B♭", u"B"};
+    return kFlatLetters[std::size_t(pitch % 12)].toString() + QString::number(pitch / 12 - octaveOffset(middleC));
+}
+
 QString lengthName(int ticks)
 {
     if (const QString name = nameOf(ticks); !name.isEmpty())
@@ -151,10 +158,12 @@ QString lengthName(int ticks)
     return NoteNameText::tr("%1tick").arg(ticks);
 }
 
-QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC)
+QString entryName(const TOnp &entry, NoteNaming naming, MiddleC middleC, int semitones)
 {
-    const QString pitch = entry.g == 0 ? NoteNameText::tr("休")
-        : entry.g > 127                ? NoteNameText::tr("無音")
-                                       : pitchName(entry.g, naming, middleC);
+    const int written = entry.g + semitones;
+    const QString pitch = entry.g == 0    ? NoteNameText::tr("休")
+        : entry.g > 127                   ? NoteNameText::tr("無音")
+        : written < 0 || written > 127    ? QString::number(entry.g)
+                                          : pitchName(written, naming, middleC);
     return pitch + QLatin1Char(' ') + lengthName(entry.n);
 }

@@ -7,11 +7,12 @@
 ScoreFixCount fixScore(QStringList &lines)
 {
     ScoreFixCount count;
+    const int semitones = readScoreSettings(lines).semitones();
     for (QString &line : lines) {
-        LineReading reading = readLine(line);
+        LineReading reading = readLine(line, semitones);
         if (reading.hasFix()) {
             line = reading.fix;
-            reading = readLine(line);
+            reading = readLine(line, semitones);
             ++count.fixedLines;
         }
         count.warningsLeft += reading.warningCount;

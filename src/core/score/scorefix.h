@@ -12,5 +12,6 @@ struct ScoreFixCount
 };
 
 /// Replaces every line that has a certain fix by the line as fixed (see
-/// LineReading::fix); other lines stay as they are.
+/// LineReading::fix), note names read as the score's transposition line
+/// writes them; other lines stay as they are.
 ScoreFixCount fixScore(QStringList &lines);

@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "core/play/tickgrid.h"
 #include "core/score/scoretext.h"
+#include "core/score/transposition.h"
 
 #include <algorithm>
 #include <array>
@@ -21,24 +22,28 @@ struct SettingWord {
     bool english;
 };
 
-// The words as the program writes them, first the Japanese then the English.
-constexpr std::array<SettingWord, 6> kWords{{
+// The words as the program writes them, first the Japanese in the order of
+// the kinds, then the English.
+constexpr std::array<SettingWord, 8> kWords{{
     {u"テンポ", SettingKind::Tempo, false},
     {u"音色", SettingKind::Instrument, false},
     {u"拍子", SettingKind::Time, false},
+    {u"移調", SettingKind::Transposition, false},
     {u"tempo", SettingKind::Tempo, true},
     {u"instrument", SettingKind::Instrument, true},
     {u"time", SettingKind::Time, true},
+    {u"transpose", SettingKind::Transposition, true},
 }};
 
 // Japanese slips are readings typed without conversion, not near spellings:
 // "音程 60" is a comment, not a misspelt 音色.
-constexpr std::array<SettingWord, 5> kJapaneseSlips{{
+constexpr std::array<SettingWord, 6> kJapaneseSlips{{
     {u"てんぽ", SettingKind::Tempo, false},
     {u"ねいろ", SettingKind::Instrument, false},
     {u"おんしょく", SettingKind::Instrument, false},
     {u"ひょうし", SettingKind::Time, false},
     {u"はくし", SettingKind::Time, false},
+    {u"いちょう", SettingKind::Transposition, false},
 }};
 
 constexpr QStringView kJapanesePickup = u"弱起";
@@ -119,10 +124,11 @@ bool mayStartSetting(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'\uFF21' && c <= u'\uFF5A')
         || c == u'テ' || c == u'音' || c == u'拍' || c == u'て' || c == u'ね' || c == u'お' || c == u'ひ'
-        || c == u'は';
+        || c == u'は' || c == u'移' || c == u'い';
 }
 
-// The line with full-width digits and slashes in ASCII, one character for one.
+// The line with full-width digits, slashes and signs in ASCII, one
+// character for one; a minus sign as the hyphen it was meant as.
 QString mendedDigits(QStringView line)
 {
     QString result = line.toString();
@@ -131,8 +137,17 @@ QString mendedDigits(QStringView line)
             c = QChar(char16_t(c.unicode() - u'\uFF10' + u'0'));
         else if (c == u'\uFF0F')
             c = QLatin1Char('/');
+        else if (c == u'\uFF0B')
+            c = QLatin1Char('+');
+        else if (c == u'\uFF0D' || c == u'\u2212')
+            c = QLatin1Char('-');
     }
     return result;
+}
+
+bool isSign(QChar c)
+{
+    return c == u'+' || c == u'-' || c == u'\uFF0B' || c == u'\uFF0D' || c == u'\u2212';
 }
 
 qsizetype skipBlanks(QStringView text, qsizetype i)
@@ -194,6 +209,79 @@ void readValue(QStringView text, qsizetype from, SettingLine &setting)
         : *value <= kHighestProgram;
     if (!inRange)
         setting.problem = SettingProblem::OutOfRange;
+}
+
+// The instrument a name with a slip stands for: the nearest within one
+// slip for a short name, two for a longer one.
+const TransposingInstrument *instrumentNear(QStringView name)
+{
+    const QString folded = foldedInstrumentName(name);
+    if (folded.size() < 3)
+        return nullptr;
+    const TransposingInstrument *nearest = nullptr;
+    int nearestSlips = 0;
+    for (const TransposingInstrument &instrument : transposingInstruments()) {
+        QStringList names = QString::fromUtf8(instrument.aliases).split(u'|', Qt::SkipEmptyParts);
+        names << QString::fromUtf8(instrument.japanese) << QString::fromUtf8(instrument.english);
+        for (const QString &known : names) {
+            const QString foldedKnown = foldedInstrumentName(known);
+            const int allowed = foldedKnown.size() >= 6 ? 2 : 1;
+            if (std::abs(folded.size() - foldedKnown.size()) > allowed)
+                continue;
+            const int slips = editDistance(folded, foldedKnown);
+            if (slips <= allowed && (!nearest || slips < nearestSlips)) {
+                nearest = &instrument;
+                nearestSlips = slips;
+            }
+        }
+    }
+    return nearest;
+}
+
+// How the program writes a transposition's value: "+14", "-12", "0".
+QString signedNumber(int semitones)
+{
+    return semitones > 0 ? QStringLiteral("+%1").arg(semitones) : QString::number(semitones);
+}
+
+// The value of a transposition line: a signed number, the rest of the line a
+// comment, or an instrument's name. False when the value is neither, and the
+// line a comment ("移調 について"). A name with a slip sets `fixedValue`.
+bool readTransposition(QStringView text, qsizetype from, bool english, SettingLine &setting, QString &fixedValue)
+{
+    const qsizetype end = tokenEnd(text, from);
+    const QStringView token = text.sliced(from, end - from);
+    const bool sign = isSign(token.front());
+    if (sign || isDigit(token.front().unicode())) {
+        setting.valueStart = from;
+        setting.valueLength = token.size();
+        const auto value = number(sign ? token.sliced(1) : token);
+        if (!value) {
+            setting.problem = SettingProblem::Unreadable;
+            return true;
+        }
+        setting.value = token.front() == u'-' ? -*value : *value;
+        if (setting.value < kLowestTransposition || setting.value > kHighestTransposition)
+            setting.problem = SettingProblem::OutOfRange;
+        return true;
+    }
+    qsizetype nameEnd = text.size();
+    while (nameEnd > from && isBlank(text[nameEnd - 1].unicode()))
+        --nameEnd;
+    const QStringView name = text.sliced(from, nameEnd - from);
+    setting.valueStart = from;
+    setting.valueLength = name.size();
+    if (const TransposingInstrument *instrument = transposingInstrumentNamed(name)) {
+        setting.value = instrument->semitones;
+        return true;
+    }
+    const TransposingInstrument *instrument = instrumentNear(name);
+    if (!instrument)
+        return false;
+    setting.value = instrument->semitones;
+    fixedValue = signedNumber(instrument->semitones) + QLatin1Char(' ')
+        + QString::fromUtf8(english ? instrument->english : instrument->japanese) + text.sliced(nameEnd).toString();
+    return true;
 }
 
 // "3/4", then perhaps "弱起 12" or "pickup 12".
@@ -265,13 +353,14 @@ std::optional<SettingLine> readSettingLine(QStringView line)
     while (wordEnd < line.size() && !isBlank(line[wordEnd].unicode()) && !isDigit(line[wordEnd].unicode())
            && !isFullWidthDigit(line[wordEnd].unicode()))
         ++wordEnd;
-    // A value first: most lines that start with a word are comments.
+    // A value first: most lines that start with a word are comments. Only a
+    // transposition takes a sign or a name.
     const qsizetype valueFrom = skipBlanks(line, wordEnd);
-    if (valueFrom == line.size()
-        || !(isDigit(line[valueFrom].unicode()) || isFullWidthDigit(line[valueFrom].unicode())))
+    if (valueFrom == line.size())
         return std::nullopt;
+    const bool numberFirst = isDigit(line[valueFrom].unicode()) || isFullWidthDigit(line[valueFrom].unicode());
     const auto match = matchWord(line.sliced(wordFrom, wordEnd - wordFrom));
-    if (!match)
+    if (!match || (!numberFirst && match->word.kind != SettingKind::Transposition))
         return std::nullopt;
 
     const QString text = mendedDigits(line);
@@ -281,18 +370,23 @@ std::optional<SettingLine> readSettingLine(QStringView line)
     if (setting.kind == SettingKind::Time && match->word.english
         && !text.sliced(valueFrom, tokenEnd(text, valueFrom) - valueFrom).contains(u'/'))
         return std::nullopt;
+    QString fixedValue;
     if (setting.kind == SettingKind::Time)
         readMeter(text, valueFrom, setting);
-    else
+    else if (setting.kind != SettingKind::Transposition)
         readValue(text, valueFrom, setting);
+    else if (!readTransposition(text, valueFrom, match->word.english, setting, fixedValue))
+        return std::nullopt;
+    if (fixedValue.isNull())
+        fixedValue = text.sliced(valueFrom);
 
     const bool noBlank = valueFrom == wordEnd;
-    if (match->slip || noBlank || QStringView(text) != line) {
+    if (match->slip || noBlank || fixedValue != line.sliced(valueFrom)) {
         const QStringView gap = noBlank ? QStringView(u" ") : QStringView(line).sliced(wordEnd, valueFrom - wordEnd);
         const QString word = match->word.english ? line.sliced(wordFrom, wordEnd - wordFrom).toString().toLower()
                                                  : QString::fromUtf16(match->word.text);
         setting.fix = line.first(wordFrom).toString()
-            + (match->slip ? QString::fromUtf16(match->word.text) : word) + gap.toString() + text.sliced(valueFrom);
+            + (match->slip ? QString::fromUtf16(match->word.text) : word) + gap.toString() + fixedValue;
         if (setting.problem == SettingProblem::None)
             setting.problem = SettingProblem::Misspelt;
     }
@@ -307,9 +401,11 @@ std::optional<ScoreSetting> &ScoreSettings::of(SettingKind kind)
     case SettingKind::Instrument:
         return instrument;
     case SettingKind::Time:
+        return time;
+    case SettingKind::Transposition:
         break;
     }
-    return time;
+    return transposition;
 }
 
 ScoreSettings readScoreSettings(const QStringList &lines)
@@ -354,6 +450,13 @@ QString timeLine(const Meter &meter, SettingWords words)
     if (meter.pickup > 0)
         line += (japanese ? QStringLiteral(" 弱起 %1") : QStringLiteral(" pickup %1")).arg(meter.pickup);
     return line;
+}
+
+QString transpositionLine(int semitones, const QString &name, SettingWords words)
+{
+    const QString line = (words == SettingWords::Japanese ? QStringLiteral("移調 %1") : QStringLiteral("transpose %1"))
+                             .arg(signedNumber(semitones));
+    return name.isEmpty() ? line : line + QLatin1Char(' ') + name;
 }
 
 SettingWords appliedSettingWords()

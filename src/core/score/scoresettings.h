@@ -36,7 +36,7 @@ struct Meter {
 bool isValidMeter(const Meter &meter);
 
 /// What a setting line sets.
-enum class SettingKind { Tempo, Instrument, Time };
+enum class SettingKind { Tempo, Instrument, Time, Transposition };
 
 /// What keeps a setting line from counting.
 enum class SettingProblem {
@@ -51,11 +51,13 @@ constexpr std::int32_t kSettingLowestTempo = 60;
 constexpr std::int32_t kSettingHighestTempo = 300;
 
 /// One line read as a setting of the score: a word (テンポ/tempo, 音色/instrument,
-/// 拍子/time), blanks, a value. It holds no comma, so the parser skips it.
+/// 拍子/time, 移調/transpose), blanks, a value. It holds no comma, so the
+/// parser skips it. A transposition's value is a signed number of semitones
+/// ("移調 +14") or the name of a transposing instrument ("移調 テナーサックス").
 struct SettingLine {
     SettingKind kind = SettingKind::Tempo;
     SettingProblem problem = SettingProblem::None;
-    std::int32_t value = 0;   ///< the tempo or the program, as written
+    std::int32_t value = 0;   ///< the tempo, the program or the semitones
     Meter meter;              ///< for Time
     qsizetype valueStart = 0; ///< the value's text in the line
     qsizetype valueLength = 0;
@@ -81,9 +83,12 @@ struct ScoreSettings {
     std::optional<ScoreSetting> tempo;
     std::optional<ScoreSetting> instrument;
     std::optional<ScoreSetting> time;
+    std::optional<ScoreSetting> transposition;
     std::vector<qsizetype> ignored; ///< lines of settings that a first one overrules
 
     Meter meter() const { return time ? time->setting.meter : Meter{}; }
+    /// Semitones the written note lies above the sounding one: 0 without a line.
+    int semitones() const { return transposition ? transposition->setting.value : 0; }
     std::optional<ScoreSetting> &of(SettingKind kind);
 };
 
@@ -102,6 +107,10 @@ QString tempoLine(std::int32_t tempo, SettingWords words);
 QString instrumentLine(int program, const QString &name, SettingWords words);
 /// A time line ("拍子 3/4 弱起 12" / "time 3/4 pickup 12"); the pickup only when there is one.
 QString timeLine(const Meter &meter, SettingWords words);
+
+/// A transposition line, the instrument's name after the number as a
+/// comment ("移調 +14 テナーサックス" / "transpose +14 tenor sax").
+QString transpositionLine(int semitones, const QString &name, SettingWords words);
 
 /// The words of the language the program speaks now.
 SettingWords appliedSettingWords();

@@ -1,10 +1,25 @@
 #include "ui/document/noticeline.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
-NoticeLine::NoticeLine(QPlainTextEdit *area) : QLabel(area), area_(area)
+#include <algorithm>
+#include <utility>
+
+NoticeLine::NoticeLine(QPlainTextEdit *area) : QLabel(area), area_(area), button_(new QPushButton(this))
 {
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 2, 0);
+    layout->addStretch();
+    layout->addWidget(button_);
+    button_->hide();
+    connect(button_, &QPushButton::clicked, this, [this] {
+        hide();
+        if (const auto accepted = std::exchange(accepted_, nullptr))
+            accepted();
+    });
     setObjectName(QStringLiteral("documentNotice"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::ToolTipBase);
@@ -20,12 +35,23 @@ NoticeLine::NoticeLine(QPlainTextEdit *area) : QLabel(area), area_(area)
 
 void NoticeLine::say(const QString &text)
 {
+    accepted_ = nullptr;
+    button_->hide();
     setText(text);
     setToolTip(text);
     place();
     show();
     raise();
     shown_.start();
+}
+
+void NoticeLine::offer(const QString &text, const QString &button, std::function<void()> accepted)
+{
+    say(text);
+    accepted_ = std::move(accepted);
+    button_->setText(button);
+    button_->show();
+    place();
 }
 
 bool NoticeLine::eventFilter(QObject *watched, QEvent *event)
@@ -43,6 +69,6 @@ void NoticeLine::mousePressEvent(QMouseEvent *)
 void NoticeLine::place()
 {
     const QRect inside = area_->contentsRect();
-    const int height = sizeHint().height();
+    const int height = std::max(sizeHint().height(), button_->isVisible() ? button_->sizeHint().height() : 0);
     setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
 }

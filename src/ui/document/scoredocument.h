@@ -45,6 +45,8 @@ public:
 
     bool isNamed() const { return named_; }
     ScoreFile &file() { return file_; }
+    /// The line of news along the bottom of the area, for others to say things in too.
+    NoticeLine *notice() const { return notice_; }
 
     /// The area's text is now the document's as on disk.
     void markSaved();

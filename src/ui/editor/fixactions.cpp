@@ -50,7 +50,7 @@ void FixActions::fixCaretLine()
     if (area_->isReadOnly())
         return;
     const QTextBlock block = area_->textCursor().block();
-    const LineReading reading = readLine(block.text());
+    const LineReading reading = readLine(block.text(), semitones_);
     if (!reading.hasFix())
         return;
     QTextCursor cursor(area_->document());
@@ -64,7 +64,7 @@ int FixActions::fixAllLines()
     QTextCursor cursor(area_->document());
     int fixed = 0;
     for (QTextBlock block = area_->document()->begin(); block.isValid(); block = block.next()) {
-        const LineReading reading = readLine(block.text());
+        const LineReading reading = readLine(block.text(), semitones_);
         if (!reading.hasFix())
             continue;
         if (fixed++ == 0)
@@ -87,11 +87,11 @@ void FixActions::aimAt(const QPoint &pos)
     // Only when the menu opens: it reads every line.
     bool any = false;
     for (QTextBlock block = area_->document()->begin(); block.isValid() && !any; block = block.next())
-        any = readLine(block.text()).hasFix();
+        any = readLine(block.text(), semitones_).hasFix();
     fixAll_->setEnabled(any);
 }
 
 void FixActions::updateFixLine()
 {
-    fixLine_->setEnabled(readLine(area_->textCursor().block().text()).hasFix());
+    fixLine_->setEnabled(readLine(area_->textCursor().block().text(), semitones_).hasFix());
 }

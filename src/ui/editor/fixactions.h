@@ -23,6 +23,8 @@ public:
     void fixCaretLine();
     /// Mends every line that has a fix; returns how many.
     int fixAllLines();
+    /// Note names are mended as written `semitones` above what sounds.
+    void setTransposition(int semitones) { semitones_ = semitones; }
 
 private:
     void nameActions();
@@ -32,4 +34,5 @@ private:
     QPlainTextEdit *area_;
     QAction *fixLine_;
     QAction *fixAll_;
+    int semitones_ = 0;
 };

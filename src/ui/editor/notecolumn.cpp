@@ -25,7 +25,7 @@ const QColor kReadDifferently(0xc0, 0x60, 0x00);
 const QString kHiddenKey = QStringLiteral("noteColumn/hidden");
 
 // What a setting line sets, as short as the column shows it: ♩=96, an
-// instrument's name, 3/4.
+// instrument's name, 3/4, 記譜 +14.
 QString settingName(const SettingLine &setting)
 {
     switch (setting.kind) {
@@ -33,6 +33,8 @@ QString settingName(const SettingLine &setting)
         return QStringLiteral("\u2669=%1").arg(setting.value);
     case SettingKind::Instrument:
         return instrumentName(int(setting.value)).trimmed();
+    case SettingKind::Transposition:
+        return NoteColumn::tr("記譜 %1%2").arg(setting.value > 0 ? "+" : "").arg(setting.value);
     case SettingKind::Time:
         break;
     }
@@ -86,12 +88,11 @@ void NoteColumn::paintEvent(QPaintEvent *event)
     const int textWidth = width() - 2 * kPadding;
     const int lineHeight = fontMetrics().height();
     editor_->forEachLineInView(event->rect(), [&](const QTextBlock &block, qreal top) {
-        const LineReading reading = readLine(block.text());
-        const bool setting = reading.setting && reading.setting->counts();
-        if (!reading.makesEntry() && !setting)
+        const QString name = nameOf(block.text());
+        if (name.isEmpty())
             return;
-        painter.setPen(reading.lineClass == LineClass::NoteReadDifferently ? kReadDifferently : kName);
-        const QString name = setting ? settingName(*reading.setting) : entryName(reading.entry, naming_, middleC_);
+        const bool differs = readLine(block.text()).lineClass == LineClass::NoteReadDifferently;
+        painter.setPen(differs ? kReadDifferently : kName);
         painter.drawText(QRectF(kPadding, top, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(name, Qt::ElideRight, textWidth));
     });
@@ -139,6 +140,20 @@ void NoteColumn::chooseMiddleC(MiddleC middleC)
 {
     middleC_ = middleC;
     NoteNameSettings::keepMiddleC(middleC_);
+    update();
+}
+
+QString NoteColumn::nameOf(const QString &line) const
+{
+    const LineReading reading = readLine(line);
+    if (reading.setting && reading.setting->counts())
+        return settingName(*reading.setting);
+    return reading.makesEntry() ? entryName(reading.entry, naming_, middleC_, semitones_) : QString();
+}
+
+void NoteColumn::setTransposition(int semitones)
+{
+    semitones_ = semitones;
     update();
 }
 

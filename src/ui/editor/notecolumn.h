@@ -27,6 +27,11 @@ public:
     NoteNaming naming() const { return naming_; }
     MiddleC middleC() const { return middleC_; }
     bool namesShown() const { return shown_; }
+    /// Names the notes as written `semitones` above the sounding pitch.
+    void setTransposition(int semitones);
+    /// What the column shows beside `line`: empty for a line that is neither
+    /// a note nor a setting.
+    QString nameOf(const QString &line) const;
 
 signals:
     void widthChanged();
@@ -47,6 +52,7 @@ private:
     NoteNaming naming_;
     MiddleC middleC_;
     bool shown_;
+    int semitones_ = 0;
     QAction *solfege_;
     QAction *letters_;
     QAction *middleC4_;

@@ -59,8 +59,8 @@ ScoreEditor::ScoreEditor(QWidget *parent)
     , gutter_(new LineGutter(this))
     , noteColumn_(new NoteColumn(this, gutter_))
     , fixActions_(new FixActions(this))
+    , highlighter_(new ScoreHighlighter(document()))
 {
-    new ScoreHighlighter(document());
     connect(noteColumn_, &NoteColumn::widthChanged, this, &ScoreEditor::updateMargins);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &ScoreEditor::updateMargins);
     connect(this, &QPlainTextEdit::updateRequest, this, &ScoreEditor::scrollGutter);
@@ -181,6 +181,16 @@ void ScoreEditor::paintGutter(QPaintEvent *event)
     });
 }
 
+void ScoreEditor::setRangeCheck(const RangeCheck &check)
+{
+    if (check == rangeCheck_)
+        return;
+    rangeCheck_ = check;
+    highlighter_->setRangeCheck(check);
+    fixActions_->setTransposition(check.semitones);
+    gutter_->update();
+}
+
 void ScoreEditor::forEachLineInView(const QRect &rect,
                                     const std::function<void(const QTextBlock &, qreal)> &visit) const
 {
@@ -203,8 +213,8 @@ QString ScoreEditor::warningsAtHeight(int y) const
         return {};
     QStringList warnings;
     const QString text = block.text();
-    if (const LineReading reading = readLine(text); reading.warned()) {
-        warnings << warningMessages(text);
+    if (const LineReading reading = readLine(text, rangeCheck_.semitones); reading.warned()) {
+        warnings << warningMessages(text, rangeCheck_.semitones);
         if (reading.hasFix())
             warnings << QStringLiteral("%1 (%2): %3")
                             .arg(fixActions_->fixLineAction()->text(),
@@ -213,6 +223,8 @@ QString ScoreEditor::warningsAtHeight(int y) const
     }
     if (ScoreHighlighter::overruled(block))
         warnings << warningMessage(ignoredSettingWarning(text), text);
+    if (const auto outside = highlighter_->outsideRange(text))
+        warnings << rangeCheck_.message(*outside);
     if (block.blockNumber() == 0 && playsNothing())
         warnings << noNotesMessage();
     return warnings.join(QLatin1Char('\n'));
@@ -312,5 +324,6 @@ void ScoreEditor::forgetFirstSoundingLine(int position)
 bool ScoreEditor::warnedInGutter(const QTextBlock &block) const
 {
     return readLine(block.text()).warned() || ScoreHighlighter::overruled(block)
+        || highlighter_->outsideRange(block.text())
         || (block.blockNumber() == 0 && playsNothing());
 }

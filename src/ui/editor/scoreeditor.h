@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/score/rangewarnings.h"
+
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -9,6 +11,7 @@
 
 class FixActions;
 class NoteColumn;
+class ScoreHighlighter;
 
 /// The score area: a plain text edit that shows how each line is read. A
 /// gutter inside its frame numbers the lines and marks those with a warning;
@@ -50,6 +53,10 @@ public:
     /// Sets aside the gutter's and the note column's widths and the bottom
     /// strip's height again: call it when the strip's text or visibility changes.
     void updateMargins();
+    /// Warns of the notes outside the range of the instrument the score is
+    /// played on, the limits named as the player reads them; note names
+    /// typed for the pitch are read and fixed as written.
+    void setRangeCheck(const RangeCheck &check);
 
     NoteColumn *noteColumn() const { return noteColumn_; }
     FixActions *fixActions() const { return fixActions_; }
@@ -81,6 +88,8 @@ private:
     NoteColumn *noteColumn_;
     QWidget *bottomStrip_ = nullptr;
     FixActions *fixActions_;
+    ScoreHighlighter *highlighter_;
+    RangeCheck rangeCheck_;
     int soundingLine_ = -1;
     QElapsedTimer lastUserActivity_;
     // The first line whose entry sounds, -1 for none; found when asked and

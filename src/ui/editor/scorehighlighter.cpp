@@ -65,6 +65,8 @@ void ScoreHighlighter::highlightBlock(const QString &text)
     setCurrentBlockState(settings << 1);
     if (reading.lineClass == LineClass::Skipped)
         setFormat(0, int(text.size()), skipped_);
+    if (reading.makesEntry() && range_.of(reading.entry))
+        setFormat(0, int(text.indexOf(u',')), warned_);
     for (int i = 0; i < reading.warningCount; ++i) {
         const LineWarning &warning = reading.warnings[std::size_t(i)];
         // Keeps the grey of a skipped line under the wave.
@@ -79,6 +81,20 @@ bool ScoreHighlighter::overruled(const QTextBlock &block)
     const auto setting = readSettingLine(block.text());
     return setting && setting->counts()
         && (settingsIn(block.previous().userState()) & settingBit(setting->kind)) != 0;
+}
+
+void ScoreHighlighter::setRangeCheck(const RangeCheck &check)
+{
+    range_ = check;
+    rehighlight();
+}
+
+std::optional<RangeWarning> ScoreHighlighter::outsideRange(const QString &text) const
+{
+    if (range_.program < 0)
+        return std::nullopt;
+    const LineReading reading = readLine(text);
+    return reading.makesEntry() ? range_.of(reading.entry) : std::nullopt;
 }
 
 bool ScoreHighlighter::overBudget()

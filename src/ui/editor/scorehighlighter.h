@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/score/rangewarnings.h"
+
 #include <QElapsedTimer>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -22,6 +24,11 @@ public:
     /// overrules, as far as the lines above have been read.
     static bool overruled(const QTextBlock &block);
 
+    /// Underlines the pitch of notes outside the range `check` gives.
+    void setRangeCheck(const RangeCheck &check);
+    /// The range warning of a line, if it is a note outside the range.
+    std::optional<RangeWarning> outsideRange(const QString &text) const;
+
 protected:
     void highlightBlock(const QString &text) override;
 
@@ -33,6 +40,7 @@ private:
 
     QTextCharFormat skipped_;
     QTextCharFormat warned_;
+    RangeCheck range_;
     QElapsedTimer pass_;    // started by the first line read in this pass
     int pendingFrom_ = -1;  // the first line left for later, or -1
     bool scheduled_ = false;

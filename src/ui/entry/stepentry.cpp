@@ -1,5 +1,6 @@
 #include "ui/entry/stepentry.h"
 
+#include "core/score/transposition.h"
 #include "ui/settings/languageswitch.h"
 #include "ui/settings/notenamesettings.h"
 
@@ -54,6 +55,15 @@ int valueOfKey(const std::array<std::pair<int, int>, N> &table, int key)
 QString nameOf(int pitch)
 {
     return NoteNameSettings::read().pitch(pitch);
+}
+
+// A sounding pitch by its written name, or by its number where the written
+// note lies beyond MIDI's.
+QString writtenNameOf(int pitch, int semitones)
+{
+    const NoteNameSettings names = NoteNameSettings::read();
+    const QString name = writtenName(pitch, semitones, names.naming, names.middleC);
+    return name.isEmpty() ? QString::number(pitch) : name;
 }
 
 } // namespace
@@ -170,7 +180,7 @@ QString StepEntry::statusText() const
 void StepEntry::enterPitch(int pitch)
 {
     insertLine(pitch);
-    say(tr("入力: %1 (%2)").arg(nameOf(pitch)).arg(pitch));
+    say(tr("入力: %1 (%2)").arg(writtenNameOf(pitch, semitones_)).arg(pitch));
 }
 
 void StepEntry::enterRest()
@@ -268,9 +278,13 @@ bool StepEntry::handleKey(int key, bool autoRepeat)
     if (autoRepeat && key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Backspace)
         return true;
     message_.clear();
-    if (const int semitones = valueOfKey(kPianoKeys, key); semitones >= 0) {
-        enterPitch(octaveC_ + semitones);
-        emit keyPlayed(octaveC_ + semitones);
+    if (valueOfKey(kPianoKeys, key) >= 0) {
+        if (const auto pitch = playedPitch(key)) {
+            enterPitch(*pitch);
+            emit keyPlayed(*pitch);
+        } else {
+            say(tr("この記譜音は鳴らせません"));
+        }
     } else if (const int ticks = valueOfKey(kLengthKeys, key); ticks >= 0) {
         chooseLength(ticks);
     } else {
@@ -347,9 +361,18 @@ std::optional<int> StepEntry::playedPitch(int key)
         shiftOctave(key == Qt::Key_Z ? -1 : 1);
         return std::nullopt;
     }
-    if (const int semitones = valueOfKey(kPianoKeys, key); semitones >= 0)
-        return octaveC_ + semitones;
-    return std::nullopt;
+    const int semitones = valueOfKey(kPianoKeys, key);
+    if (semitones < 0)
+        return std::nullopt;
+    const int pitch = soundingPitch(octaveC_ + semitones, semitones_);
+    if (pitch < 1 || pitch > 127)
+        return std::nullopt;
+    return pitch;
+}
+
+void StepEntry::setTransposition(int semitones)
+{
+    semitones_ = semitones;
 }
 
 void StepEntry::shiftOctave(int step)

@@ -34,17 +34,22 @@ public:
     /// What the status line shows.
     QString statusText() const;
 
-    /// Inserts `pitch,length` below the caret and moves the caret there.
+    /// Inserts `pitch,length` below the caret and moves the caret there;
+    /// `pitch` sounds, and is named as written.
     void enterPitch(int pitch);
     void enterRest();
     /// Lengthens the last line entered by the current length.
     void lengthenLast();
     /// Removes the last line entered.
     void removeLast();
-    /// The piano's pitch for `key` in the current octave; Z and X move the
-    /// octave and give none, as any other key does. Works in the mode or not,
-    /// for playing along.
+    /// The sounding pitch for `key` in the current octave, the keys being a
+    /// piano of written notes; Z and X move the octave and give none, as any
+    /// other key does, and a key whose note would not sound. Works in the
+    /// mode or not, for playing along.
     std::optional<int> playedPitch(int key);
+    /// The keys play written notes `semitones` above the sounding pitch: on
+    /// a tenor saxophone's +14, the written C5 key enters 58.
+    void setTransposition(int semitones);
 
     /// Shows `message` in the status line until the next key.
     void say(const QString &message);
@@ -80,7 +85,8 @@ private:
     StepFrame *frame_;
     int baseLength_ = 6;
     bool dotted_ = false;
-    int octaveC_ = 60;
+    int octaveC_ = 60; // written
+    int semitones_ = 0;
     // The lines this run of entries made, oldest first; an edit of the user's
     // own ends it, as the lines may then no longer be ours.
     std::vector<Entered> session_;

@@ -1,6 +1,7 @@
 #include "ui/menus/windowmenus.h"
 
 #include "ui/document/scoredocument.h"
+#include "ui/document/writtenpitch.h"
 #include "ui/editor/editactions.h"
 #include "ui/editor/fixactions.h"
 #include "ui/editor/notecolumn.h"
@@ -109,6 +110,7 @@ void WindowMenus::fillMenuBar()
     view_->addSeparator();
     noteNames_ = view_->addMenu(QString());
     noteNames_->addActions(p.noteColumn->actions());
+    view_->addActions(p.writtenPitch->viewActions());
     view_->addAction(p.references->toggle());
 
     input_ = addMenu();
@@ -152,6 +154,7 @@ void WindowMenus::nameMenus()
     playMenu_->setTitle(tr("再生(&P)"));
     view_->setTitle(tr("表示(&V)"));
     noteNames_->setTitle(tr("音名の列"));
+    parts_.writtenPitch->retranslate();
     input_->setTitle(tr("入力(&I)"));
     ports_->setTitle(tr("MIDI入力"));
     languages_->setTitle(tr("言語(&L)"));

@@ -23,6 +23,7 @@ class ScoreDocument;
 class ScoreImporter;
 class ScoreSettingsLink;
 class StepEntry;
+class WrittenPitch;
 
 /// The parts of the window that offer commands; each builds its own actions
 /// (text, key, enabled state, language) and WindowMenus lays them out.
@@ -41,6 +42,7 @@ struct WindowParts {
     StepEntry *step;
     MidiKeyboard *keyboard;
     LanguageSwitch *language;
+    WrittenPitch *writtenPitch;
 };
 
 /// Every command of the window in sight: the menu bar above the window's

@@ -4,6 +4,7 @@
 #include "core/play/barloop.h"
 #include "core/score/noteedit.h"
 #include "core/score/notenames.h"
+#include "core/score/transposition.h"
 #include "midi/midiout.h"
 #include "ui/roll/rollruler.h"
 #include "ui/run/caretscope.h"
@@ -38,6 +39,9 @@ const QColor kBackground(0xff, 0xff, 0xff);
 const QColor kBlackKeyRow(0xf0, 0xf2, 0xf6);
 const QColor kKeyStrip(0xf3, 0xf5, 0xf8);
 const QColor kKeyLabel(0x6b, 0x75, 0x84);
+// Rows the instrument plays with effort, and rows it cannot play at all.
+const QColor kOutsideEase(0xff, 0xe6, 0xb0, 0x50);
+const QColor kOutsideRange(0xd2, 0x3c, 0x3c, 0x30);
 const QColor kBeatLine(0xe6, 0xe9, 0xee);
 const QColor kBarLine(0xb8, 0xc0, 0xcc);
 const QColor kNote(0x4a, 0x7b, 0xc8);
@@ -55,7 +59,7 @@ const QColor kMissed(0x8a, 0x93, 0xa0);
 
 bool isBlackKey(int pitch)
 {
-    switch (pitch % 12) {
+    switch ((pitch % 12 + 12) % 12) {
     case 1: case 3: case 6: case 8: case 10:
         return true;
     default:
@@ -420,6 +424,18 @@ void PianoRoll::paintEvent(QPaintEvent *)
     drawKeys(painter);
 }
 
+void PianoRoll::setTransposition(int semitones)
+{
+    semitones_ = semitones;
+    viewport()->update();
+}
+
+void PianoRoll::setRange(std::optional<InstrumentRange> range)
+{
+    range_ = range;
+    viewport()->update();
+}
+
 void PianoRoll::drawMarks(QPainter &painter) const
 {
     using Kind = PlayMark::Kind;
@@ -455,9 +471,18 @@ void PianoRoll::drawGrid(QPainter &painter) const
     const int rows = view_.visibleRows() + 1;
     for (int row = 0; row <= rows; ++row) {
         const int pitch = view_.topPitch - row;
-        if (pitch >= 0 && pitch <= 127 && isBlackKey(pitch))
-            painter.fillRect(QRectF(view_.notesLeft, view_.yOfPitch(pitch), view_.size.width(), view_.rowHeight),
-                             kBlackKeyRow);
+        if (pitch < 0 || pitch > 127)
+            continue;
+        const QRectF rowRect(view_.notesLeft, view_.yOfPitch(pitch), view_.size.width(), view_.rowHeight);
+        if (isBlackKey(pitch + semitones_))
+            painter.fillRect(rowRect, kBlackKeyRow);
+        if (range_) {
+            const RangeFit fit = fitInRange(*range_, pitch);
+            if (fit == RangeFit::BelowLowest || fit == RangeFit::AboveHighest)
+                painter.fillRect(rowRect, kOutsideRange);
+            else if (fit != RangeFit::Inside)
+                painter.fillRect(rowRect, kOutsideEase);
+        }
     }
     painter.setPen(kBeatLine);
     for (const std::int64_t tick : beatTicks(meter_, view_)) {
@@ -506,7 +531,7 @@ void PianoRoll::drawDrag(QPainter &painter) const
     const QRectF rect(left, view_.yOfPitch(drag_->pitch), drag_->length * view_.tickWidth, view_.rowHeight);
     painter.fillRect(rect.adjusted(0, 1, -1, -1), kDragPreview);
     painter.setPen(kCaretOutline);
-    const QString label = QStringLiteral("%1 %2").arg(pitchName(drag_->pitch, names_.naming, names_.middleC),
+    const QString label = QStringLiteral("%1 %2").arg(writtenName(drag_->pitch, semitones_, names_.naming, names_.middleC),
                                                       lengthName(drag_->length));
     painter.drawText(rect.bottomLeft() + QPointF(0, painter.fontMetrics().ascent() + 1), label);
 }
@@ -525,13 +550,13 @@ void PianoRoll::drawKeys(QPainter &painter) const
         if (pitch < 0 || pitch > 127)
             continue;
         const QRectF rect(0, view_.yOfPitch(pitch), view_.notesLeft - 3, view_.rowHeight);
-        if (isBlackKey(pitch))
+        if (isBlackKey(pitch + semitones_))
             painter.fillRect(rect, kBlackKeyRow.darker(110));
-        if (!everyRow && pitch % 12 != 0)
+        if (!everyRow && (pitch + semitones_) % 12 != 0)
             continue;
         painter.setPen(kKeyLabel);
         painter.drawText(rect.adjusted(0, -kMinLabelHeight, 0, kMinLabelHeight), Qt::AlignRight | Qt::AlignVCenter,
-                         pitchName(pitch, names_.naming, names_.middleC));
+                         writtenName(pitch, semitones_, names_.naming, names_.middleC));
     }
     painter.setPen(kBarLine);
     painter.drawLine(QPointF(view_.notesLeft - 1, 0), QPointF(view_.notesLeft - 1, view_.size.height()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/play/runscope.h"
+#include "core/score/ranges.h"
 #include "core/score/scoretimeline.h"
 #include "ui/settings/notenamesettings.h"
 #include "ui/roll/rollfollow.h"
@@ -89,6 +90,11 @@ public:
     /// Brings every note's row into view from the highest down, the rows no
     /// taller than the user's zoom and shorter where the notes need it.
     void fitPitches();
+    /// Names the rows as written `semitones` above the sounding pitch, the
+    /// keys' black and white after the written notes.
+    void setTransposition(int semitones);
+    /// Shades the rows outside the instrument's range; none for no range.
+    void setRange(std::optional<InstrumentRange> range);
 
     static constexpr double kMinRowHeight = 4;
     static constexpr double kMaxRowHeight = 32;
@@ -159,6 +165,8 @@ private:
     int rangeTop_ = 84;   // the highest row the vertical bar reaches
     double keptRowHeight_; // the user's zoom, which a fit never exceeds
     NoteNameSettings names_;
+    int semitones_ = 0;
+    std::optional<InstrumentRange> range_;
 
     const TThMidi *player_ = nullptr;
     std::vector<qsizetype> entryLines_;

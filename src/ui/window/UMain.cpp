@@ -3,11 +3,14 @@
 #include "core/files/samplescore.h"
 #include "core/play/UMidi.h"
 #include "core/score/instrumentnames.h"
+#include "core/score/ranges.h"
 #include "core/score/scoretext.h"
 #include "ui/document/recoverydialog.h"
 #include "ui/document/scoredocument.h"
+#include "ui/document/writtenpitch.h"
 #include "ui/editor/editactions.h"
 #include "ui/editor/linebreakkeys.h"
+#include "ui/editor/notecolumn.h"
 #include "ui/entry/midikeyboard.h"
 #include "ui/entry/notesounder.h"
 #include "ui/entry/stepentry.h"
@@ -110,6 +113,20 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     // A result belongs to the score it was played on.
     connect(document, &ScoreDocument::opened, practiceRun, &PracticeRun::forgetResults);
     connect(importer, &ScoreImporter::imported, practiceRun, &PracticeRun::forgetResults);
+    // What the player reads and plays: written notes, and the instrument's range.
+    auto *written = new WrittenPitch(Memo1, cb_sou, document->notice(), this);
+    settingsLink->setWrittenPitch(written);
+    const auto readFor = [this, step, written] {
+        const int semitones = written->semitones();
+        Memo1->noteColumn()->setTransposition(semitones);
+        pianoRoll->roll()->setTransposition(semitones);
+        step->setTransposition(semitones);
+        pianoRoll->roll()->setRange(rangeOf(cb_sou->currentIndex()));
+        Memo1->setRangeCheck({cb_sou->currentIndex(), semitones});
+    };
+    connect(written, &WrittenPitch::changed, this, readFor);
+    connect(cb_sou, &QComboBox::currentIndexChanged, this, readFor);
+    readFor();
     auto *keys = new PlayKeys(this, Memo1);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
@@ -117,7 +134,7 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     const WindowParts parts{document, importer, exportMenu,
                             new EditActions(Memo1, [importer] { importer->paste(); }),
                             Memo1->fixActions(), settingsLink, keys, practiceMenu, pianoRoll, Memo1->noteColumn(),
-                            new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language};
+                            new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language, written};
     const auto *menus = new WindowMenus(this, Memo1, parts);
     formLayout->setMenuBar(menus->menuBar());
     // The designed area keeps its size; the menu bar stands above it.

@@ -3,6 +3,7 @@
 #include "core/importexport/scoreexport.h"
 #include "core/score/instrumentnames.h"
 #include "ui/document/scoredocument.h"
+#include "ui/document/writtenpitch.h"
 #include "ui/window/floatscrollbar.h"
 
 #include <QAction>
@@ -165,6 +166,8 @@ void ScoreSettingsLink::writeLines()
         rewrite(cursor, *settings.instrument, program);
     else
         added << instrumentLine(program, instrumentNameOf(program), words);
+    if (const QString line = written_ ? written_->missingLine(words) : QString(); !line.isNull())
+        added << line;
     if (!added.isEmpty()) {
         cursor.movePosition(QTextCursor::Start);
         cursor.insertText(added.join(QLatin1Char('\n')) + QLatin1Char('\n'));

@@ -16,6 +16,7 @@ class FloatScrollBar;
 class QAction;
 class QComboBox;
 class QPlainTextEdit;
+class WrittenPitch;
 
 /// Keeps the window's controls a view of the score's setting lines: the
 /// tempo bar, the instrument list, and any control added as a view. Every
@@ -57,8 +58,11 @@ public:
     /// The value the control of `kind` shows into the line that sets it, if one does.
     void keep(SettingKind kind);
     /// Writes the tempo and the instrument into the score: their lines
-    /// rewritten where they are, added at the top where not; one undo step.
+    /// rewritten where they are, added at the top where not, with the
+    /// transposition shown when the score has none; one undo step.
     void writeLines();
+    /// Where the transposition shown comes from.
+    void setWrittenPitch(const WrittenPitch *written) { written_ = written; }
 
     /// 「テンポと音色を楽譜に書く」, for the area's menu.
     QAction *writeAction() const { return write_; }
@@ -79,4 +83,5 @@ private:
     std::vector<std::optional<std::int32_t>> known_;
     QTimer settle_;
     QTextBlock typed_; ///< the line being typed, while its change waits
+    const WrittenPitch *written_ = nullptr;
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/score/scoresettings.h"
+
+#include <QObject>
+
+#include <set>
+
+class NoticeLine;
+class QAction;
+class QComboBox;
+class QPlainTextEdit;
+
+/// The pitch the player reads: the score's transposition line sets how far
+/// the written notes lie above the sounding ones, and 表示 → 記譜音 / 実音
+/// switches between the two without touching the score. 記譜音 without a
+/// line reads as the chosen instrument's parts are usually written.
+/// Choosing an instrument that transposes, when the score has no line,
+/// offers the line once in the notice line. The score's numbers stay the
+/// sounding pitch whatever is shown.
+class WrittenPitch : public QObject
+{
+    Q_OBJECT
+public:
+    WrittenPitch(QPlainTextEdit *area, QComboBox *instruments, NoticeLine *notice, QObject *parent);
+
+    /// Semitones the notes shown lie above the sounding ones: 0 for 実音.
+    int semitones() const { return semitones_; }
+
+    /// The transposition line the score lacks for what is shown: null when
+    /// the score has a line or nothing is transposed.
+    QString missingLine(SettingWords words) const;
+    /// Adds the line for the chosen instrument's transposition at the top
+    /// of the score, as one undo step.
+    void addLine();
+
+    /// 表示 → 記譜音 and 実音, one checked.
+    QList<QAction *> viewActions() const;
+    void retranslate();
+
+signals:
+    /// The semitones shown have changed.
+    void changed(int semitones);
+
+private:
+    enum class Choice { FollowScore, Written, Sounding };
+
+    void reread();
+    void choose(Choice choice);
+    void offerLine();
+    /// The chosen instrument's usual transposition, 0 when it has none.
+    int instrumentSemitones() const;
+
+    QPlainTextEdit *area_;
+    QComboBox *instruments_;
+    NoticeLine *notice_;
+    QAction *written_;
+    QAction *sounding_;
+    Choice choice_ = Choice::FollowScore;
+    std::optional<int> scoreSemitones_; // the score's line, if it has one
+    int semitones_ = 0;
+    std::set<int> offered_; // programs offered the line already
+};
