@@ -4,7 +4,6 @@
 // line back, and a run and an export then play what the text says.
 #include "midi/recordout.h"
 #include "ui/editor/fixactions.h"
-#include "ui/editor/scoreeditor.h"
 #include "ui/importexport/exportmenu.h"
 #include "ui/importexport/importdialog.h"
 #include "ui/importexport/scoreimporter.h"
@@ -13,6 +12,7 @@
 #include "ui/window/scoresettingslink.h"
 #include "windowcontrols.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSaveFile>
 #include <QtTest>
@@ -63,8 +63,12 @@ private slots:
     void typedLineCountsOnceDone();
     void reloadThenRunAndExportAtTheLinesTempo();
     void undoOfAnImportFollowed();
+    void importLeavingTheSettingsKeepsTheirLines();
 
 private:
+    /// Opens the MML import of `mml` and replaces the score with it, the
+    /// settings' box ticked or not.
+    void replaceByImport(const QString &mml, bool settings);
     double tempo() const { return control<FloatScrollBar>(*form, "sb_tempo")->value(); }
     int instrument() const { return control<QComboBox>(*form, "cb_sou")->currentIndex(); }
     QPlainTextEdit *area() const { return control<QPlainTextEdit>(*form, "Memo1"); }
@@ -227,9 +231,27 @@ void TestWindowSettings::reloadThenRunAndExportAtTheLinesTempo()
     const QByteArray bytes = bytesOf(midi);
     const qsizetype at = bytes.indexOf(QByteArray("\xFF\x51\x03", 3));
     QVERIFY(at >= 0);
-    const auto micros = (std::uint8_t(bytes[at + 3]) << 16) | (std::uint8_t(bytes[at + 4]) << 8) | std::uint8_t(bytes[at + 5]);
+    const int micros = std::uint8_t(bytes[at + 3]) << 16 | std::uint8_t(bytes[at + 4]) << 8 | std::uint8_t(bytes[at + 5]);
     QVERIFY2(std::abs(micros - 60000000 / 90) <= 1, qPrintable(QString::number(micros)));
     QCOMPARE(bytesOf(workingPath()), changed);
+}
+
+void TestWindowSettings::replaceByImport(const QString &mml, bool settings)
+{
+    auto *importer = area()->findChild<ScoreImporter *>();
+    QVERIFY(importer);
+    ImportDialog *dialog = importer->openMml(QStringLiteral("MML"), mml);
+    QVERIFY(dialog);
+    for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+        if (box->text() == QStringLiteral("テンポと音色も変える") && box->isChecked() != settings)
+            box->click();
+    }
+    const auto buttons = dialog->findChildren<QPushButton *>();
+    const auto replace = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton *button) {
+        return button->text() == QStringLiteral("置き換える");
+    });
+    QVERIFY(replace != buttons.end());
+    QTest::mouseClick(*replace, Qt::LeftButton);
 }
 
 // An import over the score, then an undo: the tempo and instrument go back
@@ -237,15 +259,7 @@ void TestWindowSettings::reloadThenRunAndExportAtTheLinesTempo()
 void TestWindowSettings::undoOfAnImportFollowed()
 {
     start("tempo 100\ninstrument 66\n60,12\n");
-    auto *importer = area()->findChild<ScoreImporter *>();
-    QVERIFY(importer);
-    ImportDialog *dialog = importer->openMml(QStringLiteral("MML"), QStringLiteral("t142 @10 l4 cde"));
-    QVERIFY(dialog);
-    const auto buttons = dialog->findChildren<QPushButton *>();
-    const auto replace = std::find_if(buttons.begin(), buttons.end(),
-                                      [](const QPushButton *button) { return button->text() == QStringLiteral("置き換える"); });
-    QVERIFY(replace != buttons.end());
-    QTest::mouseClick(*replace, Qt::LeftButton);
+    replaceByImport(QStringLiteral("t142 @10 l4 cde"), true);
     QCOMPARE(tempo(), 142.0);
     const int imported = instrument();
     QVERIFY(imported != 66);
@@ -256,6 +270,18 @@ void TestWindowSettings::undoOfAnImportFollowed()
     area()->redo();
     QTRY_COMPARE(tempo(), 142.0);
     QTRY_COMPARE(instrument(), imported);
+}
+
+// Replacing without 「テンポと音色も変える」: the score's own lines stay above
+// the new notes, so the text still says what the window plays.
+void TestWindowSettings::importLeavingTheSettingsKeepsTheirLines()
+{
+    start("title\ntempo 100\ninstrument 73 flute\n60,12\n");
+    replaceByImport(QStringLiteral("t142 @10 l4 cde"), false);
+    QVERIFY2(area()->toPlainText().startsWith(QStringLiteral("tempo 100\ninstrument 73 flute\n")),
+             qPrintable(area()->toPlainText()));
+    QCOMPARE(tempo(), 100.0);
+    QCOMPARE(instrument(), 73);
 }
 
 QTEST_MAIN(TestWindowSettings)

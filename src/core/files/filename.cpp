@@ -1,5 +1,6 @@
 #include "core/files/filename.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,4 +29,13 @@ bool undecodableName(const QString &path)
     }
     ::closedir(folder);
     return found;
+}
+
+QString existingFolder(const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
 }

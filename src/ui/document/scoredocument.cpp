@@ -7,7 +7,6 @@
 #include "ui/document/noticeline.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -534,17 +533,9 @@ QString ScoreDocument::folder() const
 {
     if (named_ && !isUntitled())
         return QFileInfo(file_.path()).absolutePath();
-    // The last folder used, and never one that is missing: the dialog would
-    // type its name into the name box and start elsewhere.
+    // The last folder used.
     const QStringList recent = recent_.paths();
-    const QStringList candidates{
-        untitledName_.isEmpty() ? QString() : importedFolder_,
-        recent.isEmpty() ? QString() : QFileInfo(recent.constFirst()).absolutePath(),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-    };
-    for (const QString &candidate : candidates) {
-        if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
-            return candidate;
-    }
-    return QDir::homePath();
+    return existingFolder({untitledName_.isEmpty() ? QString() : importedFolder_,
+                           recent.isEmpty() ? QString() : QFileInfo(recent.constFirst()).absolutePath(),
+                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
 }

@@ -142,7 +142,8 @@ signals:
     void pathChanged(const QString &path);
     /// A score has been opened, reopened or restored into the area.
     void opened();
-    /// A MIDI or MML file was opened: its melody is for the import.
+    /// A MIDI or MML file was opened: its melody is for the import, as a
+    /// score of its own (openImported()).
     void importRequested(const QString &path);
 
 private:

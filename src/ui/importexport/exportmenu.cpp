@@ -1,5 +1,6 @@
 #include "ui/importexport/exportmenu.h"
 
+#include "core/files/filename.h"
 #include "ui/settings/languageswitch.h"
 
 #include <QAction>
@@ -91,7 +92,8 @@ void ExportMenu::showMenu(const QPoint &pos)
 QString ExportMenu::askPath(const QString &title, const QString &filter, const QString &suffix)
 {
     const QFileInfo document(documentPath_);
-    QFileDialog dialog(area_->window(), title, documentPath_.isEmpty() ? folder_ : document.absolutePath(), filter);
+    const QString folder = documentPath_.isEmpty() ? existingFolder({folder_}) : document.absolutePath();
+    QFileDialog dialog(area_->window(), title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile((documentPath_.isEmpty() ? QStringLiteral("Velmora") : document.completeBaseName())

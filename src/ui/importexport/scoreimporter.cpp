@@ -1,5 +1,6 @@
 #include "ui/importexport/scoreimporter.h"
 
+#include "core/files/filename.h"
 #include "core/importexport/importsource.h"
 #include "core/importexport/mmlread.h"
 #include "ui/document/scoredocument.h"
@@ -68,7 +69,8 @@ void ScoreImporter::addMenuItems(QMenu *menu)
 
 void ScoreImporter::askAndOpen(const QString &title, const QString &filter, UnknownKind unknown)
 {
-    QFileDialog dialog(area_->window(), title, folder_, filter + QStringLiteral(";;") + tr("すべてのファイル (*)"));
+    QFileDialog dialog(area_->window(), title, existingFolder({folder_}),
+                       filter + QStringLiteral(";;") + tr("すべてのファイル (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

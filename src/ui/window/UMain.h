@@ -45,8 +45,8 @@ public:
     /// over `duration` seconds. Returns as soon as the swing has started.
     void SwingPendulum(double angle, float duration);
 
-    /// Opens a score file named on the command line or by a later start,
-    /// asking first when the current one has unsaved edits.
+    /// Opens a score file named on the command line or dropped, asking
+    /// first when the current one has unsaved edits.
     void openScore(const QString &path);
     /// The same for a file a later start handed over; a refusal is said in
     /// the window's notice line.
