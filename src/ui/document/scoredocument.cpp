@@ -36,6 +36,10 @@ QString formatName(FileKind kind)
         return ScoreDocument::tr("MIDIファイル");
     case FileKind::Mml:
         return QStringLiteral("MML");
+    case FileKind::Abc:
+        return QStringLiteral("ABC");
+    case FileKind::MusicXml:
+        return QStringLiteral("MusicXML");
     }
     return {};
 }
