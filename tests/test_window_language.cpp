@@ -337,7 +337,7 @@ void TestWindowLanguage::instrumentListFitsItsNames()
     option.initFrom(list);
     for (int i = 0; i < box->count(); ++i) {
         const QModelIndex entry = list->model()->index(i, 0);
-        QVERIFY2(list->itemDelegate(entry)->sizeHint(option, entry).width() <= list->viewport()->width(),
+        QVERIFY2(list->itemDelegateForIndex(entry)->sizeHint(option, entry).width() <= list->viewport()->width(),
                  qPrintable(box->itemText(i)));
     }
 
