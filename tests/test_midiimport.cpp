@@ -438,6 +438,9 @@ private slots:
         QTest::newRow("ending on beat 1 of a bar the end of track fills: no pickup")
             << file(0, 480, {time(4, 2) + events(line({60, 62, 64, 65, 67}, 480, 100))}, 1440)
             << QStringList{"time 4/4", "60,12", "62,12", "64,12", "65,12", "67,12"};
+        QTest::newRow("shorter than a bar: no pickup")
+            << file(0, 480, {time(3, 2) + events(line({67, 72}, 480, 100))})
+            << QStringList{"time 3/4", "67,12", "72,12"};
         QTest::newRow("starting on a rest: the file's bars are the tune's")
             << file(0, 480, {time(3, 2) + events(line({0, 0, 67, 72, 71, 72, 74}, 480, 100))})
             << QStringList{"time 3/4", "0,24", "67,12", "72,12", "71,12", "72,12", "74,12"};

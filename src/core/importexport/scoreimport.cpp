@@ -42,7 +42,8 @@ int guessedPickup(const TaOnp &score, std::int64_t fileEnd, const Meter &meter)
     const int bar = meter.barTicks();
     if (fileEnd > end && fileEnd - end < bar)
         end = fileEnd;
-    return int(end % bar);
+    // A tune shorter than a bar has no full bar to follow a pickup.
+    return end > bar ? int(end % bar) : 0;
 }
 
 } // namespace
