@@ -280,9 +280,14 @@ private slots:
         QTest::newRow("nested without end")
             << score({measure(QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000))})
             << "elements nested deeper than 64";
-        QTest::newRow("repeated without end")
-            << score({measure(QString("<print/>").repeated(1'000'001) + note("C4", 1))})
-            << "more than 1000000 elements";
+        QTest::newRow("repeated without end in a measure")
+            << score({measure(QString("<print/>").repeated(100'001) + note("C4", 1))})
+            << "more than 100000 elements in one measure";
+        QTest::newRow("repeated without end outside the measures")
+            << score({QString("<print/>").repeated(100'001) + measure(note("C4", 1))})
+            << "more than 100000 elements outside the measures";
+        QTest::newRow("measures without end") << score({QString("<measure/>").repeated(200'001)})
+                                              << "more than 200000 measures";
         QTest::newRow("repeats played without end")
             << score({measure(note("C4", 4) + "<barline location=\"right\"><repeat direction=\"backward\" "
                                               "times=\"2000000000\"/></barline>")})
