@@ -236,10 +236,6 @@
         <translation>a part named as the melody</translation>
     </message>
     <message>
-        <source>1声ずつのパートが重なるので、全パートの最上声</source>
-        <translation>one-voice parts sound together: the top voice of all</translation>
-    </message>
-    <message>
         <source>十分な音符があり、順次進行の多い単旋律のうち最も高いパート</source>
         <translation>the highest mostly stepwise single line with a real share of the notes</translation>
     </message>
@@ -310,6 +306,46 @@
     <message>
         <source>%1行 %2桁: 繰り返し「%3」は上限までしか展開せず、その後から読み続けました</source>
         <translation>Line %1, column %2: the repeat “%3” was expanded only up to the limit; reading went on after it</translation>
+    </message>
+    <message>
+        <source>同じ楽器の1声ずつのパートが重なるので、全パートの最上声</source>
+        <translation>one-voice parts of one instrument sound together: the top voice of all</translation>
+    </message>
+    <message>
+        <source>楽譜の最初のパート（楽譜はメロディを一番上に書く）</source>
+        <translation>the score’s first part (scores write the melody on top)</translation>
+    </message>
+    <message>
+        <source>最初の曲（ほかの曲は一覧から選べます）</source>
+        <translation>the first tune (choose another in the list)</translation>
+    </message>
+    <message>
+        <source>読み込まない他のパート・声部: %1（音符 %2）</source>
+        <translation>Other parts and voices not imported: %1 (%2 notes)</translation>
+    </message>
+    <message>
+        <source>移調楽器のパート: 実音より %1 半音高く書かれているので、実音で読み込みます</source>
+        <translation>A transposing part, written %1 semitones above its sound: imported at the sounding pitch</translation>
+    </message>
+    <message>
+        <source>移調楽器のパート: 実音より %1 半音低く書かれているので、実音で読み込みます</source>
+        <translation>A transposing part, written %1 semitones below its sound: imported at the sounding pitch</translation>
+    </message>
+    <message>
+        <source>曲</source>
+        <translation>Tune</translation>
+    </message>
+    <message>
+        <source>パート</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>声部</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>読み込むパートを選んでください。</source>
+        <translation>Choose the part to import.</translation>
     </message>
 </context>
 <context>
@@ -1671,6 +1707,18 @@
     <message>
         <source>%1 を読み込めませんでした。</source>
         <translation>Could not import %1.</translation>
+    </message>
+    <message>
+        <source>MusicXML・ABCを読み込む</source>
+        <translation>Import MusicXML or ABC</translation>
+    </message>
+    <message>
+        <source>MusicXML・ABC (*.musicxml *.mxl *.xml *.abc)</source>
+        <translation>MusicXML and ABC (*.musicxml *.mxl *.xml *.abc)</translation>
+    </message>
+    <message>
+        <source>MusicXML・ABCを読み込む…</source>
+        <translation>Import MusicXML or ABC…</translation>
     </message>
 </context>
 <context>
