@@ -58,9 +58,11 @@ std::int32_t tempoFor(double beatsPerMinute, ImportReport &report);
 /// Beats a minute of a Set Tempo event.
 double beatsPerMinute(std::uint32_t microsPerQuarter);
 
-/// The score of one source of `file`, with the file's first tempo and the
-/// source's first Program Change. The sources a top voice of all is made
-/// of are not left out of it.
+/// The score of one source of `file`, with the first tempo, the time
+/// signature and pickup (the source's own for an ABC tune, else the
+/// file's) and the source's first Program Change. The sources a top voice
+/// of all is made of are not left out of it, nor counted are an ABC book's
+/// other tunes.
 ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick);
 
 /// "pitch,length" lines of a score.

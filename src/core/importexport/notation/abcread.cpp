@@ -1,6 +1,5 @@
 #include "core/importexport/notation/abcread.h"
 
-#include "core/importexport/melodychoice.h"
 #include "core/importexport/notation/repeats.h"
 
 #include <QRegularExpression>
@@ -10,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <numeric>
 
 namespace {
 
@@ -120,8 +118,9 @@ std::optional<Meter> meterOf(const QString &value)
 // the unit length), "C=120"; quoted words are passed over.
 std::optional<double> quartersPerMinuteOf(const QString &value, Fraction unit)
 {
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
     QString text = value;
-    text.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));
+    text.remove(quoted);
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
@@ -175,7 +174,7 @@ struct Voice {
     std::map<std::pair<int, int>, int> barAccidentals; // (letter, octave) -> semitones
     std::int64_t writtenTime = 0;
     std::optional<std::int64_t> firstBarLine;
-    // The note a broken rhythm or a tie after a chord's bracket applies to.
+    // The note (or rest) a broken rhythm after it lengthens or shortens.
     std::optional<std::size_t> lastNote;
     std::optional<Fraction> brokenNext;
     int tupletLeft = 0;
