@@ -126,6 +126,7 @@ private slots:
         QTest::newRow("the meter: C is 4/4") << tune("C").replace("M:4/4", "M:C") << QStringList{"time 4/4"};
         QTest::newRow("a pickup") << tune("C | D6 E2 |").replace("M:4/4", "M:3/4") << QStringList{"time 3/4 pickup 6"};
         QTest::newRow("no meter, no time line") << tune("C").replace("M:4/4", "M:none") << QStringList{};
+        QTest::newRow("the header's meter, not a later one") << tune("C4 [M:3/4] C3") << QStringList{"time 4/4"};
     }
 
     void settings()

@@ -279,6 +279,69 @@ private slots:
         QVERIFY(!window_->findChild<QMessageBox *>());
     }
 
+    // ABC and MusicXML go the same way, their tunes or parts listed by name.
+    void openedNotationFileGoesToImport_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("replaced");
+
+        const QByteArray book = "X:1\nT:One\nM:3/4\nL:1/4\nQ:1/4=90\nK:G\nG A B\n\nX:2\nT:Two\nK:C\nc\n";
+        QTest::newRow(".abc") << "book.abc" << book << QStringList{"曲", "声部"} << "One"
+                              << "選んだ理由: 最初の曲（ほかの曲は一覧から選べます）"
+                              << "テンポ 90\n拍子 3/4\n67,12\n69,12\n71,12";
+        QTest::newRow("an ABC book under another name") << "book.txt" << book << QStringList{"曲", "声部"} << "One"
+                                                        << "選んだ理由: 最初の曲（ほかの曲は一覧から選べます）"
+                                                        << "テンポ 90\n拍子 3/4\n67,12\n69,12\n71,12";
+        const QByteArray duo = "<?xml version=\"1.0\"?><score-partwise><part-list>"
+                               "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
+                               "<score-part id=\"P2\"><part-name>Piccolo</part-name></score-part></part-list>"
+                               "<part id=\"P1\"><measure><attributes><divisions>1</divisions></attributes>"
+                               "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration></note>"
+                               "</measure></part><part id=\"P2\"><measure><attributes><divisions>1</divisions>"
+                               "</attributes><note><pitch><step>C</step><octave>7</octave></pitch><duration>1"
+                               "</duration></note></measure></part></score-partwise>";
+        QTest::newRow(".musicxml") << "duo.musicxml" << duo << QStringList{"パート", "声部"} << "Flute"
+                                   << "選んだ理由: 楽譜の最初のパート（楽譜はメロディを一番上に書く）" << "72,12";
+    }
+
+    void openedNotationFileGoesToImport()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, chosen);
+        QFETCH(QString, reason);
+        QFETCH(QString, replaced);
+        QFile fixture(path(name));
+        QVERIFY(fixture.open(QIODevice::WriteOnly));
+        fixture.write(bytes);
+        fixture.close();
+        window_->openScore(path(name));
+        auto *dialog = window_->findChild<ImportDialog *>();
+        QVERIFY(dialog);
+        auto *sources = dialog->findChild<QTreeWidget *>();
+        QCOMPARE((QStringList{sources->headerItem()->text(0), sources->headerItem()->text(1)}), columns);
+        QCOMPARE(sources->topLevelItemCount(), 2);
+        QCOMPARE(sources->currentItem()->text(2), chosen);
+        QCOMPARE(dialog->choiceText(), reason);
+        QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
+        QCOMPARE(area_->toPlainText(), replaced);
+    }
+
+    void fileOfNoKindTold()
+    {
+        QVERIFY(!importer_->openBytes(QStringLiteral("letter.txt"), "Dear friend,\nthe tune is attached.\n"));
+        auto *box = window_->findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY2(box->informativeText().contains(QStringLiteral("MusicXML (.musicxml, .mxl, .xml), ABC (.abc)")),
+                 qPrintable(box->informativeText()));
+        QCOMPARE(area_->toPlainText(), QStringLiteral("48,12\n50,12"));
+    }
+
     void dropOpensDialog()
     {
         window_->show();

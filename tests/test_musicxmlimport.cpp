@@ -1,5 +1,7 @@
 // MusicXML documents built here, one construct each, made into score
-// lines; a compressed .mxl zipped here; and the files refused.
+// lines; a compressed .mxl zipped here; the files refused; and how a file's
+// kind is told.
+#include "core/importexport/importsource.h"
 #include "core/importexport/melodychoice.h"
 #include "core/importexport/notation/musicxmlread.h"
 #include "core/importexport/notation/ziparchive.h"
@@ -12,6 +14,7 @@
 #include <zip.h>
 
 Q_DECLARE_METATYPE(MelodyReason)
+Q_DECLARE_METATYPE(FileKind)
 
 namespace {
 
@@ -280,9 +283,14 @@ private slots:
         QTest::newRow("nested without end")
             << score({measure(QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000))})
             << "elements nested deeper than 64";
-        QTest::newRow("repeated without end")
-            << score({measure(QString("<print/>").repeated(1'000'001) + note("C4", 1))})
-            << "more than 1000000 elements";
+        QTest::newRow("repeated without end in a measure")
+            << score({measure(QString("<print/>").repeated(100'001) + note("C4", 1))})
+            << "more than 100000 elements in one measure";
+        QTest::newRow("repeated without end outside the measures")
+            << score({QString("<print/>").repeated(100'001) + measure(note("C4", 1))})
+            << "more than 100000 elements outside the measures";
+        QTest::newRow("measures without end") << score({QString("<measure/>").repeated(200'001)})
+                                              << "more than 200000 measures";
         QTest::newRow("repeats played without end")
             << score({measure(note("C4", 4) + "<barline location=\"right\"><repeat direction=\"backward\" "
                                               "times=\"2000000000\"/></barline>")})
@@ -339,6 +347,50 @@ private slots:
         QFETCH(QString, error);
         const MidiFileContent file = readMxl(mxl);
         QVERIFY2(file.error.contains(error), qPrintable(file.error));
+    }
+
+    // Every way of opening a file tells its kind the same way: by the name's
+    // extension, else by how the bytes start.
+    void fileKinds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<FileKind>("kind");
+
+        const QByteArray xml = score({measure(note("C4", 1))});
+        QTest::newRow(".musicxml") << "score.musicxml" << QByteArray() << FileKind::MusicXml;
+        QTest::newRow(".mxl") << "score.MXL" << QByteArray() << FileKind::MusicXml;
+        QTest::newRow(".xml that is MusicXML") << "score.xml" << xml << FileKind::MusicXml;
+        QTest::newRow(".xml that is not") << "drawing.xml" << QByteArray("<?xml version=\"1.0\"?><svg/>")
+                                          << FileKind::Score;
+        QTest::newRow("MusicXML under a score's name") << "score.txt" << xml << FileKind::MusicXml;
+        QTest::newRow("a zip archive") << "download" << zipOf({{"a", "b"}}) << FileKind::MusicXml;
+        QTest::newRow(".abc") << "book.abc" << QByteArray() << FileKind::Abc;
+        QTest::newRow("an ABC tune under a score's name") << "book.txt" << QByteArray("% tunes\nX:1\nT:A\nK:G\nGAB\n")
+                                                          << FileKind::Abc;
+        QTest::newRow("a MIDI file") << "song.mid" << QByteArray() << FileKind::Midi;
+        QTest::newRow("MML") << "song.mml" << QByteArray("cde") << FileKind::Mml;
+        QTest::newRow("a score") << "tulip.txt" << QByteArray("60,12\n") << FileKind::Score;
+    }
+
+    void fileKinds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(FileKind, kind);
+        QCOMPARE(fileKindOf(name, bytes), kind);
+    }
+
+    // Any text reads as some MML: a file of no known kind is MML only when given as MML.
+    void unknownKindRefusedUnlessGivenAsMml()
+    {
+        const QByteArray letter = "Dear friend,\nthe tune is attached.\n";
+        const ImportSource refused = importSourceOf(QStringLiteral("letter.txt"), letter, UnknownKind::Refused);
+        QVERIFY(refused.error.startsWith(QStringLiteral("not a file the import reads: MIDI (.mid, .midi), MusicXML")));
+        const ImportSource mml = importSourceOf(QStringLiteral("letter.txt"), letter, UnknownKind::Mml);
+        QVERIFY(mml.error.isEmpty());
+        QCOMPARE(mml.kind, FileKind::Mml);
+        QCOMPARE(mml.mml, QString::fromUtf8(letter));
     }
 
     void detection()

@@ -233,9 +233,9 @@ void TestWindowMenus::contextMenuShowsTheMenuBarsActions()
         QVERIFY2(inBar.contains(item), qPrintable(item->text() + " is not in the menu bar"));
         ++shared;
     }
-    // Fixes (2), open and saves (3), exports (2), imports (2), the settings
+    // Fixes (2), open and saves (3), exports (2), imports (3), the settings
     // lines, step entry, roll.
-    QCOMPARE(shared, 12);
+    QCOMPARE(shared, 13);
     // The context menu keeps its submenus, under the same titles.
     QStringList submenus;
     for (const QAction *item : context->actions()) {

@@ -236,10 +236,6 @@
         <translation>a part named as the melody</translation>
     </message>
     <message>
-        <source>1声ずつのパートが重なるので、全パートの最上声</source>
-        <translation>one-voice parts sound together: the top voice of all</translation>
-    </message>
-    <message>
         <source>十分な音符があり、順次進行の多い単旋律のうち最も高いパート</source>
         <translation>the highest mostly stepwise single line with a real share of the notes</translation>
     </message>
@@ -326,6 +322,46 @@
     <message>
         <source>最初の小節線より前の長さ（12 が4分音符）。曲が音符で始まり最後の小節が短いとき、その短さから推し量ります。</source>
         <translation>The length before the first bar line (12 is a quarter note). Guessed from the last bar when the tune starts on a note and its last bar is short.</translation>
+    </message>
+    <message>
+        <source>同じ楽器の1声ずつのパートが重なるので、全パートの最上声</source>
+        <translation>one-voice parts of one instrument sound together: the top voice of all</translation>
+    </message>
+    <message>
+        <source>楽譜の最初のパート（楽譜はメロディを一番上に書く）</source>
+        <translation>the score’s first part (scores write the melody on top)</translation>
+    </message>
+    <message>
+        <source>最初の曲（ほかの曲は一覧から選べます）</source>
+        <translation>the first tune (choose another in the list)</translation>
+    </message>
+    <message>
+        <source>読み込まない他のパート・声部: %1（音符 %2）</source>
+        <translation>Other parts and voices not imported: %1 (%2 notes)</translation>
+    </message>
+    <message>
+        <source>移調楽器のパート: 実音より %1 半音高く書かれているので、実音で読み込みます</source>
+        <translation>A transposing part, written %1 semitones above its sound: imported at the sounding pitch</translation>
+    </message>
+    <message>
+        <source>移調楽器のパート: 実音より %1 半音低く書かれているので、実音で読み込みます</source>
+        <translation>A transposing part, written %1 semitones below its sound: imported at the sounding pitch</translation>
+    </message>
+    <message>
+        <source>曲</source>
+        <translation>Tune</translation>
+    </message>
+    <message>
+        <source>パート</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>声部</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>読み込むパートを選んでください。</source>
+        <translation>Choose the part to import.</translation>
     </message>
 </context>
 <context>
@@ -1753,6 +1789,18 @@
     <message>
         <source>%1 を読み込めませんでした。</source>
         <translation>Could not import %1.</translation>
+    </message>
+    <message>
+        <source>MusicXML・ABCを読み込む</source>
+        <translation>Import MusicXML or ABC</translation>
+    </message>
+    <message>
+        <source>MusicXML・ABC (*.musicxml *.mxl *.xml *.abc)</source>
+        <translation>MusicXML and ABC (*.musicxml *.mxl *.xml *.abc)</translation>
+    </message>
+    <message>
+        <source>MusicXML・ABCを読み込む…</source>
+        <translation>Import MusicXML or ABC…</translation>
     </message>
 </context>
 <context>

@@ -58,10 +58,11 @@ std::int32_t tempoFor(double beatsPerMinute, ImportReport &report);
 /// Beats a minute of a Set Tempo event.
 double beatsPerMinute(std::uint32_t microsPerQuarter);
 
-/// The score of one source of `file`, with the file's first tempo, the
-/// source's program and the first time signature, its pickup guessed where
-/// the score starts on a note and its last bar is short. The sources a top
-/// voice of all is made of are not left out of it.
+/// The score of one source of `file`, with the first tempo, the source's
+/// program in force at its first note, and the time signature and pickup
+/// (a notation file's own, a MIDI file's guessed where the score starts on a
+/// note and its last bar is short). The sources a top voice of all is made
+/// of are not left out of it, nor counted are an ABC book's other tunes.
 ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick);
 
 /// "pitch,length" lines of a score.

@@ -1,6 +1,5 @@
 #include "core/importexport/notation/abcread.h"
 
-#include "core/importexport/melodychoice.h"
 #include "core/importexport/notation/repeats.h"
 
 #include <QRegularExpression>
@@ -10,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <numeric>
 
 namespace {
 
@@ -120,8 +118,9 @@ std::optional<Meter> meterOf(const QString &value)
 // the unit length), "C=120"; quoted words are passed over.
 std::optional<double> quartersPerMinuteOf(const QString &value, Fraction unit)
 {
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
     QString text = value;
-    text.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));
+    text.remove(quoted);
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
@@ -175,7 +174,7 @@ struct Voice {
     std::map<std::pair<int, int>, int> barAccidentals; // (letter, octave) -> semitones
     std::int64_t writtenTime = 0;
     std::optional<std::int64_t> firstBarLine;
-    // The note a broken rhythm or a tie after a chord's bracket applies to.
+    // The note (or rest) a broken rhythm after it lengthens or shortens.
     std::optional<std::size_t> lastNote;
     std::optional<Fraction> brokenNext;
     int tupletLeft = 0;
@@ -191,6 +190,7 @@ struct Tune {
     std::optional<Fraction> unit;
     Meter meter{4, 4, true};
     bool meterGiven = false;
+    std::optional<Meter> startMeter; // the header's, where the music starts
     std::optional<std::uint32_t> tempo;
     int program = -1;
     std::vector<Voice> voices;
@@ -345,6 +345,8 @@ private:
             key(value);
             if (!tune.inBody) {
                 tune.inBody = true;
+                if (tune.meterGiven)
+                    tune.startMeter = tune.meter;
                 if (tune.voices.empty())
                     tune.voices.push_back(Voice{});
                 tune.current = 0; // the music starts in the first voice defined
@@ -790,8 +792,8 @@ private:
         SourceTimeline timeline;
         if (tune.tempo)
             timeline.tempos.push_back({0, *tune.tempo});
-        if (tune.meterGiven)
-            timeline.timeSignatures.push_back(signatureOf(tune.meter, 0));
+        if (tune.startMeter)
+            timeline.timeSignatures.push_back(signatureOf(*tune.startMeter, 0));
         std::vector<MidiSource> sources;
         for (std::size_t i = 0; i < tune.voices.size(); ++i) {
             Voice &v = tune.voices[i];
@@ -800,10 +802,12 @@ private:
             source.voice = int(i) + 1;
             source.program = v.program >= 0 ? v.program : tune.program;
             source.name = tune.title;
-            if (named)
-                source.name += QStringLiteral(" (%1)").arg(v.name.isEmpty() ? v.id : v.name);
+            if (named) {
+                const QString voiceName = !v.name.isEmpty() ? v.name : !v.id.isEmpty() ? v.id : QString::number(i + 1);
+                source.name += QStringLiteral(" (%1)").arg(voiceName);
+            }
             playOut(v, source, i == 0 ? &timeline : nullptr, tune.line);
-            if (i == 0 && v.firstBarLine && tune.meterGiven && *v.firstBarLine < tune.meter.barUnits())
+            if (i == 0 && v.firstBarLine && tune.startMeter && *v.firstBarLine < tune.startMeter->barUnits())
                 timeline.pickup = *v.firstBarLine;
             if (!source.notes.empty())
                 sources.push_back(std::move(source));

@@ -16,8 +16,14 @@ namespace {
 constexpr std::int64_t kUnits = kMusicXmlUnitsPerQuarter;
 constexpr std::int64_t kLongestUnits = kLongestImportTicks * kUnits / kTicksPerBeat;
 // Past anything a score holds: a symphony's deepest element lies some ten
-// levels down, and its largest part has some hundred thousand elements.
+// levels down, its densest measure some thousands of elements, a large
+// score some hundreds of thousands in all (5,000 notes take 60,000), its
+// parts some tens of thousands of measures in all. Something repeated past
+// these is refused as soon as it passes them; the whole file's count bounds
+// the rest, so that a refusal takes about a second at most.
 constexpr int kDeepestElement = 64;
+constexpr std::int64_t kMostElementsTogether = 100'000; // in one measure, or outside the measures
+constexpr std::int64_t kMostMeasures = 200'000;         // in all parts
 constexpr std::int64_t kMostElements = 1'000'000;
 constexpr std::int64_t kLongestDuration = 1'000'000'000;
 constexpr std::array<int, 7> kSteps{9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
@@ -107,6 +113,11 @@ private:
             case QXmlStreamReader::StartElement:
                 if (++elements > kMostElements)
                     throw Refusal{QStringLiteral("more than %1 elements: no score holds so many").arg(kMostElements)};
+                if (++together_ > kMostElementsTogether)
+                    throw Refusal{QStringLiteral("more than %1 elements %2: no score holds so many")
+                                      .arg(kMostElementsTogether)
+                                      .arg(measureOpen_ ? QStringLiteral("in one measure")
+                                                        : QStringLiteral("outside the measures"))};
                 if (path_.size() >= kDeepestElement)
                     throw Refusal{QStringLiteral("elements nested deeper than %1: no score is").arg(kDeepestElement)};
                 start(xml_.name());
@@ -168,9 +179,11 @@ private:
             divisions_ = 1;
             barLength_ = 0;
         } else if (name == u"measure" && !parts_.empty()) {
-            Measure measure;
-            measure.implicit = attributes.value(QLatin1String("implicit")) == u"yes";
-            parts_.back().measures.push_back(measure);
+            if (++measures_ > kMostMeasures)
+                throw Refusal{QStringLiteral("more than %1 measures: no score has so many").arg(kMostMeasures)};
+            measureOpen_ = true;
+            together_ = 0;
+            parts_.back().measures.emplace_back().implicit = attributes.value(QLatin1String("implicit")) == u"yes";
             before_.clear();
             after_.clear();
             position_ = 0;
@@ -286,6 +299,8 @@ private:
             parts_.back().transpose = chromatic_ + 12 * octaveChange_;
         } else if (name == u"measure" && inMeasure()) {
             endMeasure();
+            measureOpen_ = false;
+            together_ = 0;
         }
     }
 
@@ -427,6 +442,9 @@ private:
     std::int64_t furthest_ = 0;
     std::int64_t chordStart_ = 0;
     std::int64_t barLength_ = 0;
+    bool measureOpen_ = false;
+    std::int64_t measures_ = 0;
+    std::int64_t together_ = 0; // elements in the open measure, or since the last one closed
     NoteFields note_;
     int beats_ = 0;
     int beatType_ = 0;
