@@ -24,6 +24,8 @@ private slots:
     void cleanup();
 
     void instrumentChangeOffersTheLine();
+    void lineFollowsTheInstrument_data();
+    void lineFollowsTheInstrument();
     void viewSwitchesWithoutTouchingTheScore();
     void rangeWarnedForTheChosenInstrument();
 
@@ -109,6 +111,36 @@ void TestWindowTransposition::instrumentChangeOffersTheLine()
     // A flute's parts are not transposed: nothing to offer.
     memo()->setPlainText(QStringLiteral("60,12"));
     choose(73);
+    QVERIFY(!notice()->isVisible());
+}
+
+void TestWindowTransposition::lineFollowsTheInstrument_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("program");
+    QTest::addColumn<QString>("after");
+
+    // From the tenor saxophone the window starts on.
+    QTest::newRow("as the window writes it") << QStringLiteral("移調 +14 テナーサックス") << 65
+                                             << QStringLiteral("移調 +9 アルトサックス");
+    QTest::newRow("by name, in English") << "transpose tenor sax" << 56 << QStringLiteral("transpose +2 B♭ trumpet");
+    QTest::newRow("indented") << QStringLiteral("  移調 テナーサックス") << 60 << QStringLiteral("  移調 +7 ホルン");
+    QTest::newRow("a bare number is the score's own") << QStringLiteral("移調 +14") << 65 << QStringLiteral("移調 +14");
+    QTest::newRow("another instrument's line stays") << QStringLiteral("移調 +2 トランペット") << 65
+                                                     << QStringLiteral("移調 +2 トランペット");
+    QTest::newRow("an instrument that does not transpose") << QStringLiteral("移調 +14 テナーサックス") << 73
+                                                           << QStringLiteral("移調 +14 テナーサックス");
+}
+
+void TestWindowTransposition::lineFollowsTheInstrument()
+{
+    QFETCH(QString, line);
+    QFETCH(int, program);
+    QFETCH(QString, after);
+
+    memo()->setPlainText(line + QStringLiteral("\n60,12"));
+    choose(program);
+    QCOMPARE(memo()->toPlainText(), after + QStringLiteral("\n60,12"));
     QVERIFY(!notice()->isVisible());
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 class NoticeLine;
+struct TransposingInstrument;
 class QAction;
 class QComboBox;
 class QPlainTextEdit;
@@ -16,8 +17,9 @@ class QPlainTextEdit;
 /// switches between the two without touching the score. 記譜音 without a
 /// line reads as the chosen instrument's parts are usually written.
 /// Choosing an instrument that transposes, when the score has no line,
-/// offers the line once in the notice line. The score's numbers stay the
-/// sounding pitch whatever is shown.
+/// offers the line once in the notice line; when its line is the old
+/// instrument's, the line follows the new one in place. The score's
+/// numbers stay the sounding pitch whatever is shown.
 class WrittenPitch : public QObject
 {
     Q_OBJECT
@@ -47,7 +49,11 @@ private:
 
     void reread();
     void choose(Choice choice);
-    void offerLine();
+    /// The user has chosen an instrument: the line follows, or is offered.
+    void instrumentChosen();
+    /// Rewrites the score's line for `instrument` when it is the one for the
+    /// instrument chosen before.
+    void followInstrument(const TransposingInstrument &instrument);
     /// The chosen instrument's usual transposition, 0 when it has none.
     int instrumentSemitones() const;
 
@@ -60,4 +66,6 @@ private:
     std::optional<int> scoreSemitones_; // the score's line, if it has one
     int semitones_ = 0;
     std::set<int> offered_; // programs offered the line already
+    int program_ = -1;      // the instrument chosen, and the one before it
+    int previousProgram_ = -1;
 };
