@@ -60,15 +60,14 @@ QString WrittenPitch::missingLine(SettingWords words) const
     return transpositionLine(semitones_, {}, words);
 }
 
-void WrittenPitch::addLine()
+void WrittenPitch::addLine(const TransposingInstrument &instrument)
 {
-    const TransposingInstrument *instrument = transposingInstrumentOf(instruments_->currentIndex());
-    if (!instrument || scoreSemitones_)
+    if (scoreSemitones_ || area_->isReadOnly())
         return;
     choice_ = Choice::FollowScore;
     QTextCursor cursor(area_->document());
     cursor.movePosition(QTextCursor::Start);
-    cursor.insertText(lineFor(*instrument, appliedSettingWords()) + QLatin1Char('\n'));
+    cursor.insertText(lineFor(instrument, appliedSettingWords()) + QLatin1Char('\n'));
 }
 
 QList<QAction *> WrittenPitch::viewActions() const
@@ -127,7 +126,8 @@ void WrittenPitch::instrumentChosen()
     const QString text = instrument->semitones > 0
         ? tr("%1は実音より%2高く書かれます。記譜音で表示しますか？").arg(name, interval)
         : tr("%1は実音より%2低く書かれます。記譜音で表示しますか？").arg(name, interval);
-    notice_->offer(text, tr("「%1」を書く").arg(lineFor(*instrument, appliedSettingWords())), [this] { addLine(); });
+    notice_->offer(text, tr("「%1」を書く").arg(lineFor(*instrument, appliedSettingWords())),
+                   [this, instrument] { addLine(*instrument); });
 }
 
 void WrittenPitch::followInstrument(const TransposingInstrument &instrument)

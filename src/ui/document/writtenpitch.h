@@ -32,9 +32,6 @@ public:
     /// The transposition line the score lacks for what is shown: null when
     /// the score has a line or nothing is transposed.
     QString missingLine(SettingWords words) const;
-    /// Adds the line for the chosen instrument's transposition at the top
-    /// of the score, as one undo step.
-    void addLine();
 
     /// 表示 → 記譜音 and 実音, one checked.
     QList<QAction *> viewActions() const;
@@ -47,6 +44,9 @@ signals:
 private:
     enum class Choice { FollowScore, Written, Sounding };
 
+    /// Adds the line for `instrument` at the top of the score, as one undo
+    /// step, unless the score has one by now or may not be edited.
+    void addLine(const TransposingInstrument &instrument);
     void reread();
     void choose(Choice choice);
     /// The user has chosen an instrument: the line follows, or is offered.
