@@ -175,8 +175,6 @@ void TestWindowTransposition::viewSwitchesWithoutTouchingTheScore()
 
 void TestWindowTransposition::rangeWarnedForTheChosenInstrument()
 {
-    memo()->setPlainText(QStringLiteral("移調 +14\n43,12\n60,12\n42,12"));
-    control<QComboBox>(*form, "cb_sou")->setCurrentIndex(66);
     const auto warnedAt = [this](int line) {
         const QTextBlock block = memo()->document()->findBlockByNumber(line);
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
@@ -185,13 +183,25 @@ void TestWindowTransposition::rangeWarnedForTheChosenInstrument()
         }
         return false;
     };
+    // The tenor saxophone the window starts on judges no score by itself.
+    const QString notes = QStringLiteral("43,12\n60,12\n42,12");
+    memo()->setPlainText(QStringLiteral("移調 +14\n") + notes);
+    QVERIFY(!warnedAt(1));
+    QVERIFY(!warnedAt(3));
+    // An instrument line names it: below the keys, and below anything.
+    memo()->setPlainText(QStringLiteral("音色 66\n") + notes);
     QVERIFY(warnedAt(1));
     QVERIFY(!warnedAt(2));
     QVERIFY(warnedAt(3));
-    // A piano has every one of these notes.
-    control<QComboBox>(*form, "cb_sou")->setCurrentIndex(0);
+    // So does the user's choice; a piano has every one of these notes.
+    memo()->setPlainText(QStringLiteral("移調 +14\n") + notes);
+    choose(0);
     QVERIFY(!warnedAt(1));
     QVERIFY(!warnedAt(3));
+    choose(66);
+    QVERIFY(warnedAt(1));
+    QVERIFY(!warnedAt(2));
+    QVERIFY(warnedAt(3));
 }
 
 QTEST_MAIN(TestWindowTransposition)

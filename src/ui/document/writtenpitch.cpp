@@ -97,10 +97,12 @@ void WrittenPitch::reread()
         break;
     }
     (semitones != 0 || choice_ == Choice::Written ? written_ : sounding_)->setChecked(true);
-    if (semitones == semitones_)
+    const int rangeProgram = instrumentChosen_ || settings.instrument ? instruments_->currentIndex() : -1;
+    if (semitones == semitones_ && rangeProgram == rangeProgram_)
         return;
     semitones_ = semitones;
-    emit changed(semitones_);
+    rangeProgram_ = rangeProgram;
+    emit changed();
 }
 
 void WrittenPitch::choose(Choice choice)
@@ -111,6 +113,8 @@ void WrittenPitch::choose(Choice choice)
 
 void WrittenPitch::instrumentChosen()
 {
+    if (!std::exchange(instrumentChosen_, true))
+        reread();
     const int program = instruments_->currentIndex();
     const TransposingInstrument *instrument = transposingInstrumentOf(program);
     if (!instrument)

@@ -28,6 +28,11 @@ public:
 
     /// Semitones the notes shown lie above the sounding ones: 0 for 実音.
     int semitones() const { return semitones_; }
+    /// The instrument whose range the notes are checked against: the list's
+    /// once the score names one in its instrument line or the user has
+    /// chosen one, as --lint does; -1 before, so that the instrument the
+    /// window starts on does not judge a score written for another.
+    int rangeProgram() const { return rangeProgram_; }
 
     /// The transposition line the score lacks for what is shown: null when
     /// the score has a line or nothing is transposed.
@@ -38,8 +43,8 @@ public:
     void retranslate();
 
 signals:
-    /// The semitones shown have changed.
-    void changed(int semitones);
+    /// The semitones shown or the range's instrument have changed.
+    void changed();
 
 private:
     enum class Choice { FollowScore, Written, Sounding };
@@ -65,6 +70,8 @@ private:
     Choice choice_ = Choice::FollowScore;
     std::optional<int> scoreSemitones_; // the score's line, if it has one
     int semitones_ = 0;
+    int rangeProgram_ = -1;
+    bool instrumentChosen_ = false; // by the user, in the list
     std::set<int> offered_; // programs offered the line already
     int program_ = -1;      // the instrument chosen, and the one before it
     int previousProgram_ = -1;
