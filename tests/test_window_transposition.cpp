@@ -24,6 +24,8 @@ private slots:
     void cleanup();
 
     void instrumentChangeOffersTheLine();
+    void lineFollowsTheInstrument_data();
+    void lineFollowsTheInstrument();
     void viewSwitchesWithoutTouchingTheScore();
     void rangeWarnedForTheChosenInstrument();
 
@@ -112,6 +114,36 @@ void TestWindowTransposition::instrumentChangeOffersTheLine()
     QVERIFY(!notice()->isVisible());
 }
 
+void TestWindowTransposition::lineFollowsTheInstrument_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("program");
+    QTest::addColumn<QString>("after");
+
+    // From the tenor saxophone the window starts on.
+    QTest::newRow("as the window writes it") << QStringLiteral("移調 +14 テナーサックス") << 65
+                                             << QStringLiteral("移調 +9 アルトサックス");
+    QTest::newRow("by name, in English") << "transpose tenor sax" << 56 << QStringLiteral("transpose +2 B♭ trumpet");
+    QTest::newRow("indented") << QStringLiteral("  移調 テナーサックス") << 60 << QStringLiteral("  移調 +7 ホルン");
+    QTest::newRow("a bare number is the score's own") << QStringLiteral("移調 +14") << 65 << QStringLiteral("移調 +14");
+    QTest::newRow("another instrument's line stays") << QStringLiteral("移調 +2 トランペット") << 65
+                                                     << QStringLiteral("移調 +2 トランペット");
+    QTest::newRow("an instrument that does not transpose") << QStringLiteral("移調 +14 テナーサックス") << 73
+                                                           << QStringLiteral("移調 +14 テナーサックス");
+}
+
+void TestWindowTransposition::lineFollowsTheInstrument()
+{
+    QFETCH(QString, line);
+    QFETCH(int, program);
+    QFETCH(QString, after);
+
+    memo()->setPlainText(line + QStringLiteral("\n60,12"));
+    choose(program);
+    QCOMPARE(memo()->toPlainText(), after + QStringLiteral("\n60,12"));
+    QVERIFY(!notice()->isVisible());
+}
+
 void TestWindowTransposition::viewSwitchesWithoutTouchingTheScore()
 {
     const QString score = QStringLiteral("transpose tenor sax\n60,12");
@@ -143,8 +175,6 @@ void TestWindowTransposition::viewSwitchesWithoutTouchingTheScore()
 
 void TestWindowTransposition::rangeWarnedForTheChosenInstrument()
 {
-    memo()->setPlainText(QStringLiteral("移調 +14\n43,12\n60,12\n42,12"));
-    control<QComboBox>(*form, "cb_sou")->setCurrentIndex(66);
     const auto warnedAt = [this](int line) {
         const QTextBlock block = memo()->document()->findBlockByNumber(line);
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
@@ -153,13 +183,25 @@ void TestWindowTransposition::rangeWarnedForTheChosenInstrument()
         }
         return false;
     };
+    // The tenor saxophone the window starts on judges no score by itself.
+    const QString notes = QStringLiteral("43,12\n60,12\n42,12");
+    memo()->setPlainText(QStringLiteral("移調 +14\n") + notes);
+    QVERIFY(!warnedAt(1));
+    QVERIFY(!warnedAt(3));
+    // An instrument line names it: below the keys, and below anything.
+    memo()->setPlainText(QStringLiteral("音色 66\n") + notes);
     QVERIFY(warnedAt(1));
     QVERIFY(!warnedAt(2));
     QVERIFY(warnedAt(3));
-    // A piano has every one of these notes.
-    control<QComboBox>(*form, "cb_sou")->setCurrentIndex(0);
+    // So does the user's choice; a piano has every one of these notes.
+    memo()->setPlainText(QStringLiteral("移調 +14\n") + notes);
+    choose(0);
     QVERIFY(!warnedAt(1));
     QVERIFY(!warnedAt(3));
+    choose(66);
+    QVERIFY(warnedAt(1));
+    QVERIFY(!warnedAt(2));
+    QVERIFY(warnedAt(3));
 }
 
 QTEST_MAIN(TestWindowTransposition)

@@ -1292,8 +1292,8 @@
         <translation>Hide note names</translation>
     </message>
     <message>
-        <source>記譜 %1%2</source>
-        <translation>written %1%2</translation>
+        <source>記譜 %1</source>
+        <translation>written %1</translation>
     </message>
 </context>
 <context>

@@ -238,12 +238,6 @@ const TransposingInstrument *instrumentNear(QStringView name)
     return nearest;
 }
 
-// How the program writes a transposition's value: "+14", "-12", "0".
-QString signedNumber(int semitones)
-{
-    return semitones > 0 ? QStringLiteral("+%1").arg(semitones) : QString::number(semitones);
-}
-
 // The value of a transposition line: a signed number, the rest of the line a
 // comment, or an instrument's name. False when the value is neither, and the
 // line a comment ("移調 について"). A name with a slip sets `fixedValue`.
@@ -279,7 +273,7 @@ bool readTransposition(QStringView text, qsizetype from, bool english, SettingLi
     if (!instrument)
         return false;
     setting.value = instrument->semitones;
-    fixedValue = signedNumber(instrument->semitones) + QLatin1Char(' ')
+    fixedValue = signedSemitones(instrument->semitones) + QLatin1Char(' ')
         + QString::fromUtf8(english ? instrument->english : instrument->japanese) + text.sliced(nameEnd).toString();
     return true;
 }
@@ -455,7 +449,7 @@ QString timeLine(const Meter &meter, SettingWords words)
 QString transpositionLine(int semitones, const QString &name, SettingWords words)
 {
     const QString line = (words == SettingWords::Japanese ? QStringLiteral("移調 %1") : QStringLiteral("transpose %1"))
-                             .arg(signedNumber(semitones));
+                             .arg(signedSemitones(semitones));
     return name.isEmpty() ? line : line + QLatin1Char(' ') + name;
 }
 

@@ -144,6 +144,11 @@ const TransposingInstrument *transposingInstrumentOf(int program)
     return nullptr;
 }
 
+QString signedSemitones(int semitones)
+{
+    return semitones > 0 ? QStringLiteral("+%1").arg(semitones) : QString::number(semitones);
+}
+
 QString writtenName(int sounding, int semitones, NoteNaming naming, MiddleC middleC)
 {
     const int written = writtenPitch(sounding, semitones);

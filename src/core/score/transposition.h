@@ -50,6 +50,9 @@ constexpr int soundingPitch(int written, int semitones)
     return written - semitones;
 }
 
+/// Semitones as the program writes them: "+14", "-12", "0".
+QString signedSemitones(int semitones);
+
 /// The name of the written note for sounding pitch `sounding`, empty when
 /// the written note lies outside 0-127.
 QString writtenName(int sounding, int semitones, NoteNaming naming, MiddleC middleC);

@@ -2,6 +2,7 @@
 
 #include "core/score/instrumentnames.h"
 #include "core/score/linereading.h"
+#include "core/score/transposition.h"
 #include "ui/settings/appsettings.h"
 #include "ui/editor/scoreeditor.h"
 
@@ -34,7 +35,7 @@ QString settingName(const SettingLine &setting)
     case SettingKind::Instrument:
         return instrumentName(int(setting.value)).trimmed();
     case SettingKind::Transposition:
-        return NoteColumn::tr("記譜 %1%2").arg(setting.value > 0 ? "+" : "").arg(setting.value);
+        return NoteColumn::tr("記譜 %1").arg(signedSemitones(setting.value));
     case SettingKind::Time:
         break;
     }
@@ -88,11 +89,11 @@ void NoteColumn::paintEvent(QPaintEvent *event)
     const int textWidth = width() - 2 * kPadding;
     const int lineHeight = fontMetrics().height();
     editor_->forEachLineInView(event->rect(), [&](const QTextBlock &block, qreal top) {
-        const QString name = nameOf(block.text());
+        const LineReading reading = readLine(block.text());
+        const QString name = nameOf(reading);
         if (name.isEmpty())
             return;
-        const bool differs = readLine(block.text()).lineClass == LineClass::NoteReadDifferently;
-        painter.setPen(differs ? kReadDifferently : kName);
+        painter.setPen(reading.lineClass == LineClass::NoteReadDifferently ? kReadDifferently : kName);
         painter.drawText(QRectF(kPadding, top, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(name, Qt::ElideRight, textWidth));
     });
@@ -145,7 +146,11 @@ void NoteColumn::chooseMiddleC(MiddleC middleC)
 
 QString NoteColumn::nameOf(const QString &line) const
 {
-    const LineReading reading = readLine(line);
+    return nameOf(readLine(line));
+}
+
+QString NoteColumn::nameOf(const LineReading &reading) const
+{
     if (reading.setting && reading.setting->counts())
         return settingName(*reading.setting);
     return reading.makesEntry() ? entryName(reading.entry, naming_, middleC_, semitones_) : QString();

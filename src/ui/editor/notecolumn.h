@@ -8,6 +8,7 @@
 
 class QActionGroup;
 class ScoreEditor;
+struct LineReading;
 
 /// The column between the line numbers and the text that names what each
 /// note line plays (ド4 4分, 休 付点4分), in the warning colour where the
@@ -46,6 +47,7 @@ private:
     void chooseNaming(NoteNaming naming);
     void chooseMiddleC(MiddleC middleC);
     void showNames(bool shown);
+    QString nameOf(const LineReading &reading) const;
 
     ScoreEditor *editor_;
     QSettings settings_;

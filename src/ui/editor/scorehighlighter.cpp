@@ -87,6 +87,8 @@ void ScoreHighlighter::setRangeCheck(const RangeCheck &check)
 {
     range_ = check;
     rehighlight();
+    // Lines beyond the pass's budget wait for their turn, as after an edit.
+    endPass();
 }
 
 std::optional<RangeWarning> ScoreHighlighter::outsideRange(const QString &text) const

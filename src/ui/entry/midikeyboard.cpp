@@ -3,7 +3,6 @@
 #include "core/play/UMidi.h"
 #include "ui/settings/appsettings.h"
 #include "ui/settings/languageswitch.h"
-#include "ui/settings/notenamesettings.h"
 #include "midi/portin.h"
 #include "ui/entry/notesounder.h"
 #include "ui/entry/stepentry.h"
@@ -194,7 +193,7 @@ void MidiKeyboard::enterChord()
     if (chord_.size() > 1) {
         step_->say(tr("和音の%1音から最高音 %2 (%3) を入力")
                        .arg(chord_.size())
-                       .arg(NoteNameSettings::read().pitch(highest))
+                       .arg(step_->nameAsWritten(highest))
                        .arg(highest));
     }
     enteredChordStart_ = chordStart_;

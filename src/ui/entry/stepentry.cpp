@@ -57,14 +57,6 @@ QString nameOf(int pitch)
     return NoteNameSettings::read().pitch(pitch);
 }
 
-// A sounding pitch by its written name, or by its number where the written
-// note lies beyond MIDI's.
-QString writtenNameOf(int pitch, int semitones)
-{
-    const NoteNameSettings names = NoteNameSettings::read();
-    const QString name = writtenName(pitch, semitones, names.naming, names.middleC);
-    return name.isEmpty() ? QString::number(pitch) : name;
-}
 
 } // namespace
 
@@ -180,7 +172,7 @@ QString StepEntry::statusText() const
 void StepEntry::enterPitch(int pitch)
 {
     insertLine(pitch);
-    say(tr("入力: %1 (%2)").arg(writtenNameOf(pitch, semitones_)).arg(pitch));
+    say(tr("入力: %1 (%2)").arg(nameAsWritten(pitch)).arg(pitch));
 }
 
 void StepEntry::enterRest()
@@ -368,6 +360,14 @@ std::optional<int> StepEntry::playedPitch(int key)
     if (pitch < 1 || pitch > 127)
         return std::nullopt;
     return pitch;
+}
+
+QString StepEntry::nameAsWritten(int pitch) const
+{
+    const NoteNameSettings names = NoteNameSettings::read();
+    const QString name = writtenName(pitch, semitones_, names.naming, names.middleC);
+    // A written note beyond MIDI's keeps the sounding number.
+    return name.isEmpty() ? QString::number(pitch) : name;
 }
 
 void StepEntry::setTransposition(int semitones)

@@ -50,6 +50,8 @@ public:
     /// The keys play written notes `semitones` above the sounding pitch: on
     /// a tenor saxophone's +14, the written C5 key enters 58.
     void setTransposition(int semitones);
+    /// The name the player reads for sounding pitch `pitch`.
+    QString nameAsWritten(int pitch) const;
 
     /// Shows `message` in the status line until the next key.
     void say(const QString &message);

@@ -121,11 +121,10 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
         Memo1->noteColumn()->setTransposition(semitones);
         pianoRoll->roll()->setTransposition(semitones);
         step->setTransposition(semitones);
-        pianoRoll->roll()->setRange(rangeOf(cb_sou->currentIndex()));
-        Memo1->setRangeCheck({cb_sou->currentIndex(), semitones});
+        pianoRoll->roll()->setRange(rangeOf(written->rangeProgram()));
+        Memo1->setRangeCheck({written->rangeProgram(), semitones});
     };
     connect(written, &WrittenPitch::changed, this, readFor);
-    connect(cb_sou, &QComboBox::currentIndexChanged, this, readFor);
     readFor();
     auto *keys = new PlayKeys(this, Memo1);
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
