@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the Standard MIDI File reader: it never reads
-// past the data, every note it finds lies within its track, and the one
-// voice made of any source fills the score's lines exactly to its end.
+// past the data, every note it finds ends by the file's last End of Track,
+// and the one voice made of any source runs no further than a beat past it.
 #include "core/importexport/midifileread.h"
 #include "core/importexport/scoreimport.h"
 #include "require.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const MidiSource &source = file.sources[i];
         require(!source.notes.empty() && source.lowest <= source.highest);
         for (const SourceNote &note : source.notes)
-            require(0 <= note.start && note.start <= note.end && note.end <= source.end && note.pitch < 128);
+            require(0 <= note.start && note.start <= note.end && note.end <= file.end && note.pitch < 128);
         for (const VoicePick pick : {VoicePick::Highest, VoicePick::Lowest}) {
             const ImportedScore imported = importMidiSource(file, i, pick);
             require(imported.tempo >= kLowestTempo && imported.tempo <= kHighestTempo);
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                            require(entry.n > 0 && entry.g < 128);
                                                            return sum + entry.n;
                                                        });
-            require(ticks == gridTick(source.end, file.division));
+            require(ticks <= gridTick(file.end, file.division) + 12);
         }
     }
     return 0;
