@@ -247,7 +247,9 @@ private slots:
         const QByteArray xml = score({measure("<attributes><transpose><chromatic>-2</chromatic></transpose>"
                                               "</attributes>"
                                               + note("D4", 1))});
-        QCOMPARE(importMidiSource(readMusicXml(xml), 0, VoicePick::Highest).transpose, -2);
+        const ImportedScore clarinet = importMidiSource(readMusicXml(xml), 0, VoicePick::Highest);
+        QCOMPARE(clarinet.transpose, -2);
+        QVERIFY(importedSettingLines(clarinet, SettingWords::English).contains(QStringLiteral("transpose +2")));
     }
 
     void percussionAndUnpitched()

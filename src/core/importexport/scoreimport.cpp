@@ -1,6 +1,7 @@
 #include "core/importexport/scoreimport.h"
 
 #include "core/score/instrumentnames.h"
+#include "core/score/transposition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +113,11 @@ QStringList importedSettingLines(const ImportedScore &imported, SettingWords wor
         lines << instrumentLine(*imported.program, instrumentName(*imported.program), words);
     if (imported.meter)
         lines << timeLine(*imported.meter, words);
+    // The score keeps the sounding notes; the line lets the player read them
+    // as the part was written.
+    const int written = -imported.transpose;
+    if (written != 0 && written >= kLowestTransposition && written <= kHighestTransposition)
+        lines << transpositionLine(written, {}, words);
     return lines;
 }
 
