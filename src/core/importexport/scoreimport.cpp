@@ -13,10 +13,19 @@ bool ImportReport::lostSomething() const
            || otherSources > 0 || lengthsRounded > 0 || !loopsCut.empty() || !skipped.empty() || nestedTooDeep;
 }
 
+namespace {
+
+std::int32_t roundedTempo(double beatsPerMinute)
+{
+    return std::int32_t(std::lround(std::clamp(beatsPerMinute, 1.0, 1e6)));
+}
+
+} // namespace
+
 std::int32_t tempoFor(double beatsPerMinute, ImportReport &report)
 {
     report.sourceTempo = beatsPerMinute;
-    const auto rounded = std::int32_t(std::lround(std::clamp(beatsPerMinute, 1.0, 1e6)));
+    const std::int32_t rounded = roundedTempo(beatsPerMinute);
     const std::int32_t tempo = std::clamp(rounded, kLowestTempo, kHighestTempo);
     report.tempoClamped = tempo != rounded;
     return tempo;
@@ -45,6 +54,32 @@ int guessedPickup(const TaOnp &score, std::int64_t fileEnd, const Meter &meter)
     return int(end % bar);
 }
 
+struct HeardTempo {
+    std::int64_t tick; // on the score's grid
+    double beatsPerMinute;
+};
+
+// What a listener tells apart of a tempo map: a change within a sixteenth
+// of the one before takes its place (the later holds, as a ritardando's
+// steps run into each other), and one of less than 1 BPM from the tempo
+// before is none. The first is the start.
+std::vector<HeardTempo> heardTempos(const std::vector<MidiTempo> &tempos, std::int64_t division)
+{
+    constexpr std::int64_t kSixteenth = kTicksPerBeat / 4;
+    std::vector<HeardTempo> heard;
+    for (const MidiTempo &tempo : tempos) {
+        const HeardTempo change{gridTick(tempo.tick, division), beatsPerMinute(tempo.microsPerQuarter)};
+        if (!heard.empty() && change.tick - heard.back().tick < kSixteenth) {
+            heard.back().beatsPerMinute = change.beatsPerMinute;
+            if (heard.size() > 1 && std::abs(heard.back().beatsPerMinute - heard[heard.size() - 2].beatsPerMinute) < 1.0)
+                heard.pop_back();
+        } else if (heard.empty() || std::abs(change.beatsPerMinute - heard.back().beatsPerMinute) >= 1.0) {
+            heard.push_back(change);
+        }
+    }
+    return heard;
+}
+
 } // namespace
 
 ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick)
@@ -56,11 +91,13 @@ ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, 
     const std::vector<MidiTimeSignature> &signatures
         = chosen.timeline ? chosen.timeline->timeSignatures : file.timeSignatures;
     const std::int64_t pickup = chosen.timeline ? chosen.timeline->pickup : file.pickup;
-    if (!tempos.empty()) {
-        imported.tempo = tempoFor(beatsPerMinute(tempos.front().microsPerQuarter), report);
-        for (std::size_t i = 1; i < tempos.size(); ++i) {
-            if (tempos[i].microsPerQuarter != tempos[i - 1].microsPerQuarter)
-                ++report.tempoChangesAfterFirst;
+    if (const std::vector<HeardTempo> heard = heardTempos(tempos, file.division); !heard.empty()) {
+        imported.tempo = tempoFor(heard.front().beatsPerMinute, report);
+        for (auto change = heard.begin() + 1; change != heard.end(); ++change) {
+            const std::int32_t tempo = std::clamp(roundedTempo(change->beatsPerMinute), kLowestTempo, kHighestTempo);
+            const std::int32_t before = imported.tempoChanges.empty() ? imported.tempo : imported.tempoChanges.back().tempo;
+            if (tempo != before)
+                imported.tempoChanges.push_back({change->tick, tempo});
         }
     }
     if (chosen.program >= 0)
@@ -116,5 +153,21 @@ QStringList importedSettingLines(const ImportedScore &imported, SettingWords wor
 
 QStringList importedLines(const ImportedScore &imported, SettingWords words)
 {
-    return importedSettingLines(imported, words) + scoreLines(imported.score);
+    QStringList lines = importedSettingLines(imported, words);
+    const QStringList notes = scoreLines(imported.score);
+    lines.reserve(lines.size() + notes.size() + qsizetype(imported.tempoChanges.size()));
+    // A score changes its tempo between notes: a change within a note
+    // waits for the next one, and of two there the later holds.
+    auto change = imported.tempoChanges.begin();
+    std::int64_t tick = 0;
+    for (std::size_t i = 0; i < imported.score.size(); ++i) {
+        std::optional<std::int32_t> tempo;
+        for (; change != imported.tempoChanges.end() && change->tick <= tick; ++change)
+            tempo = change->tempo;
+        if (tempo)
+            lines << tempoLine(*tempo, words);
+        lines << notes.at(qsizetype(i));
+        tick += imported.score[i].n;
+    }
+    return lines;
 }

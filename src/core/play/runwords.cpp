@@ -20,3 +20,22 @@ RunWords wordsOfRun(const TaOnp &score, std::uint8_t program)
         keep(noteStopWord(score.back().g));
     return run;
 }
+
+TempoMap tempoMapOf(const TaOnp &score, std::int32_t startTempo, const TempoMarks &marks)
+{
+    TempoMap map{{0, startTempo}};
+    std::int64_t tick = 0;
+    std::size_t entry = 0;
+    for (const TempoMark &mark : marks) {
+        for (; entry < std::size_t(mark.entry) && entry < score.size(); ++entry)
+            tick += score[entry].n;
+        // Entries of length 0 put two marks on one tick: the later holds.
+        if (map.back().tick == tick)
+            map.back().tempo = mark.tempo;
+        else if (map.back().tempo != mark.tempo)
+            map.push_back({tick, mark.tempo});
+        if (map.size() > 1 && map[map.size() - 2].tempo == map.back().tempo)
+            map.pop_back();
+    }
+    return map;
+}

@@ -416,7 +416,8 @@ ScoreSettings readScoreSettings(const QStringList &lines)
         if (!setting || !setting->counts())
             continue;
         std::optional<ScoreSetting> &slot = settings.of(setting->kind);
-        if (slot)
+        // A later tempo or time line changes the tempo or the bars from there on.
+        if (slot && setting->kind != SettingKind::Tempo && setting->kind != SettingKind::Time)
             settings.ignored.push_back(i);
         else
             slot = ScoreSetting{i, *setting};

@@ -78,7 +78,9 @@ struct ScoreSetting {
 };
 
 /// The settings of a whole score: the first of each kind that counts; later
-/// ones of the same kind are ignored.
+/// ones of the same kind are ignored, but for tempo and time lines, each of
+/// which changes the tempo or the bars from its line on (see TempoLines,
+/// ScoreTimeline::meters()).
 struct ScoreSettings {
     std::optional<ScoreSetting> tempo;
     std::optional<ScoreSetting> instrument;
