@@ -1,5 +1,6 @@
 #include "core/importexport/scoreimport.h"
 
+#include "core/play/runwords.h"
 #include "core/score/instrumentnames.h"
 
 #include <algorithm>
@@ -155,19 +156,13 @@ QStringList importedLines(const ImportedScore &imported, SettingWords words)
 {
     QStringList lines = importedSettingLines(imported, words);
     const QStringList notes = scoreLines(imported.score);
-    lines.reserve(lines.size() + notes.size() + qsizetype(imported.tempoChanges.size()));
-    // A score changes its tempo between notes: a change within a note
-    // waits for the next one, and of two there the later holds.
-    auto change = imported.tempoChanges.begin();
-    std::int64_t tick = 0;
-    for (std::size_t i = 0; i < imported.score.size(); ++i) {
-        std::optional<std::int32_t> tempo;
-        for (; change != imported.tempoChanges.end() && change->tick <= tick; ++change)
-            tempo = change->tempo;
-        if (tempo)
-            lines << tempoLine(*tempo, words);
-        lines << notes.at(qsizetype(i));
-        tick += imported.score[i].n;
+    const TempoMarks marks = tempoMarksAt(imported.score, imported.tempoChanges);
+    lines.reserve(lines.size() + notes.size() + qsizetype(marks.size()));
+    auto mark = marks.begin();
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        if (mark != marks.end() && mark->entry == i)
+            lines << tempoLine((mark++)->tempo, words);
+        lines << notes.at(i);
     }
     return lines;
 }

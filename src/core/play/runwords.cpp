@@ -2,6 +2,8 @@
 
 #include "midi/midiout.h"
 
+#include <optional>
+
 RunWords wordsOfRun(const TaOnp &score, std::uint8_t program)
 {
     RunWords run;
@@ -19,6 +21,22 @@ RunWords wordsOfRun(const TaOnp &score, std::uint8_t program)
     if (!score.empty())
         keep(noteStopWord(score.back().g));
     return run;
+}
+
+TempoMarks tempoMarksAt(const TaOnp &score, const TempoMap &changes)
+{
+    TempoMarks marks;
+    auto change = changes.begin();
+    std::int64_t tick = 0;
+    for (std::size_t entry = 0; entry < score.size() && change != changes.end(); ++entry) {
+        std::optional<std::int32_t> tempo;
+        for (; change != changes.end() && change->tick <= tick; ++change)
+            tempo = change->tempo;
+        if (tempo)
+            marks.push_back({std::int32_t(entry), *tempo});
+        tick += score[entry].n;
+    }
+    return marks;
 }
 
 TempoMap tempoMapOf(const TaOnp &score, std::int32_t startTempo, const TempoMarks &marks)

@@ -408,6 +408,11 @@ std::optional<ScoreSetting> &ScoreSettings::of(SettingKind kind)
     return transposition;
 }
 
+bool onlyFirstLineCounts(SettingKind kind)
+{
+    return kind == SettingKind::Instrument || kind == SettingKind::Transposition;
+}
+
 ScoreSettings readScoreSettings(const QStringList &lines)
 {
     ScoreSettings settings;
@@ -416,11 +421,10 @@ ScoreSettings readScoreSettings(const QStringList &lines)
         if (!setting || !setting->counts())
             continue;
         std::optional<ScoreSetting> &slot = settings.of(setting->kind);
-        // A later tempo or time line changes the tempo or the bars from there on.
-        if (slot && setting->kind != SettingKind::Tempo && setting->kind != SettingKind::Time)
-            settings.ignored.push_back(i);
-        else
+        if (!slot)
             slot = ScoreSetting{i, *setting};
+        else if (onlyFirstLineCounts(setting->kind))
+            settings.ignored.push_back(i);
     }
     return settings;
 }

@@ -83,7 +83,7 @@ ScoreSettingsLink::ScoreSettingsLink(QPlainTextEdit *area, FloatScrollBar *tempo
         const int line = area_->textCursor().blockNumber();
         if (typed_.isValid() && area_->textCursor().block() != typed_)
             settle();
-        else if (line != caretLine_ && !sounding_ && !settle_.isActive())
+        else if (line != caretLine_ && !sounding_)
             showLines(false);
         caretLine_ = line;
     });
