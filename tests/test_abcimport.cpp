@@ -181,7 +181,9 @@ private slots:
         QCOMPARE(file.sources[0].timeline->tempos[1].tick, std::int64_t(2 * kAbcUnitsPerQuarter));
         const ImportedScore imported = importedOf(file);
         QCOMPARE(imported.tempo, 120);
-        QCOMPARE(imported.report.tempoChangesAfterFirst, 1);
+        QCOMPARE(imported.tempoChanges, (TempoMap{{24, 60}}));
+        QCOMPARE(importedLines(imported, SettingWords::Japanese),
+                 (QStringList{"テンポ 120", "拍子 4/4", "60,24", "テンポ 60", "62,24"}));
     }
 
     void skippedWhereTheyStand()

@@ -24,6 +24,8 @@ class TestBarLoop : public QObject
 private slots:
     void bars_data();
     void bars();
+    void barsAcrossChanges_data();
+    void barsAcrossChanges();
     void range_data();
     void range();
 };
@@ -69,6 +71,48 @@ void TestBarLoop::bars()
 
     const std::optional<LineSpan> found = linesOfBars(timelineOf(lines), first, last, meter);
     QCOMPARE(found ? Span(int(found->first), int(found->last)) : Span(-1, -1), span);
+}
+
+void TestBarLoop::barsAcrossChanges_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<Span>("span");
+
+    // 4/4: bar 1 at 0; 2/4 from 48: bars 2, 3, 4 at 48, 72, 96; 3/4 from 108
+    // cuts bar 4 short: bars 5, 6 at 108, 144.
+    const QStringList changes{"拍子 4/4", "60,48", "拍子 2/4", "62,12", "64,12", "65,24",
+                              "67,12",   "拍子 3/4", "69,36", "71,36"};
+    QTest::newRow("the first 2/4 bar") << changes << 2 << 2 << Span(3, 4);
+    QTest::newRow("a later 2/4 bar") << changes << 3 << 3 << Span(5, 5);
+    QTest::newRow("the bar a change cuts short") << changes << 4 << 4 << Span(6, 6);
+    QTest::newRow("the first 3/4 bar") << changes << 5 << 5 << Span(8, 8);
+    QTest::newRow("across the change") << changes << 4 << 6 << Span(6, 9);
+
+    // A pickup, then 2/4 from the start of bar 2: 0 | 12 | 48 | 72.
+    const QStringList afterPickup{"拍子 3/4 弱起 12", "60,12", "62,36", "拍子 2/4", "64,24", "65,24"};
+    QTest::newRow("pickup kept: bar 1") << afterPickup << 1 << 1 << Span(2, 2);
+    QTest::newRow("a change on a bar line: bar 2") << afterPickup << 2 << 2 << Span(4, 4);
+    QTest::newRow("a change on a bar line: bar 3") << afterPickup << 3 << 3 << Span(5, 5);
+}
+
+// A time line after notes starts a bar of its meter where it stands; bars
+// keep their numbers across it.
+void TestBarLoop::barsAcrossChanges()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(Span, span);
+
+    const ScoreTimeline timeline = timelineOf(lines);
+    const std::optional<LineSpan> found = linesOfBars(timeline, first, last, timeline.meters());
+    QCOMPARE(found ? Span(int(found->first), int(found->last)) : Span(-1, -1), span);
+    // Each bar starts where the one before it ends, through the changes.
+    const Meters meters = timeline.meters();
+    for (int bar = meters.firstBar(); bar < 8; ++bar)
+        QCOMPARE(meters.barOfTick(meters.tickOfBar(bar)), bar);
 }
 
 void TestBarLoop::range_data()

@@ -230,12 +230,14 @@ private slots:
             << lintFile << QByteArray() << 0
             << "score.txt: settings: tempo 96 (line 1), instrument 73 (line 2), time 3/4 pickup 12 (line 3)\n"
                "score.txt: 1 entries, 12 ticks, 0 warnings\n" << "";
-        QTest::newRow("settings warned") << encoded(QStringLiteral("テンポ 400\ntempo 96\nてんぽ 100\ntempo 140\n60,12"), "UTF-8")
+        // A later tempo line is a change, not warned.
+        QTest::newRow("settings warned")
+            << encoded(QStringLiteral("テンポ 400\ntempo 96\nてんぽ 100\ntempo 140\n音色 73\ninstrument 40\n60,12"), "UTF-8")
             << lintFile << QByteArray() << 1
             << "score.txt:1: warning: 設定の値「400」は範囲外のため使われません (テンポは 60〜300)\n"
                "score.txt:3: warning: 設定の書き方が違うため使われません。テンポ 100 と書きます\n"
-               "score.txt:4: warning: 同じ設定が前の行にあるため、この行は使われません\n"
-               "score.txt: settings: tempo 96 (line 2)\n"
+               "score.txt:6: warning: 同じ設定が前の行にあるため、この行は使われません\n"
+               "score.txt: settings: tempo 96 (line 2), instrument 73 (line 5)\n"
                "score.txt: 1 entries, 12 ticks, 3 warnings\n" << "";
         // A tenor saxophone's range, named as its player reads it: keys from
         // written B♭3 (sounding 44) to F6 (75), nothing below A3 (43).

@@ -2,6 +2,8 @@
 // of its own here, a WAV file by its header and by the notes heard in it.
 #include "audioanalysis.h"
 #include "core/importexport/scoreexport.h"
+#include "core/play/runscope.h"
+#include "core/score/scoretimeline.h"
 #include "core/score/scoretext.h"
 #include "midi/wavrender.h"
 
@@ -87,12 +89,19 @@ MidiFile readMidiFile(const QByteArray &bytes)
     return file;
 }
 
-MidiEvent tempoMeta(quint32 micros)
+MidiEvent tempoMeta(quint32 micros, qint64 tick = 0)
 {
     QByteArray bytes("\xFF\x51", 2);
     for (int shift : {16, 8, 0})
         bytes.append(char(micros >> shift & 0xFF));
-    return {0, bytes};
+    return {tick, bytes};
+}
+
+MidiEvent timeSignatureMeta(int beats, int unitPower, qint64 tick = 0)
+{
+    QByteArray bytes("\xFF\x58", 2);
+    bytes.append(char(beats)).append(char(unitPower)).append(char(96 >> unitPower)).append(char(8));
+    return {tick, bytes};
 }
 
 MidiEvent word(qint64 tick, int status, int d1, int d2 = -1)
@@ -112,6 +121,10 @@ ScoreRun runOf(const QStringList &lines, int tempo, int program)
 {
     ScoreRun run;
     parseScore(lines, run.score);
+    run.tempos = tempoMarksOf(TempoLines(lines), entryLines(lines));
+    ScoreTimeline timeline;
+    timeline.replace(0, 0, lines);
+    run.meter = timeline.statedMeters();
     run.tempo = tempo;
     run.program = std::uint8_t(program);
     return run;
@@ -200,6 +213,20 @@ void TestExport::midiReadBack_data()
     QTest::newRow("pitch above 127") << QStringList{"200,12", "48,6", "128,6"} << 300 << 127
                                      << QVector<MidiEvent>{tempoMeta(200000), word(0, 0xC0, 127), on(12, 48),
                                                            stop(18, 48), endOfTrack(24)};
+    // Each tempo line: a Set Tempo event before the words of its tick.
+    QTest::newRow("tempo changes")
+        << QStringList{"60,12", "テンポ 60", "62,6", "64,6", "tempo 300", "65,3"} << 120 << 66
+        << QVector<MidiEvent>{tempoMeta(500000), pc66, on(0, 60), tempoMeta(1000000, 12), stop(12, 60),
+                              on(12, 62), stop(18, 62), on(18, 64), tempoMeta(200000, 24), stop(24, 64),
+                              on(24, 65), stop(27, 65), endOfTrack(27)};
+    QTest::newRow("a heading's tempo is the start; the same again is no change")
+        << QStringList{"テンポ 90", "60,12", "テンポ 90", "62,12"} << 120 << 66
+        << QVector<MidiEvent>{tempoMeta(666667), pc66, on(0, 60), stop(12, 60), on(12, 62), stop(24, 62),
+                              endOfTrack(24)};
+    QTest::newRow("time signature changes")
+        << QStringList{"拍子 4/4", "60,48", "拍子 3/4", "62,36"} << 120 << 66
+        << QVector<MidiEvent>{tempoMeta(500000), timeSignatureMeta(4, 2), pc66, on(0, 60),
+                              timeSignatureMeta(3, 2, 48), stop(48, 60), on(48, 62), stop(84, 62), endOfTrack(84)};
     QTest::newRow("length 0") << QStringList{"48,0", "50,12"} << 120 << 66
                               << QVector<MidiEvent>{tempoMeta(500000), pc66, on(0, 48), stop(0, 48), on(0, 50),
                                                     stop(12, 50), endOfTrack(12)};
@@ -269,22 +296,29 @@ void TestExport::wavNotes_data()
 {
     QTest::addColumn<int>("program");
     QTest::addColumn<int>("tempo");
+    QTest::addColumn<int>("slower"); // a tempo line before the third note; 0 for none
 
-    QTest::newRow("tenor sax at 120") << 66 << 120;
-    QTest::newRow("piano at 130") << 0 << 130;
+    QTest::newRow("tenor sax at 120") << 66 << 120 << 0;
+    QTest::newRow("piano at 130") << 0 << 130 << 0;
+    QTest::newRow("piano at 130, then 80") << 0 << 130 << 80;
 }
 
 // The first notes in tune, one exact beat apart: at 130 a render on whole
-// milliseconds would put the fifth 22 ms early.
+// milliseconds would put the fifth 22 ms early. A tempo line changes the
+// beat from its note on.
 void TestExport::wavNotes()
 {
     QFETCH(int, program);
     QFETCH(int, tempo);
+    QFETCH(int, slower);
 
     const QVector<int> pitches{48, 50, 52, 53, 55};
     QStringList lines;
-    for (int pitch : pitches)
+    for (int pitch : pitches) {
+        if (slower > 0 && lines.size() == 2)
+            lines << QStringLiteral("テンポ %1").arg(slower);
         lines << QStringLiteral("%1,12").arg(pitch);
+    }
     const QString file = path("notes.wav");
     QCOMPARE(exportWavFile(file, runOf(lines, tempo, program), {}).status, ExportResult::Status::Written);
 
@@ -295,11 +329,14 @@ void TestExport::wavNotes()
         heard += QString(" %1 ms %2 Hz;").arg(note.onsetMs, 0, 'f', 1).arg(note.fundamentalHz, 0, 'f', 1);
     QVERIFY2(found.size() == std::size_t(pitches.size()), qPrintable("heard" + heard));
     const double beatMs = 60000.0 / tempo;
+    const auto onsetMs = [&](int i) {
+        return slower > 0 && i > 2 ? 2 * beatMs + (i - 2) * 60000.0 / slower : i * beatMs;
+    };
     for (int i = 0; i < pitches.size(); ++i) {
         const double hertz = hertzOf(pitches[i]);
         QVERIFY2(std::abs(found[std::size_t(i)].fundamentalHz - hertz) <= 0.02 * hertz,
                  qPrintable(QString("note %1;").arg(i) + heard));
-        const double late = found[std::size_t(i)].onsetMs - i * beatMs;
+        const double late = found[std::size_t(i)].onsetMs - onsetMs(i);
         QVERIFY2(late >= 0 && late <= 8, qPrintable(QString("note %1 %2 ms late;").arg(i).arg(late) + heard));
     }
 }

@@ -5,7 +5,9 @@
 #include "core/importexport/melodychoice.h"
 #include "core/importexport/midifileread.h"
 #include "core/importexport/printabletext.h"
+#include "core/play/runscope.h"
 #include "core/play/runwords.h"
+#include "core/score/scoretext.h"
 #include "core/score/instrumentnames.h"
 #include "core/importexport/scoreimport.h"
 #include "smfbytes.h"
@@ -711,7 +713,7 @@ private slots:
         const ImportedScore melody = importMidiSource(content, 1, VoicePick::Highest);
         QCOMPARE(melody.program, std::optional<std::uint8_t>(73));
         QCOMPARE(melody.tempo, 120);
-        QCOMPARE(melody.report.tempoChangesAfterFirst, 1);
+        QCOMPARE(melody.tempoChanges, (TempoMap{{48, 150}}));
         QCOMPARE(melody.report.otherSources, 2);
         QCOMPARE(melody.report.otherNotes, 5);
         QVERIFY(melody.report.lostSomething());
@@ -808,6 +810,65 @@ private slots:
         // The instrument's name is the list's in the language applied: none here, so Japanese.
         QCOMPARE(importedSettingLines(imported, SettingWords::English), settings);
         QCOMPARE(importedLines(imported, SettingWords::English), (settings + QStringList{"60,12", "62,24"}));
+    }
+
+    // A score's tempo lines go out as Set Tempo events and come back as the
+    // same lines, which export to the same file again.
+    void tempoMapRoundTrip()
+    {
+        const QStringList written{"テンポ 120", "60,12", "62,12", "テンポ 90", "64,6",
+                                  "65,6",      "テンポ 132", "0,6", "67,24"};
+        const auto fileOf = [](const QStringList &lines) {
+            TaOnp score;
+            parseScore(lines, score);
+            const TempoMarks marks = tempoMarksOf(TempoLines(lines), entryLines(lines));
+            return midiFileOf(wordsOfRun(score, 73), tempoMapOf(score, 120, marks));
+        };
+        const QByteArray bytes = fileOf(written);
+        ImportedScore imported;
+        linesOf(bytes, VoicePick::Highest, &imported);
+        QCOMPARE(imported.tempo, 120);
+        QCOMPARE(imported.tempoChanges, (TempoMap{{24, 90}, {36, 132}}));
+        QVERIFY(!imported.report.lostSomething());
+        const QStringList lines = importedLines(imported, SettingWords::Japanese);
+        QCOMPARE(lines, (QStringList{"テンポ 120", QStringLiteral("音色 73 フルート"), "60,12", "62,12", "テンポ 90",
+                                     "64,6", "65,6", "テンポ 132", "0,6", "67,24"}));
+        QCOMPARE(fileOf(lines), bytes);
+    }
+
+    // A ritardando a notation program wrote as a tempo event every 32nd,
+    // a quarter BPM apart, comes in as a few lines between the notes: a
+    // change within a sixteenth of the one kept takes its place, and one of
+    // less than 1 BPM is none.
+    void ritardandoInFewLines()
+    {
+        constexpr int kDivision = 96;
+        QByteArray tempos = setTempo(0, 500000);
+        const int steps = 32;
+        for (int k = 0; k < steps; ++k)
+            tempos += setTempo(k == 0 ? 4 * 48 : 12, quint32(std::lround(60e6 / (120.0 - 0.25 * (k + 1)))));
+        QByteArray notes;
+        for (int i = 0; i < 16; ++i)
+            notes += on(0, 60 + i % 5) + off(48, 60 + i % 5);
+        ImportedScore imported;
+        const QStringList notesRead = linesOf(file(1, kDivision, {tempos, notes}), VoicePick::Highest, &imported);
+        QCOMPARE(notesRead.size(), 16);
+
+        const QStringList lines = importedLines(imported, SettingWords::English);
+        QCOMPARE(lines.front(), QStringLiteral("tempo 120"));
+        std::vector<int> changes;
+        for (const QString &line : lines.sliced(1)) {
+            if (const auto setting = readSettingLine(line); setting && setting->kind == SettingKind::Tempo)
+                changes.push_back(setting->value);
+        }
+        QVERIFY2(changes.size() >= 2 && changes.size() <= 8, qPrintable(QString::number(changes.size())));
+        QVERIFY(std::is_sorted(changes.rbegin(), changes.rend()));
+        QVERIFY(std::adjacent_find(changes.begin(), changes.end()) == changes.end());
+        QVERIFY2(std::abs(changes.back() - 112) <= 1, qPrintable(QString::number(changes.back())));
+        // Every tempo line stands between notes: the notes are as they were.
+        TaOnp score;
+        parseScore(lines, score);
+        QCOMPARE(scoreLines(score), notesRead);
     }
 };
 

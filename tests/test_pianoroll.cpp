@@ -601,26 +601,31 @@ void TestPianoRoll::typingUpdates()
     QCOMPARE(roll->timeline().totalTicks(), 48);
 }
 
-// The first time line that reads sets the bars, edited or not; the ruler
-// sits above the notes and numbers them.
+// The time lines that read set the bars, edited or not: one above the
+// notes from the start, one after notes from its tick on; the ruler sits
+// above the notes and numbers them.
 void TestPianoRoll::meterFollowsTheTimeLine()
 {
     show(QStringLiteral("60,12\n62,12"));
-    QCOMPARE(roll->meter(), Meter{});
+    QCOMPARE(roll->meter(), Meters{});
     QTextCursor cursor(text->document());
     cursor.insertText(QStringLiteral("拍子 3/4 弱起 12\n"));
-    QCOMPARE(roll->meter(), (Meter{3, 4, 12}));
+    QCOMPARE(roll->meter(), Meters(Meter{3, 4, 12}));
     // Bar 1 starts after the pickup.
     QCOMPARE(barAtX(roll->meter(), roll->view(), roll->view().xOfTick(12)), std::optional(1));
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\ntime 6/8"));
-    QCOMPARE(roll->meter(), (Meter{3, 4, 12})); // overruled
+    // A change at tick 24, inside bar 1: bar 2 starts there.
+    QCOMPARE(roll->meter().first(), (Meter{3, 4, 12}));
+    QCOMPARE(roll->meter().at(24), (Meter{6, 8, 0}));
+    QCOMPARE(roll->meter().tickOfBar(2), std::int64_t(24));
     QTextCursor first(text->document()->findBlockByNumber(0));
     first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     first.insertText(QStringLiteral("拍子 3/4 弱起 40")); // a whole bar: not used
-    QCOMPARE(roll->meter(), (Meter{6, 8, 0}));
+    QCOMPARE(roll->meter().first(), Meter{});
+    QCOMPARE(roll->meter().at(24), (Meter{6, 8, 0}));
     text->clear();
-    QCOMPARE(roll->meter(), Meter{});
+    QCOMPARE(roll->meter(), Meters{});
 
     auto *ruler = roll->findChild<RollRuler *>();
     QVERIFY(ruler);

@@ -209,6 +209,8 @@ private slots:
     void startStopRapidly();
     void speed_data();
     void speed();
+    void tempoMarks_data();
+    void tempoMarks();
     void nextPassAtTheSeam();
     void nextPassWithoutTicksIsRefused();
     void waitForEachNote_data();
@@ -747,6 +749,85 @@ void TestPlayer::speed()
     }
     const float beat = float(std::chrono::duration<double>(TickGrid::durationOf(12, tempo, speed)).count());
     QCOMPARE(swings, (QList<Swing>{{-25.0, beat}, {25.0, beat}, {-25.0, beat}}));
+}
+
+void TestPlayer::tempoMarks_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<bool>("countIn");
+
+    QTest::newRow("as written") << 100 << false;
+    QTest::newRow("at 55 %, no whole tempo") << 55 << false;
+    QTest::newRow("count-in at the first entry's mark") << 100 << true;
+}
+
+// A tempo mark takes effect at its entry's tick: the words before it on the
+// grid of the old tempo, those after it on the new one from the time that
+// tick fell at, exact to the nanosecond; the swings, the clicks and the
+// count-in follow; the speed multiplies every stretch.
+void TestPlayer::tempoMarks()
+{
+    QFETCH(int, speed);
+    QFETCH(bool, countIn);
+
+    // The player is made at 600, the first entry's mark says 1300.
+    const TaOnp score{{60, 3}, {62, 9}, {64, 12}, {65, 6}, {67, 6}};
+    const TempoMarks marks{{0, 1300}, {1, 700}, {3, 1100}};
+    const std::int64_t lead = countIn ? 4 * kTicksPerBeat : 0;
+    TempoMap map{{0, 1300 * speed}, {lead + 3, 700 * speed}, {lead + 24, 1100 * speed}};
+    const auto at = [&map](std::int64_t tick) {
+        return std::chrono::nanoseconds(ticksToUnits(tick, map, std::int64_t(std::nano::den) * kNormalSpeed));
+    };
+    std::vector<std::pair<std::uint32_t, std::int64_t>> ticked;
+    for (int beat = 0; beat < (countIn ? 4 : 0); ++beat)
+        ticked.insert(ticked.end(), {{kClick, beat * 12}, {kClickStop, beat * 12 + 1}});
+    const std::vector<std::pair<std::uint32_t, std::int64_t>> notes{
+        {0x007F3C90, 0},  {kClick, 0},      {kClickStop, 1},  {0x00003C90, 3},  {0x007F3E90, 3},
+        {0x00003E90, 12}, {0x007F4090, 12}, {kClick, 12},     {kClickStop, 13}, {0x00004090, 24},
+        {0x007F4190, 24}, {kClick, 24},     {kClickStop, 25}, {0x00004190, 30}, {0x007F4390, 30}};
+    for (const auto &[word, tick] : notes)
+        ticked.push_back({word, lead + tick});
+
+    const auto record = recordDefaultOutput();
+    auto *player = new TThMidi(kProgram, 600);
+    QPointer<TThMidi> alive(player);
+    player->onp = score;
+    player->tempos = marks;
+    player->options = runOptions(false, true, countIn);
+    player->setSpeed(speed);
+    QList<Swing> swings;
+    player->OnSwing = [&swings](double angle, float seconds) { swings << Swing(angle, seconds); };
+    int tempoAtEnd = 0;
+    player->OnTerminate = [&tempoAtEnd](TThMidi *who) { tempoAtEnd = who->tmp(); };
+    player->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
+
+    QCOMPARE(tempoAtEnd, 1100);
+    const std::vector<MidiRecord::Event> words = runWords(*record);
+    QCOMPARE(words.size(), ticked.size());
+    const auto start = words.front().due;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto [word, tick] = ticked[i];
+        QCOMPARE(hex({words[i].word}), hex({word}));
+        const auto onGrid = start + at(tick);
+        // A loaded machine more than a tick behind moves the grid on: the
+        // words before that are the test.
+        if (words[i].due != onGrid) {
+            QVERIFY2(words[i].due > onGrid && tick > 0,
+                     qPrintable(QStringLiteral("tick %1 due %2 ns off the grid")
+                                    .arg(tick)
+                                    .arg(std::chrono::nanoseconds(words[i].due - onGrid).count())));
+            break;
+        }
+    }
+    // Each swing lasts a beat at the tempo in force at its tick.
+    QList<Swing> expected;
+    for (std::int64_t tick = 12; tick <= lead + 36; tick += 12) {
+        const int tempo = tick <= lead + 3 ? 1300 : tick <= lead + 24 ? 700 : 1100;
+        const float beat = float(std::chrono::duration<double>(TickGrid::durationOf(12, tempo, speed)).count());
+        expected << Swing(tick % 24 == 0 ? 25.0 : -25.0, beat);
+    }
+    QCOMPARE(swings, expected);
 }
 
 // Entries given for the next pass take over where the pass ends: the last

@@ -5,6 +5,8 @@
 
 Q_DECLARE_METATYPE(TaOnp)
 Q_DECLARE_METATYPE(std::optional<LineSpan>)
+Q_DECLARE_METATYPE(TempoMarks)
+Q_DECLARE_METATYPE(std::optional<TempoChange>)
 
 namespace {
 
@@ -19,6 +21,19 @@ QString describe(const TaOnp &entries)
     return parts.join(u' ');
 }
 
+// A heading's tempo, a change, two changes in a row (the later holds) and a
+// line out of range; entries on lines 2, 3, 5, 8 and 10.
+const QStringList kTempoLines{"題",       "テンポ 90", "60,12",      "62,12", "テンポ 100", "64,12",
+                              "tempo 70", "テンポ 80", "65,12",      "テンポ 400", "67,12"};
+
+QString describe(const TempoMarks &marks)
+{
+    QStringList parts;
+    for (const TempoMark &mark : marks)
+        parts << QStringLiteral("%1:%2").arg(mark.entry).arg(mark.tempo);
+    return parts.join(u' ');
+}
+
 } // namespace
 
 class TestRunScope : public QObject
@@ -27,6 +42,10 @@ class TestRunScope : public QObject
 private slots:
     void scope_data();
     void scope();
+    void tempoInForce_data();
+    void tempoInForce();
+    void tempoMarks_data();
+    void tempoMarks();
 };
 
 void TestRunScope::scope_data()
@@ -70,6 +89,73 @@ void TestRunScope::scope()
         parseScore({kLines.at(scope.entryLines[i])}, own);
         QCOMPARE(describe(own), describe({scope.entries[i]}));
     }
+}
+
+void TestRunScope::tempoInForce_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<std::optional<TempoChange>>("inForce");
+
+    const std::optional<TempoChange> none;
+    QTest::newRow("above the heading's tempo: it holds from the top")
+        << kTempoLines << 0 << std::optional(TempoChange{1, 90});
+    QTest::newRow("on the tempo line") << kTempoLines << 1 << std::optional(TempoChange{1, 90});
+    QTest::newRow("before the change") << kTempoLines << 3 << std::optional(TempoChange{1, 90});
+    QTest::newRow("at the change") << kTempoLines << 4 << std::optional(TempoChange{4, 100});
+    QTest::newRow("after two in a row: the later") << kTempoLines << 8 << std::optional(TempoChange{7, 80});
+    QTest::newRow("out of range changes nothing") << kTempoLines << 10 << std::optional(TempoChange{7, 80});
+    QTest::newRow("no tempo line") << QStringList{"60,12", "62,12"} << 1 << none;
+    QTest::newRow("first line after a note: the start tempo above it")
+        << QStringList{"60,12", "テンポ 100", "62,12"} << 0 << none;
+    QTest::newRow("first line after a note, below it")
+        << QStringList{"60,12", "テンポ 100", "62,12"} << 2 << std::optional(TempoChange{1, 100});
+    QTest::newRow("no note at all") << QStringList{"題", "テンポ 100"} << 0 << std::optional(TempoChange{1, 100});
+}
+
+void TestRunScope::tempoInForce()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, line);
+    QFETCH(std::optional<TempoChange>, inForce);
+
+    const std::optional<TempoChange> found = TempoLines(lines).inForceAt(line);
+    QCOMPARE(found.has_value(), inForce.has_value());
+    if (found) {
+        QCOMPARE(found->line, inForce->line);
+        QCOMPARE(found->tempo, inForce->tempo);
+    }
+}
+
+void TestRunScope::tempoMarks_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<std::optional<LineSpan>>("selection");
+    QTest::addColumn<TempoMarks>("marks");
+
+    const std::optional<LineSpan> none;
+    QTest::newRow("from the top") << kTempoLines << 0 << none << TempoMarks{{0, 90}, {2, 100}, {3, 80}};
+    QTest::newRow("started after a change") << kTempoLines << 5 << none << TempoMarks{{0, 100}, {1, 80}};
+    QTest::newRow("started on the tempo line") << kTempoLines << 4 << none << TempoMarks{{0, 100}, {1, 80}};
+    QTest::newRow("started after the last change") << kTempoLines << 10 << none << TempoMarks{{0, 80}};
+    QTest::newRow("a loop across a change: its start's tempo, then the change")
+        << kTempoLines << 0 << std::optional(LineSpan{3, 5}) << TempoMarks{{0, 90}, {1, 100}};
+    QTest::newRow("first line after a note: the start tempo is the bar's")
+        << QStringList{"60,12", "テンポ 100", "62,12"} << 0 << none << TempoMarks{{1, 100}};
+    QTest::newRow("no tempo line") << kLines << 0 << none << TempoMarks{};
+}
+
+// The player takes a mark as its entry begins: the marks say what the lines
+// say over the part of the score a run plays.
+void TestRunScope::tempoMarks()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, caretLine);
+    QFETCH(std::optional<LineSpan>, selection);
+    QFETCH(TempoMarks, marks);
+
+    QCOMPARE(describe(runScopeAt(lines, caretLine, selection).tempos), describe(marks));
 }
 
 QTEST_GUILESS_MAIN(TestRunScope)

@@ -407,16 +407,18 @@ void TestScoreEditor::noteColumnDrawsNoteLines()
     QVERIFY(inks(4, orange));  // length cut
 }
 
-// A second tempo line is warned as long as the first stands above it; the
-// column names what the one that counts sets.
+// A second instrument line is warned as long as the first stands above it
+// (a second tempo line is a change, and is not); the column names what the
+// one that counts sets.
 void TestScoreEditor::settingOverruledByALineAbove()
 {
-    editor->setPlainText(QStringLiteral("tempo 96\n60,12\ntempo 120\ntempo 400"));
+    editor->setPlainText(QStringLiteral("instrument 73\n60,12\ninstrument 40\ninstrument 400\ntempo 96\ntempo 120"));
     QCOMPARE(wavyPieces(block(0)), QList<Piece>{});
     QVERIFY(!greyAll(block(0)));
-    QCOMPARE(wavyPieces(block(2)), (QList<Piece>{{0, 9}}));
-    QCOMPARE(wavyPieces(block(3)), (QList<Piece>{{6, 3}}));
-    QCOMPARE(tooltipAt(2, false), warningMessage(ignoredSettingWarning(u"tempo 120"), u"tempo 120"));
+    QCOMPARE(wavyPieces(block(2)), (QList<Piece>{{0, 13}}));
+    QCOMPARE(wavyPieces(block(3)), (QList<Piece>{{11, 3}}));
+    QCOMPARE(wavyPieces(block(5)), QList<Piece>{});
+    QCOMPARE(tooltipAt(2, false), warningMessage(ignoredSettingWarning(u"instrument 40"), u"instrument 40"));
     QVERIFY(hasMark(2));
 
     const QImage image = editor->grab().toImage();
@@ -433,7 +435,7 @@ void TestScoreEditor::settingOverruledByALineAbove()
     QTextCursor cursor(block(0));
     cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    QCOMPARE(editor->toPlainText(), QStringLiteral("60,12\ntempo 120\ntempo 400"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("60,12\ninstrument 40\ninstrument 400\ntempo 96\ntempo 120"));
     QCOMPARE(wavyPieces(block(1)), QList<Piece>{});
     QVERIFY(!hasMark(1));
 }

@@ -61,7 +61,7 @@ void TestScoreSettings::firstOfEachKindCounts()
         QStringLiteral("テンポ 400"),        // out of range: not taken
         QStringLiteral("タイトル"),
         QStringLiteral("tempo 96"),          // the first that counts
-        QStringLiteral("テンポ 140"),        // ignored
+        QStringLiteral("テンポ 140"),        // a change from there on, not ignored
         QStringLiteral("60,12"),
         QStringLiteral("音色 73 フルート"),
         QStringLiteral("instrument 40"),     // ignored
@@ -74,7 +74,7 @@ void TestScoreSettings::firstOfEachKindCounts()
     QCOMPARE(settings.instrument->line, qsizetype(5));
     QCOMPARE(settings.instrument->setting.value, 73);
     QCOMPARE(settings.meter(), (Meter{3, 4, 12}));
-    QCOMPARE(settings.ignored, (std::vector<qsizetype>{3, 6}));
+    QCOMPARE(settings.ignored, (std::vector<qsizetype>{6}));
 
     const ScoreSettings none = readScoreSettings({"48,12", "tempo"});
     QVERIFY(!none.tempo && !none.instrument && !none.time);

@@ -64,11 +64,18 @@ private slots:
     void reloadThenRunAndExportAtTheLinesTempo();
     void undoOfAnImportFollowed();
     void importLeavingTheSettingsKeepsTheirLines();
+    void tempoBarFollowsTheLineInForce();
 
 private:
     /// Opens the MML import of `mml` and replaces the score with it, the
     /// settings' box ticked or not.
     void replaceByImport(const QString &mml, bool settings);
+    void caretTo(int line)
+    {
+        QTextCursor cursor(area()->document()->findBlockByNumber(line));
+        area()->setTextCursor(cursor);
+    }
+
     double tempo() const { return control<FloatScrollBar>(*form, "sb_tempo")->value(); }
     int instrument() const { return control<QComboBox>(*form, "cb_sou")->currentIndex(); }
     QPlainTextEdit *area() const { return control<QPlainTextEdit>(*form, "Memo1"); }
@@ -282,6 +289,64 @@ void TestWindowSettings::importLeavingTheSettingsKeepsTheirLines()
              qPrintable(area()->toPlainText()));
     QCOMPARE(tempo(), 100.0);
     QCOMPARE(instrument(), 73);
+}
+
+// A later tempo line changes the tempo from there: the bar shows and sets
+// the line in force at the caret, and during a run at the sounding line,
+// which the player follows on its own.
+void TestWindowSettings::tempoBarFollowsTheLineInForce()
+{
+    start("tempo 100\n60,12\n62,12\ntempo 150\n64,12\n65,12\n");
+    auto *bar = control<FloatScrollBar>(*form, "sb_tempo");
+    caretTo(1);
+    QCOMPARE(tempo(), 100.0);
+    QCOMPARE(bar->toolTip(), QString());
+    caretTo(4);
+    QCOMPARE(tempo(), 150.0);
+    QCOMPARE(bar->toolTip(), QStringLiteral("4行目のテンポ"));
+
+    // A value settled on rewrites the line in force, not the first.
+    bar->setValue(160);
+    emit bar->valueSettled(160);
+    QCOMPARE(area()->toPlainText(), QStringLiteral("tempo 100\n60,12\n62,12\ntempo 160\n64,12\n65,12\n"));
+    caretTo(0);
+    QCOMPARE(tempo(), 100.0);
+    QCOMPARE(bar->toolTip(), QString());
+
+    // From the top: the bar goes with the run into the last phrase.
+    record->clear();
+    pressPlay(*form);
+    QVERIFY(form->player());
+    QCOMPARE(form->player()->tmp(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(form->player() && form->player()->tmp() == 160, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(tempo(), 160.0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), 5000);
+    QTRY_COMPARE(tempo(), 100.0);
+
+    // The run kept the change on the grid: the beat after it is at 160.
+    std::vector<std::chrono::steady_clock::time_point> starts;
+    for (const MidiRecord::Event &event : record->events()) {
+        for (int pitch : {60, 62, 64, 65})
+            if (event.kind == MidiRecord::Kind::Word && event.word == noteOn(pitch))
+                starts.push_back(event.due);
+    }
+    QCOMPARE(starts.size(), std::size_t(4));
+    // The player's own tests hold the grid to the nanosecond; a loaded
+    // machine may move it on here.
+    const auto beatMs = [&starts](std::size_t i) {
+        return std::chrono::duration<double, std::milli>(starts[i + 1] - starts[i]).count();
+    };
+    QVERIFY2(std::abs(beatMs(0) - 600.0) < 15, qPrintable(QString::number(beatMs(0))));
+    QVERIFY2(std::abs(beatMs(2) - 375.0) < 15, qPrintable(QString::number(beatMs(2))));
+
+    // Started after the change (Shift+F5 from the caret): at its tempo.
+    caretTo(4);
+    QCOMPARE(tempo(), 160.0);
+    area()->setFocus();
+    QTest::keyClick(area(), Qt::Key_F5, Qt::ShiftModifier);
+    QVERIFY(form->player());
+    QCOMPARE(form->player()->tmp(), 160);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), 5000);
 }
 
 QTEST_MAIN(TestWindowSettings)

@@ -1809,6 +1809,10 @@
         <source>テンポと音色を楽譜に書く</source>
         <translation>Write tempo and instrument into the score</translation>
     </message>
+    <message>
+        <source>%1行目のテンポ</source>
+        <translation>The tempo of line %1</translation>
+    </message>
 </context>
 <context>
     <name>StepEntry</name>

@@ -3,7 +3,9 @@
 #include "cli/scoreinput.h"
 #include "cli/standardstreams.h"
 #include "core/importexport/scoreexport.h"
+#include "core/play/runscope.h"
 #include "core/score/scoresettings.h"
+#include "core/score/scoretimeline.h"
 #include "core/score/scoretext.h"
 
 #include <QCommandLineParser>
@@ -184,8 +186,13 @@ int runExport(const QCommandLineParser &parser)
     // The score's own settings, unless the options overrule them.
     const ScoreSettings settings = readScoreSettings(input.lines);
     const ScoreRun defaults;
-    const std::optional<int> tempo = optionValue(
-        parser, tempoOption, settings.tempo ? settings.tempo->setting.value : defaults.tempo, 60, 300);
+    // The tempo lines change the tempo as the score goes; --tempo sets where it starts.
+    TempoMarks tempos = tempoMarksOf(TempoLines(input.lines), entryLines(input.lines));
+    const bool startMarked = !tempos.empty() && tempos.front().entry == 0;
+    const std::optional<int> tempo =
+        optionValue(parser, tempoOption, startMarked ? tempos.front().tempo : defaults.tempo, 60, 300);
+    if (startMarked)
+        tempos.erase(tempos.begin());
     const std::optional<int> program =
         instrumentOptionValue(parser, settings.instrument ? settings.instrument->setting.value : defaults.program);
     if (!tempo || !program)
@@ -198,9 +205,11 @@ int runExport(const QCommandLineParser &parser)
         return 1;
     }
     request.tempo = *tempo;
+    request.tempos = std::move(tempos);
     request.program = std::uint8_t(*program);
-    if (settings.time)
-        request.meter = settings.time->setting.meter;
+    ScoreTimeline timeline;
+    timeline.replace(0, 0, input.lines);
+    request.meter = timeline.statedMeters();
     const ExportKind kind = kindAsked(parser);
     const QString path = parser.value(kind.option);
     const bool toStandardOutput = path == kStandardOutputPath;

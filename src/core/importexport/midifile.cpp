@@ -1,5 +1,8 @@
 #include "core/importexport/midifile.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 void appendBigEndian(QByteArray &bytes, std::uint32_t value, int size)
@@ -36,24 +39,61 @@ int powerOfTwo(int unit)
     return power;
 }
 
-QByteArray trackOf(const RunWords &run, std::int32_t tempo, const std::optional<Meter> &meter)
+QByteArray setTempo(std::int32_t tempo)
 {
-    QByteArray track;
-    track.reserve(int(run.words.size()) * 4 + 16);
-    const auto microsPerQuarter = std::uint32_t(ticksToUnits(kTicksPerBeat, tempo, std::micro::den));
-    track.append("\x00\xFF\x51\x03", 4);
-    appendBigEndian(track, microsPerQuarter, 3);
-    if (meter) {
-        // A metronome click each beat (24 MIDI clocks to a quarter note), eight 32nds to a quarter.
-        track.append("\x00\xFF\x58\x04", 4);
-        track.append(char(meter->beats));
-        track.append(char(powerOfTwo(meter->beatUnit)));
-        track.append(char(96 / meter->beatUnit));
-        track.append(char(8));
-    }
+    QByteArray event("\xFF\x51\x03", 3);
+    appendBigEndian(event, std::uint32_t(ticksToUnits(kTicksPerBeat, tempo, std::micro::den)), 3);
+    return event;
+}
 
+QByteArray timeSignature(const Meter &meter)
+{
+    // A metronome click each beat (24 MIDI clocks to a quarter note), eight 32nds to a quarter.
+    QByteArray event("\xFF\x58\x04", 3);
+    event.append(char(meter.beats));
+    event.append(char(powerOfTwo(meter.beatUnit)));
+    event.append(char(96 / meter.beatUnit));
+    event.append(char(8));
+    return event;
+}
+
+struct MetaEvent {
+    std::int64_t tick;
+    QByteArray bytes;
+};
+
+// The tempo and the meter at the start, then each change in tick order.
+std::vector<MetaEvent> metaEventsOf(const TempoMap &tempos, const std::optional<Meters> &meters)
+{
+    std::vector<MetaEvent> events;
+    for (const TempoAt &tempo : tempos)
+        events.push_back({tempo.tick, setTempo(tempo.tempo)});
+    if (meters) {
+        for (const Meters::Change &change : meters->changes())
+            events.push_back({change.tick, timeSignature(change.meter)});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const MetaEvent &a, const MetaEvent &b) { return a.tick < b.tick; });
+    return events;
+}
+
+QByteArray trackOf(const RunWords &run, const TempoMap &tempos, const std::optional<Meters> &meters)
+{
+    const std::vector<MetaEvent> metas = metaEventsOf(tempos, meters);
+    QByteArray track;
+    track.reserve(int(run.words.size()) * 4 + int(metas.size()) * 8 + 4);
     std::int64_t tick = 0;
+    auto meta = metas.begin();
+    // A change goes before the words of its tick: they sound at the new tempo.
+    const auto metasUpTo = [&](std::int64_t upTo) {
+        for (; meta != metas.end() && meta->tick <= upTo; ++meta) {
+            appendVariableLength(track, std::uint64_t(meta->tick - tick));
+            tick = meta->tick;
+            track.append(meta->bytes);
+        }
+    };
+    metasUpTo(0);
     for (const TickedWord &timed : run.words) {
+        metasUpTo(timed.tick);
         appendVariableLength(track, std::uint64_t(timed.tick - tick));
         tick = timed.tick;
         const auto status = std::uint8_t(timed.word & 0xFF);
@@ -62,6 +102,7 @@ QByteArray trackOf(const RunWords &run, std::int32_t tempo, const std::optional<
         if (dataBytesOf(status) == 2)
             track.append(char(timed.word >> 16 & 0xFF));
     }
+    metasUpTo(run.endTick - 1);
     appendVariableLength(track, std::uint64_t(run.endTick - tick));
     track.append("\xFF\x2F\x00", 3);
     return track;
@@ -69,9 +110,9 @@ QByteArray trackOf(const RunWords &run, std::int32_t tempo, const std::optional<
 
 } // namespace
 
-QByteArray midiFileOf(const RunWords &run, std::int32_t tempo, const std::optional<Meter> &meter)
+QByteArray midiFileOf(const RunWords &run, const TempoMap &tempos, const std::optional<Meters> &meters)
 {
-    const QByteArray track = trackOf(run, tempo, meter);
+    const QByteArray track = trackOf(run, tempos, meters);
     QByteArray file;
     file.reserve(track.size() + 22);
     file.append("MThd", 4);

@@ -105,20 +105,20 @@ private:
 };
 
 // The frame of a tick on the player's grid, from the start of the run.
-std::int64_t frameOf(std::int64_t tick, std::int32_t tempo)
+std::int64_t frameOf(std::int64_t tick, const TempoMap &tempos)
 {
-    return ticksToUnits(tick, tempo, WavRender::sampleRate);
+    return ticksToUnits(tick, tempos, WavRender::sampleRate);
 }
 
 // The most frames the 32-bit sizes of a WAV header can count.
 constexpr std::uint32_t kLongestWavFrames = (std::numeric_limits<std::uint32_t>::max() - 36) / WavRender::bytesPerFrame;
 
-std::vector<FramedWord> framed(const RunWords &run, std::int32_t tempo)
+std::vector<FramedWord> framed(const RunWords &run, const TempoMap &tempos)
 {
     std::vector<FramedWord> words;
     words.reserve(run.words.size());
     for (const TickedWord &timed : run.words)
-        words.push_back({frameOf(timed.tick, tempo), timed.word});
+        words.push_back({frameOf(timed.tick, tempos), timed.word});
     return words;
 }
 
@@ -126,7 +126,7 @@ std::vector<FramedWord> framed(const RunWords &run, std::int32_t tempo)
 
 ExportResult exportMidiFile(const QString &path, const ScoreRun &request)
 {
-    const QByteArray bytes = midiFileOf(wordsOfRun(request.score, request.program), request.tempo, request.meter);
+    const QByteArray bytes = midiFileOf(wordsOfRun(request.score, request.program), request.tempoMap(), request.meter);
     ExportFile file(path);
     if (!file.open() || !file.write(bytes.constData(), bytes.size()) || !file.commit())
         return file.failure();
@@ -136,7 +136,8 @@ ExportResult exportMidiFile(const QString &path, const ScoreRun &request)
 ExportResult exportWavFile(const QString &path, const ScoreRun &request, const ExportProgress &progress)
 {
     const RunWords run = wordsOfRun(request.score, request.program);
-    const std::int64_t endFrame = frameOf(run.endTick, request.tempo);
+    const TempoMap tempos = request.tempoMap();
+    const std::int64_t endFrame = frameOf(run.endTick, tempos);
     if (endFrame + WavRender::longestTail > kLongestWavFrames)
         return failed(path, QStringLiteral("the score is too long for a WAV file (over 6 hours)"));
 
@@ -162,7 +163,7 @@ ExportResult exportWavFile(const QString &path, const ScoreRun &request, const E
         return !cancelled;
     };
     WavRender render;
-    const WavRender::Result result = render.render(framed(run, request.tempo), endFrame, sink);
+    const WavRender::Result result = render.render(framed(run, tempos), endFrame, sink);
     if (result == WavRender::Result::NoSoundFont)
         return failed(path, QStringLiteral("no General MIDI SoundFont to render with (install fluid-soundfont-gm)"));
     if (writeFailed)

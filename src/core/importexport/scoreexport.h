@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/play/UMidi.h"
+#include "core/play/runwords.h"
+#include "core/score/meters.h"
 #include "core/score/scoresettings.h"
 
 #include <QString>
@@ -13,9 +15,12 @@
 /// signature it states, if it does.
 struct ScoreRun {
     TaOnp score;
-    std::int32_t tempo = 120;
+    std::int32_t tempo = 120; ///< at the start, unless a mark on the first entry says otherwise
     std::uint8_t program = 66;
-    std::optional<Meter> meter;
+    std::optional<Meters> meter;
+    TempoMarks tempos; ///< the score's tempo lines, as RunScope::tempos
+
+    TempoMap tempoMap() const { return tempoMapOf(score, tempo, tempos); }
 };
 
 struct ExportResult {

@@ -1,5 +1,6 @@
 #include "core/importexport/scoreimport.h"
 
+#include "core/play/runwords.h"
 #include "core/score/instrumentnames.h"
 #include "core/score/transposition.h"
 
@@ -14,10 +15,19 @@ bool ImportReport::lostSomething() const
            || otherSources > 0 || lengthsRounded > 0 || !loopsCut.empty() || !skipped.empty() || nestedTooDeep;
 }
 
+namespace {
+
+std::int32_t roundedTempo(double beatsPerMinute)
+{
+    return std::int32_t(std::lround(std::clamp(beatsPerMinute, 1.0, 1e6)));
+}
+
+} // namespace
+
 std::int32_t tempoFor(double beatsPerMinute, ImportReport &report)
 {
     report.sourceTempo = beatsPerMinute;
-    const auto rounded = std::int32_t(std::lround(std::clamp(beatsPerMinute, 1.0, 1e6)));
+    const std::int32_t rounded = roundedTempo(beatsPerMinute);
     const std::int32_t tempo = std::clamp(rounded, kLowestTempo, kHighestTempo);
     report.tempoClamped = tempo != rounded;
     return tempo;
@@ -47,6 +57,32 @@ int guessedPickup(const TaOnp &score, std::int64_t fileEnd, const Meter &meter)
     return end > bar ? int(end % bar) : 0;
 }
 
+struct HeardTempo {
+    std::int64_t tick; // on the score's grid
+    double beatsPerMinute;
+};
+
+// What a listener tells apart of a tempo map: a change within a sixteenth
+// of the one before takes its place (the later holds, as a ritardando's
+// steps run into each other), and one of less than 1 BPM from the tempo
+// before is none. The first is the start.
+std::vector<HeardTempo> heardTempos(const std::vector<MidiTempo> &tempos, std::int64_t division)
+{
+    constexpr std::int64_t kSixteenth = kTicksPerBeat / 4;
+    std::vector<HeardTempo> heard;
+    for (const MidiTempo &tempo : tempos) {
+        const HeardTempo change{gridTick(tempo.tick, division), beatsPerMinute(tempo.microsPerQuarter)};
+        if (!heard.empty() && change.tick - heard.back().tick < kSixteenth) {
+            heard.back().beatsPerMinute = change.beatsPerMinute;
+            if (heard.size() > 1 && std::abs(heard.back().beatsPerMinute - heard[heard.size() - 2].beatsPerMinute) < 1.0)
+                heard.pop_back();
+        } else if (heard.empty() || std::abs(change.beatsPerMinute - heard.back().beatsPerMinute) >= 1.0) {
+            heard.push_back(change);
+        }
+    }
+    return heard;
+}
+
 } // namespace
 
 ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, VoicePick pick)
@@ -58,11 +94,13 @@ ImportedScore importMidiSource(const MidiFileContent &file, std::size_t source, 
     const std::vector<MidiTimeSignature> &signatures
         = chosen.timeline ? chosen.timeline->timeSignatures : file.timeSignatures;
     const std::int64_t pickup = chosen.timeline ? chosen.timeline->pickup : file.pickup;
-    if (!tempos.empty()) {
-        imported.tempo = tempoFor(beatsPerMinute(tempos.front().microsPerQuarter), report);
-        for (std::size_t i = 1; i < tempos.size(); ++i) {
-            if (tempos[i].microsPerQuarter != tempos[i - 1].microsPerQuarter)
-                ++report.tempoChangesAfterFirst;
+    if (const std::vector<HeardTempo> heard = heardTempos(tempos, file.division); !heard.empty()) {
+        imported.tempo = tempoFor(heard.front().beatsPerMinute, report);
+        for (auto change = heard.begin() + 1; change != heard.end(); ++change) {
+            const std::int32_t tempo = std::clamp(roundedTempo(change->beatsPerMinute), kLowestTempo, kHighestTempo);
+            const std::int32_t before = imported.tempoChanges.empty() ? imported.tempo : imported.tempoChanges.back().tempo;
+            if (tempo != before)
+                imported.tempoChanges.push_back({change->tick, tempo});
         }
     }
     if (chosen.program >= 0)
@@ -123,5 +161,15 @@ QStringList importedSettingLines(const ImportedScore &imported, SettingWords wor
 
 QStringList importedLines(const ImportedScore &imported, SettingWords words)
 {
-    return importedSettingLines(imported, words) + scoreLines(imported.score);
+    QStringList lines = importedSettingLines(imported, words);
+    const QStringList notes = scoreLines(imported.score);
+    const TempoMarks marks = tempoMarksAt(imported.score, imported.tempoChanges);
+    lines.reserve(lines.size() + notes.size() + qsizetype(marks.size()));
+    auto mark = marks.begin();
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        if (mark != marks.end() && mark->entry == i)
+            lines << tempoLine((mark++)->tempo, words);
+        lines << notes.at(i);
+    }
+    return lines;
 }

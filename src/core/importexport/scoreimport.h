@@ -2,6 +2,7 @@
 
 #include "core/importexport/midifileread.h"
 #include "core/importexport/onevoice.h"
+#include "core/play/tickgrid.h"
 #include "core/score/scoresettings.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ struct ImportReport {
     double largestShiftMs = 0; ///< the voice's largest shift at the tempo set
     std::optional<double> sourceTempo; ///< the first tempo, when the source has one
     bool tempoClamped = false;         ///< the first tempo lies outside 60 to 300
-    int tempoChangesAfterFirst = 0;
+    int tempoChangesAfterFirst = 0; ///< MML tempo commands after the first, not kept
     int otherSources = 0; ///< (track, channel) pairs left out (MIDI)
     int otherNotes = 0;   ///< their notes
     int lengthsRounded = 0; ///< MML lengths off the grid
@@ -44,6 +45,9 @@ struct ImportedScore {
     /// Semitones a transposing part sounds above its written notes (the
     /// score holds the sounding ones); 0 for a part written as it sounds.
     int transpose = 0;
+    /// The source's tempo changes after the first, on the score's grid, as
+    /// far as a listener tells them apart; each becomes a tempo line.
+    TempoMap tempoChanges;
     ImportReport report;
 };
 

@@ -79,17 +79,17 @@ void TThMidi::pfNeiro(std::uint8_t v)
     MidiOut->shortMsg(programChangeWord(v));
 }
 
-bool TThMidi::setNextPass(TaOnp entries)
+bool TThMidi::setNextPass(TaOnp entries, TempoMarks tempos)
 {
     // A pass without a single tick would send words as fast as it can.
     if (!hasTicks(entries))
         return false;
     const std::lock_guard lock(shared_);
-    nextPass_ = std::move(entries);
+    nextPass_ = std::pair{std::move(entries), std::move(tempos)};
     return true;
 }
 
-std::optional<TaOnp> TThMidi::takeNextPass()
+std::optional<std::pair<TaOnp, TempoMarks>> TThMidi::takeNextPass()
 {
     const std::lock_guard lock(shared_);
     return std::exchange(nextPass_, std::nullopt);
@@ -142,6 +142,9 @@ struct TThMidi::Timeline {
 void TThMidi::Execute()
 {
     ftm = 0;
+    const std::int32_t startTempo = tmp();
+    // The count-in beats at the tempo the first entry plays at.
+    takeTempoMark(startTempo);
     // Ticks end at absolute deadlines, so time spent sending and in beat
     // requests does not add up over a score.
     Timeline timeline{TickGrid(std::chrono::steady_clock::now(), tmp(), speed())};
@@ -156,6 +159,7 @@ void TThMidi::Execute()
     std::optional<std::uint8_t> endOfPass;
     while (ftm < std::int32_t(onp.size()) && !Terminated()) {
         const TOnp entry = onp[ftm];
+        takeTempoMark(startTempo);
         if (options.playAlong == PlayAlong::Wait) {
             fPlaying.store(ftm, std::memory_order_relaxed);
             if (entry.g != 0) {
@@ -181,8 +185,9 @@ void TThMidi::Execute()
         if (loop && ftm == std::int32_t(onp.size())) {
             ftm = 0;
             endOfPass = onp.back().g;
-            if (std::optional<TaOnp> next = takeNextPass()) {
-                onp = std::move(*next);
+            if (auto next = takeNextPass()) {
+                onp = std::move(next->first);
+                tempos = std::move(next->second);
                 fPassesTaken.fetch_add(1, std::memory_order_relaxed);
             }
         }
@@ -191,6 +196,16 @@ void TThMidi::Execute()
     report_.taken = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     if (options.playAlong == PlayAlong::Tempo)
         report_.timing = judgeTiming(timed, keys_.takeAll(), options.onTimeWindow, timeline.grid.span(kTicksPerBeat));
+}
+
+void TThMidi::takeTempoMark(std::int32_t startTempo)
+{
+    const auto mark = std::lower_bound(tempos.begin(), tempos.end(), ftm,
+                                       [](const TempoMark &m, std::int32_t entry) { return m.entry < entry; });
+    if (mark != tempos.end() && mark->entry == ftm)
+        setTmp(mark->tempo);
+    else if (ftm == 0 && options.loop)
+        setTmp(startTempo);
 }
 
 void TThMidi::sendEntry(std::chrono::steady_clock::time_point due, std::optional<std::uint8_t> stopFirst)

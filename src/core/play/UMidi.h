@@ -24,6 +24,17 @@ struct TOnp {
 /// A score: its notes in playing order.
 using TaOnp = std::vector<TOnp>;
 
+/// From entry `entry` of a score on, the run plays at `tempo`.
+struct TempoMark {
+    std::int32_t entry = 0;
+    std::int32_t tempo = 0;
+
+    bool operator==(const TempoMark &other) const { return entry == other.entry && tempo == other.tempo; }
+};
+
+/// A score's tempo marks in entry order.
+using TempoMarks = std::vector<TempoMark>;
+
 /// Packs a short message: cmd * 16 + ch, then d1, then d2 in the next bytes.
 std::uint32_t MakeShortMsg(std::uint8_t cmd, std::uint8_t ch, std::uint8_t d1, std::uint8_t d2);
 
@@ -76,9 +87,10 @@ public:
     std::int32_t speed() const { return fSpeed.load(std::memory_order_relaxed); }
     void setSpeed(std::int32_t percent) { fSpeed.store(percent, std::memory_order_relaxed); }
 
-    /// The entries a loop plays from its next pass on, taken as that pass
-    /// begins; false, and nothing taken, when they have no tick to play.
-    bool setNextPass(TaOnp entries);
+    /// The entries a loop plays from its next pass on, with their tempo
+    /// marks, taken as that pass begins; false, and nothing taken, when they
+    /// have no tick to play.
+    bool setNextPass(TaOnp entries, TempoMarks tempos = {});
     /// How many passes given by setNextPass() have begun.
     std::int32_t passesTaken() const { return fPassesTaken.load(std::memory_order_relaxed); }
 
@@ -122,6 +134,10 @@ private:
 public:
     /// Filled by the window before Start(); only read by the player after.
     TaOnp onp;
+    /// Where the tempo changes within `onp`: each mark writes `tmp` as its
+    /// entry begins (the count-in takes a mark on the first entry). Set
+    /// before Start() like `onp`.
+    TempoMarks tempos;
     /// Loop, click and count-in; set before Start() like `onp`.
     RunOptions options;
 
@@ -141,11 +157,14 @@ private:
     void playTicks(Timeline &timeline, int ticks, bool click);
     void synchronize(const std::function<void()> &call);
     /// The pass set by setNextPass(), if one waits.
-    std::optional<TaOnp> takeNextPass();
+    std::optional<std::pair<TaOnp, TempoMarks>> takeNextPass();
+    /// Writes `tmp` when a mark falls on entry `ftm`; a loop's first entry
+    /// without one goes back to the tempo the run started at.
+    void takeTempoMark(std::int32_t startTempo);
 
     std::atomic<bool> terminated_{false};
     KeyInput keys_;
     mutable std::mutex shared_; // guards nextPass_ and report_
-    std::optional<TaOnp> nextPass_;
+    std::optional<std::pair<TaOnp, TempoMarks>> nextPass_;
     PlayAlongReport report_;
 };

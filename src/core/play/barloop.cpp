@@ -2,12 +2,16 @@
 
 #include <QRegularExpression>
 
-std::optional<LineSpan> linesOfBars(const ScoreTimeline &timeline, int first, int last, const Meter &meter)
+#include <algorithm>
+
+std::optional<LineSpan> linesOfBars(const ScoreTimeline &timeline, int first, int last, const Meters &meters)
 {
-    if (!isValidMeter(meter) || first > last)
+    const bool valid = std::all_of(meters.changes().begin(), meters.changes().end(),
+                                   [](const Meters::Change &change) { return isValidMeter(change.meter); });
+    if (!valid || first > last)
         return std::nullopt;
-    const std::int64_t from = meter.tickOfBar(first);
-    const std::int64_t to = meter.tickOfBar(last + 1);
+    const std::int64_t from = meters.tickOfBar(first);
+    const std::int64_t to = meters.tickOfBar(last + 1);
     std::optional<LineSpan> span;
     for (qsizetype line = 0; line < timeline.lineCount(); ++line) {
         if (!timeline.line(line).makesEntry)

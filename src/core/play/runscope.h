@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/play/UMidi.h"
+#include "core/score/tempolines.h"
 
 #include <QStringList>
 
@@ -18,8 +19,14 @@ struct LineSpan {
 struct RunScope {
     TaOnp entries;
     std::vector<qsizetype> entryLines; ///< the line of each of `entries`
+    /// The tempo lines over `entries`: the one in force at the first entry,
+    /// if a line sets it, then each change between two entries.
+    TempoMarks tempos;
     bool loop = false;
 };
+
+/// The marks of the tempo lines for the entries on `entryLines`, as RunScope::tempos.
+TempoMarks tempoMarksOf(const TempoLines &tempoLines, const std::vector<qsizetype> &entryLines);
 
 /// What a run started from the caret plays: when `selection` covers a note
 /// line, the entries of the selected lines in a loop; otherwise every entry

@@ -2,6 +2,8 @@
 
 #include "midi/midiout.h"
 
+#include <optional>
+
 RunWords wordsOfRun(const TaOnp &score, std::uint8_t program)
 {
     RunWords run;
@@ -19,4 +21,39 @@ RunWords wordsOfRun(const TaOnp &score, std::uint8_t program)
     if (!score.empty())
         keep(noteStopWord(score.back().g));
     return run;
+}
+
+TempoMarks tempoMarksAt(const TaOnp &score, const TempoMap &changes)
+{
+    TempoMarks marks;
+    auto change = changes.begin();
+    std::int64_t tick = 0;
+    for (std::size_t entry = 0; entry < score.size() && change != changes.end(); ++entry) {
+        std::optional<std::int32_t> tempo;
+        for (; change != changes.end() && change->tick <= tick; ++change)
+            tempo = change->tempo;
+        if (tempo)
+            marks.push_back({std::int32_t(entry), *tempo});
+        tick += score[entry].n;
+    }
+    return marks;
+}
+
+TempoMap tempoMapOf(const TaOnp &score, std::int32_t startTempo, const TempoMarks &marks)
+{
+    TempoMap map{{0, startTempo}};
+    std::int64_t tick = 0;
+    std::size_t entry = 0;
+    for (const TempoMark &mark : marks) {
+        for (; entry < std::size_t(mark.entry) && entry < score.size(); ++entry)
+            tick += score[entry].n;
+        // Entries of length 0 put two marks on one tick: the later holds.
+        if (map.back().tick == tick)
+            map.back().tempo = mark.tempo;
+        else if (map.back().tempo != mark.tempo)
+            map.push_back({tick, mark.tempo});
+        if (map.size() > 1 && map[map.size() - 2].tempo == map.back().tempo)
+            map.pop_back();
+    }
+    return map;
 }

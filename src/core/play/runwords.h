@@ -22,3 +22,13 @@ struct RunWords {
 };
 
 RunWords wordsOfRun(const TaOnp &score, std::uint8_t program);
+
+/// The tempos of a run of `score` in ticks: `startTempo` at tick 0 unless
+/// a mark on the first entry says otherwise, then each mark that changes
+/// the tempo at its entry's tick.
+TempoMap tempoMapOf(const TaOnp &score, std::int32_t startTempo, const TempoMarks &marks);
+
+/// The marks of the tempo `changes` on the entries of `score`, where a run
+/// can take them: a change within an entry waits for the next one, and of
+/// two on one entry the later holds.
+TempoMarks tempoMarksAt(const TaOnp &score, const TempoMap &changes);

@@ -1,5 +1,7 @@
 #include "core/play/tickgrid.h"
 
+#include <algorithm>
+
 std::int64_t ticksToUnits(std::int64_t ticks, std::int32_t tempo, std::int64_t perSecond)
 {
     // units = ticks x unitsPerTick / tempo with unitsPerTick = 60 x perSecond / 12;
@@ -9,6 +11,16 @@ std::int64_t ticksToUnits(std::int64_t ticks, std::int32_t tempo, std::int64_t p
     const std::int64_t whole = ticks / tempo;
     const std::int64_t rest = ticks % tempo;
     return whole * unitsPerTick + (rest * unitsPerTick + tempo / 2) / tempo;
+}
+
+std::int64_t ticksToUnits(std::int64_t ticks, const TempoMap &map, std::int64_t perSecond)
+{
+    std::int64_t units = 0;
+    for (std::size_t i = 0; i < map.size() && map[i].tick < ticks; ++i) {
+        const std::int64_t end = i + 1 < map.size() ? std::min(ticks, map[i + 1].tick) : ticks;
+        units += ticksToUnits(end - map[i].tick, map[i].tempo, perSecond);
+    }
+    return units;
 }
 
 std::chrono::nanoseconds TickGrid::durationOf(std::int64_t ticks, std::int32_t tempo, std::int32_t speed)

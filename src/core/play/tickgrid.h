@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 /// Ticks to a quarter note.
 constexpr int kTicksPerBeat = 12;
@@ -14,6 +15,22 @@ constexpr std::int32_t kNormalSpeed = 100;
 /// nearest unit. Worked out from the whole ratio for every tick, so that no
 /// rounding adds up however far into a run the tick lies.
 std::int64_t ticksToUnits(std::int64_t ticks, std::int32_t tempo, std::int64_t perSecond);
+
+/// From `tick` on, a run plays at `tempo`.
+struct TempoAt {
+    std::int64_t tick = 0;
+    std::int32_t tempo = 0;
+
+    bool operator==(const TempoAt &other) const { return tick == other.tick && tempo == other.tempo; }
+};
+
+/// A run's tempos in tick order, the first at tick 0.
+using TempoMap = std::vector<TempoAt>;
+
+/// ticksToUnits() across the changes of `map`: each stretch at its tempo,
+/// rounded on its own, as the player's grid takes each change from the
+/// time its tick fell at.
+std::int64_t ticksToUnits(std::int64_t ticks, const TempoMap &map, std::int64_t perSecond);
 
 /// The times of a run's ticks: tick k falls at anchor + (k - anchor tick) x
 /// 60 / (12 x tempo x speed / 100) seconds, to the nanosecond.

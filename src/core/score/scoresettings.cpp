@@ -402,6 +402,11 @@ std::optional<ScoreSetting> &ScoreSettings::of(SettingKind kind)
     return transposition;
 }
 
+bool onlyFirstLineCounts(SettingKind kind)
+{
+    return kind == SettingKind::Instrument || kind == SettingKind::Transposition;
+}
+
 ScoreSettings readScoreSettings(const QStringList &lines)
 {
     ScoreSettings settings;
@@ -410,10 +415,10 @@ ScoreSettings readScoreSettings(const QStringList &lines)
         if (!setting || !setting->counts())
             continue;
         std::optional<ScoreSetting> &slot = settings.of(setting->kind);
-        if (slot)
-            settings.ignored.push_back(i);
-        else
+        if (!slot)
             slot = ScoreSetting{i, *setting};
+        else if (onlyFirstLineCounts(setting->kind))
+            settings.ignored.push_back(i);
     }
     return settings;
 }

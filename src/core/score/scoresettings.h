@@ -77,8 +77,15 @@ struct ScoreSetting {
     SettingLine setting;
 };
 
+/// Whether only the first line of `kind` counts, a later one being ignored:
+/// so for instruments and transpositions; a tempo or time line changes the
+/// tempo or the bars from its line on.
+bool onlyFirstLineCounts(SettingKind kind);
+
 /// The settings of a whole score: the first of each kind that counts; later
-/// ones of the same kind are ignored.
+/// ones of the same kind are ignored, but for tempo and time lines, each of
+/// which changes the tempo or the bars from its line on (see TempoLines,
+/// ScoreTimeline::meters()).
 struct ScoreSettings {
     std::optional<ScoreSetting> tempo;
     std::optional<ScoreSetting> instrument;

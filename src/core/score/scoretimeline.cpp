@@ -14,6 +14,8 @@ void ScoreTimeline::replace(qsizetype first, qsizetype removed, const QStringLis
         Line line{reading.entry, reading.makesEntry(), reading.lineClass == LineClass::NoteReadDifferently, {}};
         if (reading.setting && reading.setting->kind == SettingKind::Time && reading.setting->counts())
             line.meter = reading.setting->meter;
+        if (reading.setting && reading.setting->kind == SettingKind::Tempo && reading.setting->counts())
+            line.tempo = reading.setting->value;
         count(line, +1);
         read.push_back(line);
     }
@@ -35,10 +37,20 @@ qsizetype ScoreTimeline::firstLineEndingAfter(double tick) const
     return qsizetype(end - (starts_.begin() + 1));
 }
 
-Meter ScoreTimeline::meter() const
+Meters ScoreTimeline::meters() const
 {
-    const auto found = std::find_if(lines_.begin(), lines_.end(), [](const Line &line) { return line.meter; });
-    return found == lines_.end() ? Meter{} : *found->meter;
+    Meters meters;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].meter)
+            meters.change(starts_[i], *lines_[i].meter);
+    }
+    return meters;
+}
+
+std::optional<Meters> ScoreTimeline::statedMeters() const
+{
+    const bool stated = std::any_of(lines_.begin(), lines_.end(), [](const Line &line) { return line.meter; });
+    return stated ? std::optional(meters()) : std::nullopt;
 }
 
 std::optional<std::pair<int, int>> ScoreTimeline::soundingRange() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/score/linereading.h"
+#include "core/score/meters.h"
 #include "core/score/scoretext.h"
 
 #include <QStringList>
@@ -22,6 +23,7 @@ public:
         bool makesEntry = false;
         bool readDifferently = false; ///< the entry is not what the text seems to say
         std::optional<Meter> meter;   ///< set by a time signature line that reads
+        std::optional<std::int32_t> tempo; ///< set by a tempo line that reads
         bool sounds() const { return makesEntry && ::sounds(entry); }
     };
 
@@ -36,11 +38,15 @@ public:
     /// The first line whose entry ends after `tick`, or lineCount().
     qsizetype firstLineEndingAfter(double tick) const;
 
-    /// The meter the first time signature line that reads sets; 4/4 without one.
-    Meter meter() const;
+    /// The bars the time signature lines set: 4/4 from the start without
+    /// one, each line from its tick on.
+    Meters meters() const;
 
     /// The lowest and highest pitch that sounds, if any does.
     std::optional<std::pair<int, int>> soundingRange() const;
+
+    /// meters(), when a time signature line states any.
+    std::optional<Meters> statedMeters() const;
 
 private:
     void count(const Line &line, int step);

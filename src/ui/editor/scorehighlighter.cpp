@@ -23,9 +23,10 @@ constexpr qint64 kPassBudgetMs = 20;
 // removed above another of its kind thus reads that one again.
 constexpr int kPending = 1;
 
+// Only the kinds a later line is ignored for are kept.
 int settingBit(SettingKind kind)
 {
-    return 1 << int(kind);
+    return onlyFirstLineCounts(kind) ? 1 << int(kind) : 0;
 }
 
 // The kinds set up to and including the line before `state`'s.

@@ -3,6 +3,7 @@
 #include "core/importexport/melodychoice.h"
 #include "core/importexport/printabletext.h"
 #include "core/play/UMidi.h"
+#include "core/play/runwords.h"
 #include "core/score/instrumentnames.h"
 #include "core/score/scoresettings.h"
 #include "ui/settings/notenamesettings.h"
@@ -385,6 +386,7 @@ void ImportDialog::listen()
     // A source without a Program Change plays as General MIDI's first instrument.
     auto player = std::make_unique<TThMidi>(imported_.program.value_or(0), imported_.tempo);
     player->onp = imported_.score;
+    player->tempos = tempoMarksAt(imported_.score, imported_.tempoChanges);
     player->OnTerminate = [dialog = QPointer<ImportDialog>(this)](TThMidi *) {
         if (!dialog)
             return;

@@ -161,7 +161,7 @@ void PianoRoll::linesChanged(int position, int, int added)
     for (QTextBlock block = firstBlock; block.isValid() && block.blockNumber() <= last; block = block.next())
         lines.append(block.text().remove(QChar::Null));
     timeline_.replace(first, replaced, lines);
-    meter_ = timeline_.meter();
+    meter_ = timeline_.meters();
     updateScrollBars();
     viewport()->update();
 }
@@ -172,7 +172,7 @@ void PianoRoll::readAllLines()
     for (QTextBlock block = text_->document()->begin(); block.isValid(); block = block.next())
         lines.append(block.text().remove(QChar::Null));
     timeline_.replace(0, timeline_.lineCount(), lines);
-    meter_ = timeline_.meter();
+    meter_ = timeline_.meters();
     synced_ = true;
     updateScrollBars();
     viewport()->update();
@@ -203,7 +203,7 @@ void PianoRoll::updateScrollBars()
     const int visible = std::max(1, int(view_.visibleTicks()));
     horizontal->setPageStep(visible);
     // Room after the last note for a drag to lengthen it.
-    horizontal->setRange(0, int(std::max<std::int64_t>(0, timeline_.totalTicks() + meter_.barTicks() - visible)));
+    horizontal->setRange(0, int(std::max<std::int64_t>(0, timeline_.totalTicks() + meter_.at(timeline_.totalTicks()).barTicks() - visible)));
     updateView();
 }
 

@@ -71,7 +71,7 @@ public:
     const ScoreTimeline &timeline() const { return timeline_; }
     const RollView &view() const { return view_; }
     /// The meter of the score's first time signature line; 4/4 without one.
-    const Meter &meter() const { return meter_; }
+    const Meters &meter() const { return meter_; }
 
     /// Selects in the text the lines of the notes that start in bars `first`
     /// to `last` (the loop a run from the selection plays); false, and the
@@ -160,7 +160,7 @@ private:
     ScoreTimeline timeline_;
     bool synced_ = false; // the timeline follows the text while shown
     RollView view_;
-    Meter meter_;
+    Meters meter_;
     RollRuler *ruler_;
     int rangeTop_ = 84;   // the highest row the vertical bar reaches
     double keptRowHeight_; // the user's zoom, which a fit never exceeds

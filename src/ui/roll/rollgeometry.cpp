@@ -45,7 +45,7 @@ std::optional<qsizetype> lineAt(const ScoreTimeline &timeline, const RollView &v
     return std::nullopt;
 }
 
-std::vector<BarLine> barLines(const Meter &meter, const RollView &view)
+std::vector<BarLine> barLines(const Meters &meter, const RollView &view)
 {
     std::vector<BarLine> lines;
     const double lastTick = view.firstTick + view.visibleTicks();
@@ -58,23 +58,30 @@ std::vector<BarLine> barLines(const Meter &meter, const RollView &view)
     return lines;
 }
 
-std::vector<std::int64_t> beatTicks(const Meter &meter, const RollView &view)
+std::vector<std::int64_t> beatTicks(const Meters &meters, const RollView &view)
 {
-    const int beat = 4 * kTicksPerBeat / meter.beatUnit;
-    const std::int64_t origin = meter.tickOfBar(1);
     const double lastTick = view.firstTick + view.visibleTicks();
-    // The first beat at or after the view's start, and not before the score's.
-    std::int64_t tick = origin + std::int64_t(std::ceil((std::max(0.0, view.firstTick) - double(origin)) / beat)) * beat;
     std::vector<std::int64_t> ticks;
-    for (; double(tick) <= lastTick; tick += beat) {
-        // Tick 0 starts the first bar, the pickup or bar 1.
-        if (tick != 0 && (tick - origin) % meter.barTicks() != 0)
-            ticks.push_back(tick);
+    // Each stretch of one meter counts its beats from its own first full bar.
+    const std::vector<Meters::Change> &changes = meters.changes();
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const Meter &meter = changes[i].meter;
+        const int beat = 4 * kTicksPerBeat / meter.beatUnit;
+        const std::int64_t origin = i == 0 ? meter.tickOfBar(1) : changes[i].tick;
+        const double end = i + 1 < changes.size() ? std::min(lastTick, double(changes[i + 1].tick) - 1) : lastTick;
+        // The first beat at or after the view's start, and not before the stretch's.
+        const double from = std::max(view.firstTick, double(changes[i].tick));
+        std::int64_t tick = origin + std::int64_t(std::ceil((from - double(origin)) / beat)) * beat;
+        for (; double(tick) <= end; tick += beat) {
+            // Tick 0 starts the first bar, the pickup or bar 1.
+            if (tick != 0 && (tick - origin) % meter.barTicks() != 0)
+                ticks.push_back(tick);
+        }
     }
     return ticks;
 }
 
-std::optional<int> barAtX(const Meter &meter, const RollView &view, double x)
+std::optional<int> barAtX(const Meters &meter, const RollView &view, double x)
 {
     if (x < view.notesLeft)
         return std::nullopt;

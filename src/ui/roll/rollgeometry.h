@@ -64,11 +64,11 @@ struct BarLine {
 };
 
 /// The bar lines of `meter` that fall in the notes' area, left to right.
-std::vector<BarLine> barLines(const Meter &meter, const RollView &view);
+std::vector<BarLine> barLines(const Meters &meters, const RollView &view);
 
 /// The beats that fall in the notes' area and start no bar, as ticks:
 /// counted from bar 1, so a pickup's beats end on its bar line.
-std::vector<std::int64_t> beatTicks(const Meter &meter, const RollView &view);
+std::vector<std::int64_t> beatTicks(const Meters &meters, const RollView &view);
 
 /// The bar under `x` (the ruler's numbering), or nothing left of the notes.
-std::optional<int> barAtX(const Meter &meter, const RollView &view, double x);
+std::optional<int> barAtX(const Meters &meters, const RollView &view, double x);

@@ -6,12 +6,14 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 const QColor kBackground(0xf3, 0xf5, 0xf8);
 const QColor kText(0x4a, 0x5a, 0x70);
 const QColor kMark(0xb8, 0xc0, 0xcc);
+const QColor kTempo(0x2f, 0x6f, 0xb0);
 constexpr double kTextGap = 3;
 
 } // namespace
@@ -41,17 +43,45 @@ void RollRuler::mousePressEvent(QMouseEvent *event)
     roll_->selectBars(first, last);
 }
 
+// Each tempo line where its change takes effect, with its value: after
+// the bar's number when it falls on a bar line.
+void RollRuler::paintTempoMarks(QPainter &painter, const std::vector<double> &numberEnds) const
+{
+    const RollView &view = roll_->view();
+    const ScoreTimeline &timeline = roll_->timeline();
+    const double lastTick = view.tickAtX(width());
+    painter.setPen(kTempo);
+    for (qsizetype i = timeline.firstLineEndingAfter(view.firstTick - 1); i < timeline.lineCount(); ++i) {
+        const double tick = double(timeline.startTick(i));
+        if (tick > lastTick)
+            break;
+        const std::optional<std::int32_t> tempo = timeline.line(i).tempo;
+        if (!tempo)
+            continue;
+        double x = view.xOfTick(tick);
+        painter.drawLine(QPointF(x, height() / 2.0), QPointF(x, height()));
+        const auto onBarLine = std::find_if(numberEnds.begin(), numberEnds.end(),
+                                            [x](double end) { return end > x && end - x < 3 * kHeight; });
+        if (onBarLine != numberEnds.end())
+            x = *onBarLine;
+        painter.drawText(QRectF(x + kTextGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("\u2669=%1").arg(*tempo));
+    }
+}
+
 void RollRuler::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
     const RollView &view = roll_->view();
-    const Meter &meter = roll_->meter();
+    // The meter of the bars in view.
+    const Meter &meter = roll_->meter().at(std::int64_t(std::max(0.0, view.firstTick)));
     QFont font = painter.font();
     font.setPixelSize(kHeight - 6);
     painter.setFont(font);
     const QRectF notes(view.notesLeft, 0, width() - view.notesLeft, height());
     painter.setClipRect(notes);
+    std::vector<double> numberEnds; // where each bar number drawn ends, for a tempo mark on its bar line
     for (const BarLine &line : barLines(meter, view)) {
         painter.setPen(kMark);
         painter.drawLine(QPointF(line.x, 0), QPointF(line.x, height()));
@@ -59,9 +89,11 @@ void RollRuler::paintEvent(QPaintEvent *)
         if (line.bar < 1)
             continue;
         painter.setPen(kText);
-        painter.drawText(QRectF(line.x + kTextGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::number(line.bar));
+        const QString number = QString::number(line.bar);
+        painter.drawText(QRectF(line.x + kTextGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, number);
+        numberEnds.push_back(line.x + kTextGap + painter.fontMetrics().horizontalAdvance(number));
     }
+    paintTempoMarks(painter, numberEnds);
     painter.setClipping(false);
     painter.setPen(kText);
     painter.drawText(QRectF(0, 0, view.notesLeft - kTextGap, height()), Qt::AlignRight | Qt::AlignVCenter,

@@ -3,11 +3,14 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class PianoRoll;
+class QPainter;
 
-/// The strip along the piano roll's top: the meter over the key labels and
-/// each bar's number where it starts, scrolled with the notes. A click on a
+/// The strip along the piano roll's top: the meter over the key labels,
+/// each bar's number where it starts and each tempo change with its value
+/// (♩=96), scrolled with the notes. A click on a
 /// bar selects it to loop, Shift+click extends from the bar clicked before,
 /// and a click on the one bar selected takes the selection away.
 class RollRuler : public QWidget
@@ -23,6 +26,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void paintTempoMarks(QPainter &painter, const std::vector<double> &numberEnds) const;
+
     PianoRoll *roll_;
     std::optional<int> anchor_; // the bar a Shift+click extends from
 };

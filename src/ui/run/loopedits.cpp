@@ -16,11 +16,12 @@ LoopEdits::LoopEdits(QPlainTextEdit *area, QObject *parent)
     connect(area->document(), &QTextDocument::contentsChanged, this, &LoopEdits::changed, Qt::QueuedConnection);
 }
 
-void LoopEdits::watch(TThMidi *player, LineSpan span, TaOnp entries)
+void LoopEdits::watch(TThMidi *player, LineSpan span, TaOnp entries, TempoMarks tempos)
 {
     span_ = linesCursor(area_->document(), span);
     player_ = player;
     entries_ = std::move(entries);
+    tempos_ = std::move(tempos);
 }
 
 void LoopEdits::stop()
@@ -38,10 +39,12 @@ void LoopEdits::changed()
                         document->findBlock(span_.selectionEnd()).blockNumber()};
     RunScope scope = runScopeAt(linesOf(*area_), span.first, span);
     const bool same = std::equal(scope.entries.begin(), scope.entries.end(), entries_.begin(), entries_.end(),
-                                 [](const TOnp &a, const TOnp &b) { return a.g == b.g && a.n == b.n; });
+                                 [](const TOnp &a, const TOnp &b) { return a.g == b.g && a.n == b.n; })
+        && scope.tempos == tempos_;
     // A span left without a note, or without a tick to play, keeps the loop it had.
-    if (!scope.loop || same || !player_->setNextPass(scope.entries))
+    if (!scope.loop || same || !player_->setNextPass(scope.entries, scope.tempos))
         return;
     entries_ = std::move(scope.entries);
+    tempos_ = std::move(scope.tempos);
     emit passQueued(scope.entryLines);
 }

@@ -11,7 +11,8 @@ class QPlainTextEdit;
 class TThMidi;
 
 /// Lets a loop hear the edits of its own lines: after an edit that changes
-/// what the looped lines play, the player gets their new entries for its
+/// what the looped lines play (their notes or
+/// tempos), the player gets their new entries for its
 /// next pass. Edits elsewhere leave the run as it is.
 class LoopEdits : public QObject
 {
@@ -19,8 +20,8 @@ class LoopEdits : public QObject
 public:
     explicit LoopEdits(QPlainTextEdit *area, QObject *parent = nullptr);
 
-    /// Watches `span` while `player` loops `entries`, read from those lines.
-    void watch(TThMidi *player, LineSpan span, TaOnp entries);
+    /// Watches `span` while `player` loops `entries` at `tempos`, read from those lines.
+    void watch(TThMidi *player, LineSpan span, TaOnp entries, TempoMarks tempos);
     /// Stops watching; call it before the player goes.
     void stop();
 
@@ -35,4 +36,5 @@ private:
     TThMidi *player_ = nullptr;
     QTextCursor span_; // from the first line's start to the last one's end; edits move it
     TaOnp entries_;
+    TempoMarks tempos_;
 };

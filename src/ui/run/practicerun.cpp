@@ -71,7 +71,7 @@ void PracticeRun::started(TThMidi *player, const RunScope &scope)
     mode_ = player->options.playAlong;
     view_->clear();
     if (player->options.loop)
-        loopEdits_->watch(player, {scope.entryLines.front(), scope.entryLines.back()}, scope.entries);
+        loopEdits_->watch(player, {scope.entryLines.front(), scope.entryLines.back()}, scope.entries, scope.tempos);
     if (mode_ != PlayAlong::Off) {
         // Any key typed would go to the line the run awaits: one stray
         // Backspace merges two notes. The caret still moves and selects.
@@ -118,7 +118,7 @@ void PracticeRun::askForBars()
     ScoreTimeline timeline;
     timeline.replace(0, 0, lines);
     const std::optional<LineSpan> span =
-        linesOfBars(timeline, bars->first, bars->second, readScoreSettings(lines).meter());
+        linesOfBars(timeline, bars->first, bars->second, timeline.meters());
     if (!span) {
         QMessageBox::warning(window_, window_->windowTitle(),
                              tr("%1〜%2小節には音符がありません。").arg(bars->first).arg(bars->second));

@@ -24,6 +24,7 @@ void SoundingLineFollower::follow(const TThMidi *player, ScoreEditor *editor, st
     editor_ = editor;
     entryLines_ = std::move(entryLines);
     passesTaken_ = 0;
+    sounding_ = -1;
     timer_.start();
 }
 
@@ -52,6 +53,10 @@ void SoundingLineFollower::poll()
         passesTaken_ = taken;
         entryLines_ = nextLines_;
     }
-    if (entry >= 0 && std::size_t(entry) < entryLines_.size())
-        editor_->setSoundingLine(int(entryLines_[std::size_t(entry)]));
+    if (entry < 0 || std::size_t(entry) >= entryLines_.size())
+        return;
+    const qsizetype line = entryLines_[std::size_t(entry)];
+    editor_->setSoundingLine(int(line));
+    if (line != sounding_)
+        emit lineSounding(sounding_ = line);
 }

@@ -27,6 +27,10 @@ public:
     /// into view. Call it before the player goes.
     void stop();
 
+signals:
+    /// The run has moved on to `line`.
+    void lineSounding(qsizetype line);
+
 private:
     void poll();
 
@@ -36,4 +40,5 @@ private:
     std::vector<qsizetype> entryLines_;
     std::vector<qsizetype> nextLines_;
     std::int32_t passesTaken_ = 0;
+    qsizetype sounding_ = -1;
 };

@@ -2,9 +2,11 @@
 
 #include "core/files/samplescore.h"
 #include "core/play/UMidi.h"
+#include "core/play/runscope.h"
 #include "core/score/instrumentnames.h"
 #include "core/score/ranges.h"
 #include "core/score/scoretext.h"
+#include "core/score/scoretimeline.h"
 #include "ui/document/recoverydialog.h"
 #include "ui/document/scoredocument.h"
 #include "ui/document/writtenpitch.h"
@@ -49,8 +51,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-constexpr std::int32_t kFallbackTempo = 100;
-
 QString themeStyleSheet()
 {
     QFile file(QStringLiteral(":/theme.qss"));
@@ -90,6 +90,8 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     connect(document, &ScoreDocument::pathChanged, exportMenu, &ExportMenu::setDocumentPath);
     settingsLink = new ScoreSettingsLink(Memo1, sb_tempo, cb_sou, this);
     connect(document, &ScoreDocument::opened, settingsLink, &ScoreSettingsLink::follow);
+    connect(&soundingLine, &SoundingLineFollower::lineSounding, settingsLink,
+            [this](qsizetype line) { settingsLink->followSounding(line); });
     auto *importer = new ScoreImporter(Memo1, [this](auto tempo, auto program) { takeSettings(tempo, program); });
     connect(document, &ScoreDocument::importRequested, importer, &ScoreImporter::openAsNewScore);
     connect(importer, &ScoreImporter::newScore, document, &ScoreDocument::openImported);
@@ -302,12 +304,13 @@ void TForm1::startOrStop(RunStart from, PlayAlong mode)
     // The area is read once: the entries to play and the line of each.
     const QStringList lines = linesOf(*Memo1);
     RunScope scope = from == RunStart::Caret ? runScopeAtCaret(*Memo1, lines) : runScopeAt(lines, 0, std::nullopt);
-    ScoreRun run = runOf(scope.entries);
+    ScoreRun run = runOf(scope.entries, scope.tempos);
     // Owned here until it starts, so an error on the way leaves no player behind.
-    auto player = std::make_unique<TThMidi>(run.program, run.tempo);
+    auto player = std::make_unique<TThMidi>(run.program, run.tempoMap().front().tempo);
     player->OnTerminate = [this](TThMidi *sender) { onterm(sender); };
     player->OnSwing = [this](double angle, float seconds) { SwingPendulum(angle, seconds); };
     player->onp = std::move(run.score);
+    player->tempos = std::move(run.tempos);
     practiceRun->prepare(*player, mode, scope.loop);
     const bool loop = player->options.loop;
     th = player.release();
@@ -324,15 +327,18 @@ ScoreRun TForm1::runRequest() const
     const QStringList lines = linesOf(*Memo1);
     TaOnp score;
     parseScore(lines, score);
-    ScoreRun run = runOf(std::move(score));
-    if (const ScoreSettings settings = readScoreSettings(lines); settings.time)
-        run.meter = settings.time->setting.meter;
+    ScoreRun run = runOf(std::move(score), tempoMarksOf(TempoLines(lines), entryLines(lines)));
+    ScoreTimeline timeline;
+    timeline.replace(0, 0, lines);
+    run.meter = timeline.statedMeters();
     return run;
 }
 
-ScoreRun TForm1::runOf(TaOnp score) const
+ScoreRun TForm1::runOf(TaOnp score, TempoMarks tempos) const
 {
-    return {std::move(score), toIntDef(lb_tempo->text(), kFallbackTempo), std::uint8_t(cb_sou->currentIndex())};
+    ScoreRun run{std::move(score), settingsLink->freeTempo(), std::uint8_t(cb_sou->currentIndex()), std::nullopt, {}};
+    run.tempos = std::move(tempos);
+    return run;
 }
 
 void TForm1::takeSettings(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program)
@@ -352,7 +358,9 @@ void TForm1::sb_tempoChange()
     // The label shows the integer part, so a start plays at the tempo shown.
     const auto tempo = std::int32_t(sb_tempo->value());
     lb_tempo->setText(QString::number(tempo));
-    if (th)
+    // A value the bar shows from the text is the player's own already: it
+    // keeps the tempo marks itself, and the bar lags behind the run.
+    if (th && !settingsLink->showing())
         th->setTmp(tempo);
 }
 
@@ -370,6 +378,7 @@ void TForm1::onterm(TThMidi *)
     soundingLine.stop();
     pianoRoll->roll()->stopFollowing();
     th = nullptr;
+    settingsLink->followSounding(std::nullopt);
 }
 
 void TForm1::loadScore()

@@ -85,8 +85,9 @@ private:
     /// What a run started now would play: the score, the tempo shown and
     /// the instrument chosen, once the setting lines just typed show there.
     ScoreRun runRequest() const;
-    /// `score` at the tempo shown and with the instrument chosen.
-    ScoreRun runOf(TaOnp score) const;
+    /// `score` with its tempo marks, from the tempo where no line sets one,
+    /// with the instrument chosen.
+    ScoreRun runOf(TaOnp score, TempoMarks tempos) const;
     /// The tempo and instrument an imported melody asks for.
     void takeSettings(std::optional<std::int32_t> tempo, std::optional<std::uint8_t> program);
     void fillInstrumentList();

@@ -2,6 +2,7 @@
 
 #include "core/importexport/scoreexport.h"
 #include "core/score/instrumentnames.h"
+#include "core/score/tempolines.h"
 #include "ui/document/scoredocument.h"
 #include "ui/document/writtenpitch.h"
 #include "ui/window/floatscrollbar.h"
@@ -53,14 +54,21 @@ ScoreSettingsLink::ScoreSettingsLink(QPlainTextEdit *area, FloatScrollBar *tempo
     : QObject(parent)
     , area_(area)
     , write_(new QAction(this))
+    , tempoBar_(tempo)
 {
     const ScoreRun start;
+    freeTempo_ = start.tempo;
     // The label shows the tempo's integer part, and a run plays at it.
     addView({SettingKind::Tempo, start.tempo, [tempo] { return std::int32_t(tempo->value()); },
              [tempo](std::int32_t value) { tempo->setValue(value); }});
     addView({SettingKind::Instrument, start.program,
              [instruments] { return std::int32_t(instruments->currentIndex()); },
              [instruments](std::int32_t value) { instruments->setCurrentIndex(value); }});
+    // Where no line sets the tempo, the bar's own value is where the score starts.
+    connect(tempo, &FloatScrollBar::valueChanged, this, [this](double value) {
+        if (!showing_ && !known_.empty() && !known_.front())
+            freeTempo_ = std::int32_t(value);
+    });
     // Only what the user settles on: a drag is written once, at its release.
     connect(tempo, &FloatScrollBar::valueSettled, this, [this] { keep(SettingKind::Tempo); });
     connect(instruments, &QComboBox::activated, this, [this] { keep(SettingKind::Instrument); });
@@ -69,20 +77,47 @@ ScoreSettingsLink::ScoreSettingsLink(QPlainTextEdit *area, FloatScrollBar *tempo
     settle_.setSingleShot(true);
     connect(&settle_, &QTimer::timeout, this, &ScoreSettingsLink::settle);
     connect(area_->document(), &QTextDocument::contentsChange, this, &ScoreSettingsLink::textChanged);
-    // Leaving the line being typed completes it.
+    // Leaving the line being typed completes it; another line may have
+    // another tempo in force.
     connect(area_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const int line = area_->textCursor().blockNumber();
         if (typed_.isValid() && area_->textCursor().block() != typed_)
             settle();
+        else if (line != caretLine_ && !sounding_)
+            showLines(false);
+        caretLine_ = line;
     });
     retranslate();
 }
 
 void ScoreSettingsLink::addView(View view)
 {
-    ScoreSettings settings = readScoreSettings(linesOf(*area_));
-    const std::optional<ScoreSetting> &line = settings.of(view.kind);
+    const std::optional<ScoreSetting> line = lineSetting(view.kind, linesOf(*area_));
     known_.push_back(line ? std::optional(line->setting.value) : std::nullopt);
     views_.push_back(std::move(view));
+}
+
+void ScoreSettingsLink::followSounding(std::optional<qsizetype> line)
+{
+    if (line == sounding_)
+        return;
+    sounding_ = line;
+    showLines(false);
+}
+
+qsizetype ScoreSettingsLink::place() const
+{
+    return sounding_.value_or(area_->textCursor().blockNumber());
+}
+
+std::optional<ScoreSetting> ScoreSettingsLink::lineSetting(SettingKind kind, const QStringList &lines) const
+{
+    if (kind != SettingKind::Tempo)
+        return readScoreSettings(lines).of(kind);
+    const std::optional<TempoChange> change = TempoLines(lines).inForceAt(place());
+    if (!change)
+        return std::nullopt;
+    return ScoreSetting{change->line, *readSettingLine(lines.at(change->line))};
 }
 
 void ScoreSettingsLink::follow()
@@ -120,27 +155,37 @@ void ScoreSettingsLink::textChanged(int position, int removed, int added)
 
 void ScoreSettingsLink::showLines(bool all)
 {
-    ScoreSettings settings = readScoreSettings(linesOf(*area_));
+    const QStringList lines = linesOf(*area_);
     for (std::size_t i = 0; i < views_.size(); ++i) {
         const View &view = views_[i];
-        const std::optional<ScoreSetting> &line = settings.of(view.kind);
+        const std::optional<ScoreSetting> line = lineSetting(view.kind, lines);
+        if (view.kind == SettingKind::Tempo) {
+            const TempoLines tempoLines(lines);
+            const std::vector<TempoChange> &changes = tempoLines.changes();
+            const bool first = !line || changes.empty() || changes.front().line == line->line;
+            tempoBar_->setToolTip(first ? QString() : tr("%1行目のテンポ").arg(line->line + 1));
+        }
         const std::optional<std::int32_t> value = line ? std::optional(line->setting.value) : std::nullopt;
         if (!all && value == known_[i])
             continue;
         known_[i] = value;
         // The control's own value written into its line comes back here: it shows it already.
-        const std::int32_t shown = value.value_or(view.startValue);
-        if (view.shown() != shown)
+        const std::int32_t shown = value.value_or(view.kind == SettingKind::Tempo ? freeTempo_ : view.startValue);
+        if (view.shown() != shown) {
+            showing_ = true;
             view.show(shown);
+            showing_ = false;
+        }
     }
 }
 
 void ScoreSettingsLink::keep(SettingKind kind)
 {
     const View *view = viewOf(kind);
-    ScoreSettings settings = readScoreSettings(linesOf(*area_));
-    const std::optional<ScoreSetting> &found = settings.of(kind);
-    if (!view || !found || found->setting.value == view->shown())
+    if (!view)
+        return;
+    const std::optional<ScoreSetting> found = lineSetting(kind, linesOf(*area_));
+    if (!found || found->setting.value == view->shown())
         return;
     QTextCursor cursor(area_->document());
     cursor.beginEditBlock();
@@ -152,13 +197,14 @@ void ScoreSettingsLink::writeLines()
 {
     // A line typed a moment ago says what is meant: it is written back as it reads.
     settle();
-    const ScoreSettings settings = readScoreSettings(linesOf(*area_));
+    const QStringList lines = linesOf(*area_);
+    const ScoreSettings settings = readScoreSettings(lines);
     const SettingWords words = appliedSettingWords();
     QTextCursor cursor(area_->document());
     cursor.beginEditBlock();
     QStringList added;
-    if (settings.tempo)
-        rewrite(cursor, *settings.tempo, viewOf(SettingKind::Tempo)->shown());
+    if (const std::optional<ScoreSetting> tempo = lineSetting(SettingKind::Tempo, lines))
+        rewrite(cursor, *tempo, viewOf(SettingKind::Tempo)->shown());
     else
         added << tempoLine(viewOf(SettingKind::Tempo)->shown(), words);
     const std::int32_t program = viewOf(SettingKind::Instrument)->shown();
