@@ -8,10 +8,12 @@
 
 #include <QtTest>
 
+#include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -46,6 +48,7 @@ private slots:
     void cleanup();
 
     void waitingPlayAlongMovesOnTheRightPitch();
+    void tempoPlayAlongTakesTheHeardNote();
     void sourceThatIsNotThereIsSaid();
 
 private:
@@ -98,7 +101,8 @@ void TestWindowMicrophone::play(const QByteArray &samples)
     player = std::make_unique<QProcess>();
     player->start(QStringLiteral("pacat"), {QStringLiteral("-p"), QStringLiteral("-d"), QStringLiteral("mic"),
                                             QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
-                                            QStringLiteral("--rate=48000"), QStringLiteral("--channels=1")});
+                                            QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
+                                            QStringLiteral("--latency-msec=20")});
     QVERIFY(player->waitForStarted());
     player->write(samples);
     player->closeWriteChannel();
@@ -128,6 +132,25 @@ void TestWindowMicrophone::waitingPlayAlongMovesOnTheRightPitch()
     play(tone(69, -5, 0.4));
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kHeard);
     QVERIFY(status()->text().startsWith(QStringLiteral("合わせて弾く: 2音中 1音が一度で正解、間違い 1回")));
+}
+
+// At the tempo a heard note is a note played (whether on time is the
+// latency's business): none is missed, none is a stray key.
+void TestWindowMicrophone::tempoPlayAlongTakesTheHeardNote()
+{
+    const QList<QAction *> actions = form->findChildren<QAction *>();
+    const auto atTempo = std::find_if(actions.begin(), actions.end(),
+                                      [](QAction *a) { return a->text() == QStringLiteral("テンポどおり"); });
+    QVERIFY(atTempo != actions.end());
+    (*atTempo)->setChecked(true);
+    memo()->setPlainText(QStringLiteral("67,48"));
+    memo()->moveCursor(QTextCursor::Start);
+    QTest::keyClick(memo(), Qt::Key_F5, Qt::ControlModifier);
+    QVERIFY(form->player());
+    QTRY_COMPARE(form->player()->playing(), 0);
+    play(tone(67, 0, 0.5));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kHeard);
+    QVERIFY2(status()->text().endsWith(QStringLiteral("弾かなかった 0、余分な鍵 0")), qPrintable(status()->text()));
 }
 
 void TestWindowMicrophone::sourceThatIsNotThereIsSaid()
