@@ -132,6 +132,9 @@ void TestWindowMicrophone::waitingPlayAlongMovesOnTheRightPitch()
     play(tone(69, -5, 0.4));
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kHeard);
     QVERIFY(status()->text().startsWith(QStringLiteral("合わせて弾く: 2音中 1音が一度で正解、間違い 1回")));
+    // What the microphone hears is not sounded again: it would come back in.
+    for (const std::uint32_t word : record->words())
+        QVERIFY2((word & 0xF0) != 0x90 || (word >> 16) == 0 || (word & 0x0F) == 9, qPrintable(QString::number(word, 16)));
 }
 
 // At the tempo a heard note is a note played (whether on time is the

@@ -73,18 +73,8 @@ void Microphone::open(const AudioSourceChoice &choice)
 
 void Microphone::heard(const PitchEvent &event, std::chrono::steady_clock::time_point onset)
 {
-    TThMidi *player = playAlong_ ? playAlong_() : nullptr;
-    if (!player) {
-        handedOn_.reset();
-        return;
-    }
-    if (event.kind == PitchEvent::Kind::NoteOn) {
-        player->keyDown(std::uint8_t(event.note), onset);
-        handedOn_ = event.note;
-    } else if (handedOn_ == event.note) {
-        player->keyUp(std::uint8_t(event.note));
-        handedOn_.reset();
-    }
+    if (TThMidi *player = playAlong_ ? playAlong_() : nullptr; player && event.kind == PitchEvent::Kind::NoteOn)
+        player->noteHeard(std::uint8_t(event.note), onset);
 }
 
 void Microphone::failed(const QString &reason)

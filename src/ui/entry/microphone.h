@@ -46,5 +46,4 @@ private:
     NoticeLine *notice_;
     std::function<TThMidi *()> playAlong_;
     std::unique_ptr<AudioInput> input_;
-    std::optional<int> handedOn_; // the note the play-along holds down from us
 };
