@@ -1,4 +1,5 @@
 #include "audio/pitchdetector.h"
+#include "exactrender.h"
 
 #include <QTest>
 
@@ -104,6 +105,8 @@ private slots:
     void dropoutDoesNotSplitANote();
     void legatoChangeEndsOneNoteAndStartsTheNext();
     void onsetIsDatedNearTheToneStart();
+    void synthesizerInstruments_data();
+    void synthesizerInstruments();
 };
 
 void TestPitchDetector::heardAsOneNoteWithItsCents_data()
@@ -247,6 +250,51 @@ void TestPitchDetector::onsetIsDatedNearTheToneStart()
                  qPrintable(QStringLiteral("note %1 onset %2").arg(note).arg(ons[0].onset - toneStart)));
         QVERIFY(ons[0].heard > ons[0].onset);
     }
+}
+
+void TestPitchDetector::synthesizerInstruments_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<int>("note");
+
+    // General MIDI programs, counted from 0, each over its own range.
+    const struct { const char *name; int program; std::initializer_list<int> notes; } instruments[] = {
+        {"baritone sax", 67, {36, 45, 57, 64}},
+        {"tenor sax", 66, {44, 52, 60, 72}},
+        {"alto sax", 65, {49, 61, 73, 80}},
+        {"clarinet", 71, {50, 62, 74, 86}},
+        {"flute", 73, {60, 72, 84, 96}},
+        {"piccolo", 72, {74, 86, 98, 105}},
+        {"voice", 53, {48, 57, 65, 76}},
+    };
+    for (const auto &instrument : instruments)
+        for (const int note : instrument.notes)
+            QTest::addRow("%s %d", instrument.name, note) << instrument.program << note;
+}
+
+// The project's own synthesizer playing one note of an instrument: its attack
+// and timbre, not a test tone.
+void TestPitchDetector::synthesizerInstruments()
+{
+    QFETCH(int, program);
+    QFETCH(int, note);
+
+    const auto word = [](int status, int first, int second) {
+        return std::uint32_t(status) | std::uint32_t(first) << 8 | std::uint32_t(second) << 16;
+    };
+    const auto rendered = exact::render({{0, word(0xC0, program, 0)},
+                                         {std::size_t(rate / 10), word(0x90, note, 100)},
+                                         {std::size_t(rate * 7 / 10), word(0x80, note, 0)}});
+    if (!rendered)
+        QSKIP("the built-in synthesizer's SoundFont is not installed");
+    const auto ons = noteOns(detect(std::vector<float>(rendered->sound.begin(), rendered->sound.end())));
+    QVERIFY2(!ons.empty(), "no note heard");
+    if (program == 65 && note == 80)
+        QEXPECT_FAIL("", "known: the alto saxophone's G#5 is read an octave low (its second partial outweighs the first)",
+                     Abort);
+    QCOMPARE(ons[0].note, note);
+    for (const PitchEvent &on : ons)
+        QCOMPARE(on.note, note); // no octave error later in the note either
 }
 
 QTEST_APPLESS_MAIN(TestPitchDetector)

@@ -14,7 +14,9 @@ constexpr unsigned windowSize = 2048;
 constexpr unsigned hopSize = 256;
 // YIN's confidence below this is breath, noise or a note's transient.
 constexpr float minConfidence = 0.8f;
-constexpr float silenceDb = -55.0f;
+// A note's release tail, below this, leaves its upper partials alone and is
+// read as one of them.
+constexpr float silenceDb = -40.0f;
 
 } // namespace
 
