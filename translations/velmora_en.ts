@@ -1246,6 +1246,17 @@
     </message>
 </context>
 <context>
+    <name>Microphone</name>
+    <message>
+        <source>%1 %2セント</source>
+        <translation>%1 %2 cents</translation>
+    </message>
+    <message>
+        <source>音声入力が使えません (%1)。キーで続けられます</source>
+        <translation>The audio input cannot be used (%1). The keys still play along</translation>
+    </message>
+</context>
+<context>
     <name>MidiKeyboard</name>
     <message>
         <source>MIDI入力</source>

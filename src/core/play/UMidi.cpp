@@ -103,6 +103,13 @@ void TThMidi::keyDown(std::uint8_t pitch, std::chrono::steady_clock::time_point 
     keys_.press({pitch, struck});
 }
 
+void TThMidi::noteHeard(std::uint8_t pitch, std::chrono::steady_clock::time_point onset)
+{
+    if (pitch == 0 || pitch > 127)
+        return;
+    keys_.press({pitch, onset});
+}
+
 void TThMidi::keyUp(std::uint8_t pitch)
 {
     if (pitch == 0 || pitch > 127)

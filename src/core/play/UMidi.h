@@ -98,6 +98,10 @@ public:
     /// the run to be judged. Any thread.
     void keyDown(std::uint8_t pitch, std::chrono::steady_clock::time_point struck = std::chrono::steady_clock::now());
     void keyUp(std::uint8_t pitch);
+    /// A note heard from an acoustic instrument: judged as a key struck at
+    /// `onset`, but not sounded, for the sound would come back into the
+    /// microphone as another note. Any thread.
+    void noteHeard(std::uint8_t pitch, std::chrono::steady_clock::time_point onset);
 
     /// Where a play-along stands: the notes and wrong keys so far, and once
     /// the run has ended its time and, at the tempo, each note's timing.

@@ -91,13 +91,19 @@ void PlayAlongView::poll()
         area_->setTextCursor(caret);
         area_->ensureCursorVisible();
     }
-    if (mode_ == PlayAlong::Wait)
-        status_->setPlayAlong(tr("合わせて弾く: %1/%2音、間違い %3回")
-                                  .arg(report.tally.notes)
-                                  .arg(notes_)
-                                  .arg(report.tally.wrongKeys.size()));
-    else
-        status_->setPlayAlong(tr("テンポどおり: 演奏中"));
+    QString line = mode_ == PlayAlong::Wait ? tr("合わせて弾く: %1/%2音、間違い %3回")
+                                                  .arg(report.tally.notes)
+                                                  .arg(notes_)
+                                                  .arg(report.tally.wrongKeys.size())
+                                            : tr("テンポどおり: 演奏中");
+    if (const QString heard = heard_ ? heard_() : QString(); !heard.isEmpty())
+        line += QStringLiteral("  ") + heard;
+    status_->setPlayAlong(line);
+}
+
+void PlayAlongView::showHeard(std::function<QString()> heard)
+{
+    heard_ = std::move(heard);
 }
 
 std::vector<PianoRoll::PlayMark> PlayAlongView::marksOf(const TThMidi::PlayAlongReport &report) const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 class QPlainTextEdit;
@@ -27,6 +28,9 @@ public:
     void finish();
     /// Takes away the last result, as a new run starts or another score comes.
     void clear();
+    /// While a run goes on, the status line adds what `heard` says: the
+    /// note a microphone hears now and its cents, or nothing.
+    void showHeard(std::function<QString()> heard);
 
     /// The line shown at the end of a play-along over `notes` notes; one
     /// stopped early counts those it reached.
@@ -45,4 +49,5 @@ private:
     std::vector<qsizetype> entryLines_;
     int notes_ = 0;
     std::int32_t awaited_ = -1;
+    std::function<QString()> heard_;
 };

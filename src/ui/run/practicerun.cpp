@@ -5,6 +5,7 @@
 #include "core/score/scoresettings.h"
 #include "ui/document/scoredocument.h"
 #include "ui/editor/scoreeditor.h"
+#include "ui/entry/microphone.h"
 #include "ui/entry/midikeyboard.h"
 #include "ui/entry/playalongkeys.h"
 #include "ui/run/playalongview.h"
@@ -50,6 +51,15 @@ void PracticeRun::takeKeysFrom(MidiKeyboard *keyboard, StepEntry *step)
     const auto playingAlong = [this] { return mode_ != PlayAlong::Off ? player_ : nullptr; };
     keyboard->setPlayAlong(playingAlong);
     keys_ = new PlayAlongKeys(window_, step, playingAlong);
+}
+
+void PracticeRun::listenTo(Microphone *microphone)
+{
+    microphone->setPlayAlong([this] { return mode_ != PlayAlong::Off ? player_ : nullptr; });
+    view_->showHeard([microphone]() -> QString {
+        const auto held = microphone->held();
+        return held ? Microphone::heldText(held->first, held->second) : QString();
+    });
 }
 
 PlayAlong PracticeRun::playAlongMode() const

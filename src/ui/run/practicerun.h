@@ -6,6 +6,7 @@
 #include <QObject>
 
 class LoopEdits;
+class Microphone;
 class MidiKeyboard;
 class PianoRoll;
 class PlayAlongKeys;
@@ -31,6 +32,9 @@ public:
     /// Sends the keys of the MIDI keyboard and of the computer's keyboard
     /// (step entry's map) to a play-along while one runs.
     void takeKeysFrom(MidiKeyboard *keyboard, StepEntry *step);
+    /// Sends the notes `microphone` hears to a play-along while one runs,
+    /// and shows the one held in the status line.
+    void listenTo(Microphone *microphone);
 
     /// The play-along the menu has chosen.
     PlayAlong playAlongMode() const;

@@ -13,6 +13,7 @@
 #include "ui/editor/editactions.h"
 #include "ui/editor/linebreakkeys.h"
 #include "ui/editor/notecolumn.h"
+#include "ui/entry/microphone.h"
 #include "ui/entry/midikeyboard.h"
 #include "ui/entry/notesounder.h"
 #include "ui/entry/stepentry.h"
@@ -108,6 +109,9 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     practiceRun = new PracticeRun(Memo1, pianoRoll->roll(), practiceMenu, soundingLine, this);
     practiceRun->takeKeysFrom(keyboard, step);
     keyboard->openAtStart();
+    auto *microphone = new Microphone(document->notice(), this);
+    practiceRun->listenTo(microphone);
+    microphone->openAtStart();
     connect(practiceRun, &PracticeRun::playAlongAsked, this, guarded(&TForm1::playAlong));
     connect(practiceRun, &PracticeRun::loopChosen, this, guarded(&TForm1::loopSelection));
     connect(importer, &ScoreImporter::imported, pianoRoll->roll(), &PianoRoll::fitPitches);

@@ -1,0 +1,130 @@
+#include "audio/audioinput.h"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// 256 frames (5.3 ms) a read, a hop of the detector: the capture hands each
+// on as soon as it arrives.
+constexpr std::size_t blockFrames = 256;
+// A second of audio waiting means the detector cannot keep up: the oldest
+// goes, so the judgement stays close behind the sound.
+constexpr std::size_t maxQueuedBlocks = PitchDetectorSettings::sampleRate / blockFrames;
+
+} // namespace
+
+std::optional<AudioSourceChoice> parseAudioSource(const char *value, bool *valid)
+{
+    if (valid)
+        *valid = true;
+    if (!value || !*value)
+        return AudioSourceChoice{};
+    const std::string text(value);
+    if (text == "none")
+        return std::nullopt;
+    const std::string prefix = "pulse:";
+    if (text.rfind(prefix, 0) == 0 && text.size() > prefix.size())
+        return AudioSourceChoice{text.substr(prefix.size())};
+    if (valid)
+        *valid = false;
+    return std::nullopt;
+}
+
+AudioInput::AudioInput(AudioSourceChoice choice, PitchDetectorSettings settings, NoteReceiver notes,
+                       FailureReceiver failed)
+    : choice_(std::move(choice))
+    , detector_(settings)
+    , notes_(std::move(notes))
+    , failed_(std::move(failed))
+{
+    detector_thread_ = std::thread([this] { detect(); });
+    capture_thread_ = std::thread([this] { capture(); });
+}
+
+AudioInput::~AudioInput()
+{
+    stopping_ = true;
+    capture_thread_.join();
+    queued_.notify_all();
+    detector_thread_.join();
+}
+
+std::optional<std::pair<int, double>> AudioInput::held() const
+{
+    const int note = heldNote_.load();
+    if (note < 0)
+        return std::nullopt;
+    return std::make_pair(note, heldCents_.load());
+}
+
+void AudioInput::capture()
+{
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, PitchDetectorSettings::sampleRate, 1};
+    // A small fragment: PulseAudio otherwise hands over audio in 2 s chunks.
+    pa_buffer_attr attributes;
+    std::memset(&attributes, 0xff, sizeof attributes);
+    attributes.fragsize = blockFrames * sizeof(float);
+    int error = 0;
+    pa_simple *stream = pa_simple_new(nullptr, "Velmora", PA_STREAM_RECORD,
+                                      choice_.source.empty() ? nullptr : choice_.source.c_str(),
+                                      "microphone", &spec, nullptr, &attributes, &error);
+    if (!stream) {
+        failed_(pa_strerror(error));
+    } else {
+        while (!stopping_) {
+            Block block{std::vector<float>(blockFrames), {}};
+            if (pa_simple_read(stream, block.samples.data(), blockFrames * sizeof(float), &error) < 0) {
+                failed_(pa_strerror(error));
+                break;
+            }
+            block.captured = Clock::now();
+            float peak = 0;
+            for (const float sample : block.samples)
+                peak = std::max(peak, std::abs(sample));
+            level_ = peak;
+            {
+                std::lock_guard lock(queueLock_);
+                if (queue_.size() >= maxQueuedBlocks)
+                    queue_.pop_front();
+                queue_.push_back(std::move(block));
+            }
+            queued_.notify_one();
+        }
+        pa_simple_free(stream);
+    }
+    {
+        std::lock_guard lock(queueLock_);
+        captureEnded_ = true;
+    }
+    queued_.notify_all();
+}
+
+void AudioInput::detect()
+{
+    std::int64_t position = 0;
+    for (;;) {
+        Block block;
+        {
+            std::unique_lock lock(queueLock_);
+            queued_.wait(lock, [this] { return !queue_.empty() || captureEnded_ || stopping_; });
+            if (queue_.empty())
+                return;
+            block = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        position += static_cast<std::int64_t>(block.samples.size());
+        for (const PitchEvent &event : detector_.feed(block.samples.data(), block.samples.size())) {
+            const auto back = std::chrono::duration<double>(double(position - event.onset)
+                                                            / PitchDetectorSettings::sampleRate);
+            notes_(event, block.captured - std::chrono::duration_cast<Clock::duration>(back));
+        }
+        const auto held = detector_.held();
+        heldCents_ = held ? held->second : 0.0;
+        heldNote_ = held ? held->first : -1;
+    }
+}

@@ -1,0 +1,219 @@
+#include "audio/pitchdetector.h"
+
+#include <aubio/aubio.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A window of 2048 samples holds two periods of 47 Hz: below the lowest note
+// of a baritone saxophone (A1, 55 Hz). A hop of 256 samples (5.3 ms) keeps the
+// judgement close behind the sound.
+constexpr unsigned windowSize = 2048;
+constexpr unsigned hopSize = 256;
+// YIN's confidence below this is breath, noise or a note's transient.
+constexpr float minConfidence = 0.8f;
+// A note's release tail, below this, leaves its upper partials alone and is
+// read as one of them.
+constexpr float silenceDb = -40.0f;
+
+} // namespace
+
+struct PitchDetector::Aubio
+{
+    aubio_pitch_t *pitch = nullptr;
+    fvec_t *in = nullptr;
+    fvec_t *out = nullptr;
+
+    Aubio()
+    {
+        // yinfast is YIN's exact difference function computed through the FFT:
+        // YIN's freedom from octave errors on low notes at a fraction of its
+        // cost, where yinfft drifts on them.
+        pitch = new_aubio_pitch("yinfast", windowSize, hopSize, PitchDetectorSettings::sampleRate);
+        aubio_pitch_set_unit(pitch, "Hz");
+        aubio_pitch_set_silence(pitch, silenceDb);
+        in = new_fvec(hopSize);
+        out = new_fvec(1);
+    }
+    ~Aubio()
+    {
+        del_fvec(out);
+        del_fvec(in);
+        del_aubio_pitch(pitch);
+    }
+};
+
+double PitchDetector::clampedReference(double hz)
+{
+    return std::clamp(hz, 438.0, 446.0);
+}
+
+int PitchDetector::clampedTolerance(int cents)
+{
+    return std::clamp(cents, 10, 50);
+}
+
+PitchDetector::PitchDetector(const PitchDetectorSettings &settings)
+    : aubio_(std::make_unique<Aubio>())
+    , settings_(settings)
+    , hop_(hopSize)
+    , window_(windowSize, 0.0f)
+{
+    settings_.referenceA4 = clampedReference(settings.referenceA4);
+    settings_.toleranceCents = clampedTolerance(settings.toleranceCents);
+    const int hopsPerSecond = PitchDetectorSettings::sampleRate / hopSize;
+    holdHops_ = std::max(1, (settings_.holdMs * hopsPerSecond + 999) / 1000);
+}
+
+PitchDetector::~PitchDetector() = default;
+
+std::vector<PitchEvent> PitchDetector::feed(const float *samples, std::size_t count)
+{
+    std::vector<PitchEvent> events;
+    while (count > 0) {
+        const std::size_t take = std::min(count, hopSize - hopFill_);
+        std::copy(samples, samples + take, hop_.begin() + hopFill_);
+        hopFill_ += take;
+        samples += take;
+        count -= take;
+        if (hopFill_ == hopSize) {
+            hopFill_ = 0;
+            position_ += hopSize;
+            judge(analyseHop(), events);
+        }
+    }
+    return events;
+}
+
+std::optional<PitchDetector::Reading> PitchDetector::analyseHop()
+{
+    std::copy(hop_.begin(), hop_.end(), aubio_->in->data);
+    std::copy(window_.begin() + hopSize, window_.end(), window_.begin());
+    std::copy(hop_.begin(), hop_.end(), window_.end() - hopSize);
+    aubio_pitch_do(aubio_->pitch, aubio_->in, aubio_->out);
+    const double roughHz = aubio_->out->data[0];
+    if (roughHz <= 0 || aubio_pitch_get_confidence(aubio_->pitch) < minConfidence)
+        return std::nullopt;
+    const double hz = refinedHz(roughHz);
+    const double midi = 69.0 + 12.0 * std::log2(hz / settings_.referenceA4);
+    const int note = static_cast<int>(std::lround(midi));
+    const double cents = (midi - note) * 100.0;
+    if (note < 0 || note > 127 || std::abs(cents) > settings_.toleranceCents)
+        return std::nullopt;
+    return Reading{note, cents};
+}
+
+// aubio places YIN's dip by a parabola through three lags of its normalised
+// difference: a few cents off on high notes, where a period spans a dozen
+// samples, and pulled by noise on low ones. Measuring the raw difference at
+// the longest whole number of periods the window allows divides that error by
+// the number of periods.
+double PitchDetector::refinedHz(double roughHz) const
+{
+    const double period = PitchDetectorSettings::sampleRate / roughHz;
+    const int span = static_cast<int>(windowSize / 2);
+    const int periods = std::max(1, static_cast<int>((span - period / 4) / period));
+    const float *x = window_.data();
+    const int length = span - static_cast<int>(period / 4) - 1;
+    auto difference = [&](int lag) {
+        double sum = 0;
+        for (int j = 0; j < length; ++j) {
+            const double d = x[j] - x[j + lag];
+            sum += d * d;
+        }
+        return sum;
+    };
+    // The parabola spans a sixteenth of a period, where the dip is still a
+    // parabola: on a low note, lags one sample apart differ by less than
+    // noise does.
+    const int step = std::max(1, static_cast<int>(period / 16));
+    int lag = std::clamp(static_cast<int>(std::lround(periods * period)), step, span - step);
+    double before = difference(lag - step), at = difference(lag), after = difference(lag + step);
+    // aubio's guess may miss the dip on a low note under noise: walk
+    // downhill to it, within a quarter period.
+    for (int walked = 0; walked < 4 && (before < at || after < at); ++walked) {
+        const int move = before < after ? -step : step;
+        if (lag + move - step < 1 || lag + move + step > span)
+            break;
+        lag += move;
+        if (move < 0) {
+            after = at;
+            at = before;
+            before = difference(lag - step);
+        } else {
+            before = at;
+            at = after;
+            after = difference(lag + step);
+        }
+    }
+    const double curvature = before - 2 * at + after;
+    const double shift = curvature > 0 ? step * std::clamp(0.5 * (before - after) / curvature, -1.0, 1.0) : 0.0;
+    return PitchDetectorSettings::sampleRate * periods / (lag + shift);
+}
+
+void PitchDetector::judge(const std::optional<Reading> &reading, std::vector<PitchEvent> &events)
+{
+    // The window ends at position_; a sound that just began sits at its end,
+    // so a run of readings is dated from its first window's last hop.
+    const std::int64_t readingStart = position_ - hopSize;
+
+    if (reading && held_ && reading->note == *held_) {
+        heldCents_ = reading->cents;
+        heldCentsSum_ += reading->cents;
+        ++heldReadings_;
+        missedHops_ = 0;
+        candidate_.reset();
+        return;
+    }
+
+    if (reading) {
+        if (candidate_ == reading->note) {
+            ++candidateHops_;
+            candidateCentsSum_ += reading->cents;
+        } else {
+            candidate_ = reading->note;
+            candidateHops_ = 1;
+            candidateCentsSum_ = reading->cents;
+            candidateOnset_ = readingStart;
+        }
+        if (candidateHops_ >= holdHops_) {
+            if (held_)
+                events.push_back({PitchEvent::Kind::NoteOff, *held_, heldMeanCents(), candidateOnset_, position_});
+            held_ = candidate_;
+            heldCents_ = candidateCentsSum_ / candidateHops_;
+            heldCentsSum_ = candidateCentsSum_;
+            heldReadings_ = candidateHops_;
+            events.push_back({PitchEvent::Kind::NoteOn, *held_, heldCents_, candidateOnset_, position_});
+            candidate_.reset();
+            missedHops_ = 0;
+        }
+        return;
+    }
+
+    candidate_.reset();
+    if (!held_)
+        return;
+    if (missedHops_++ == 0)
+        missedSince_ = readingStart;
+    // A note ends only after a silence as long as the hold: a reading lost to
+    // a breath or a flicker does not split it in two.
+    if (missedHops_ >= holdHops_) {
+        events.push_back({PitchEvent::Kind::NoteOff, *held_, heldMeanCents(), missedSince_, position_});
+        held_.reset();
+        missedHops_ = 0;
+    }
+}
+
+double PitchDetector::heldMeanCents() const
+{
+    return heldReadings_ > 0 ? heldCentsSum_ / heldReadings_ : heldCents_;
+}
+
+std::optional<std::pair<int, double>> PitchDetector::held() const
+{
+    if (!held_)
+        return std::nullopt;
+    return std::make_pair(*held_, heldCents_);
+}

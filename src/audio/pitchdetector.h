@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+/// What the detector heard: a note starts or ends, in a stream of samples.
+struct PitchEvent
+{
+    enum class Kind { NoteOn, NoteOff };
+    Kind kind = Kind::NoteOn;
+    int note = 0;         ///< MIDI note number
+    /// Deviation from the note: on a note-on its mean while it was judged, on
+    /// a note-off its mean over the whole note (a vibrato averages out).
+    double cents = 0;
+    std::int64_t onset = 0; ///< sample where the note (or the silence) began
+    std::int64_t heard = 0; ///< sample at which the judgement was made
+};
+
+struct PitchDetectorSettings
+{
+    static constexpr int sampleRate = 48000;
+    double referenceA4 = 440.0;   ///< 438–446 Hz
+    int toleranceCents = 50;      ///< 10–50: how far from a note still counts as it
+    int holdMs = 40;              ///< how long a pitch must hold to be a note
+};
+
+/// A monophonic pitch detector for wind, string and voice players: turns mono
+/// 48 kHz samples into note-on and note-off events. Not thread-safe; one
+/// thread feeds it.
+class PitchDetector
+{
+public:
+    explicit PitchDetector(const PitchDetectorSettings &settings = {});
+    ~PitchDetector();
+    PitchDetector(const PitchDetector &) = delete;
+    PitchDetector &operator=(const PitchDetector &) = delete;
+
+    /// Takes any number of samples and returns what was judged in them.
+    std::vector<PitchEvent> feed(const float *samples, std::size_t count);
+
+    /// The note held now and its latest cents, for a live display.
+    std::optional<std::pair<int, double>> held() const;
+
+    static double clampedReference(double hz);
+    static int clampedTolerance(int cents);
+
+private:
+    struct Reading { int note; double cents; };
+    std::optional<Reading> analyseHop();
+    double refinedHz(double roughHz) const;
+    double heldMeanCents() const;
+    void judge(const std::optional<Reading> &reading, std::vector<PitchEvent> &events);
+
+    struct Aubio;
+    std::unique_ptr<Aubio> aubio_;
+    PitchDetectorSettings settings_;
+    int holdHops_;
+    std::vector<float> hop_;
+    std::size_t hopFill_ = 0;
+    std::vector<float> window_; // the latest samples, as aubio sees them
+    std::int64_t position_ = 0; // samples fed so far, at the end of the last full hop
+
+    // The note being tried and how long it has held.
+    std::optional<int> candidate_;
+    int candidateHops_ = 0;
+    double candidateCentsSum_ = 0;
+    std::int64_t candidateOnset_ = 0;
+
+    std::optional<int> held_;
+    double heldCents_ = 0;
+    double heldCentsSum_ = 0;
+    int heldReadings_ = 0;
+    int missedHops_ = 0;
+    std::int64_t missedSince_ = 0;
+};

@@ -1,0 +1,301 @@
+#include "audio/pitchdetector.h"
+#include "exactrender.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr int rate = PitchDetectorSettings::sampleRate;
+constexpr double pi = 3.14159265358979323846;
+
+enum class Wave { Sine, SawVibrato };
+
+struct Tone
+{
+    double hz = 440;
+    Wave wave = Wave::Sine;
+    double seconds = 0.5;
+    double noise = 0;        // white noise amplitude under the tone
+    double breathSeconds = 0; // noise alone that swells into the tone
+};
+
+double hzOf(double note, double referenceA4 = 440)
+{
+    return referenceA4 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+
+// Band-limited, as a microphone hears it: a naive sawtooth's harmonics above
+// half the rate fold back as tones of other pitches.
+double sawtooth(double phase, double hz)
+{
+    double value = 0;
+    for (int k = 1; k <= 30 && k * hz < 20000; ++k)
+        value += std::sin(2 * pi * k * phase) / k;
+    return 0.6 * value;
+}
+
+// A tone between a little silence before and after it, as a player's note.
+std::vector<float> render(const Tone &tone)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> white(-1.0, 1.0);
+    const int lead = rate / 10;
+    const int breath = static_cast<int>(tone.breathSeconds * rate);
+    const int length = static_cast<int>(tone.seconds * rate);
+    std::vector<float> samples(lead + breath + length + rate / 4, 0.0f);
+    double phase = 0;
+    for (int i = 0; i < breath; ++i)
+        samples[lead + i] = static_cast<float>(0.1 * white(random) * i / breath);
+    for (int i = 0; i < length; ++i) {
+        const double t = double(i) / rate;
+        double hz = tone.hz;
+        if (tone.wave == Wave::SawVibrato)
+            hz *= std::pow(2.0, 0.2 / 12.0 * std::sin(2 * pi * 6 * t)); // ±20 cents, whole cycles in 0.5 s
+        phase += hz / rate;
+        phase -= std::floor(phase);
+        const double value = tone.wave == Wave::Sine ? std::sin(2 * pi * phase) : sawtooth(phase, hz);
+        // A short fade keeps the edges from clicking.
+        const double fade = std::min({1.0, i / (0.005 * rate), (length - i) / (0.005 * rate)});
+        samples[lead + breath + i] = static_cast<float>(0.3 * value * fade + tone.noise * white(random));
+    }
+    for (int i = length; i < length + rate / 4; ++i)
+        samples[lead + breath + i] = static_cast<float>(tone.noise * white(random));
+    return samples;
+}
+
+// Fed in uneven blocks, as an audio source delivers them.
+std::vector<PitchEvent> detect(const std::vector<float> &samples, const PitchDetectorSettings &settings = {})
+{
+    PitchDetector detector(settings);
+    std::vector<PitchEvent> events;
+    for (std::size_t at = 0; at < samples.size();) {
+        const std::size_t block = std::min<std::size_t>(samples.size() - at, 441);
+        for (const PitchEvent &event : detector.feed(samples.data() + at, block))
+            events.push_back(event);
+        at += block;
+    }
+    return events;
+}
+
+std::vector<PitchEvent> noteOns(const std::vector<PitchEvent> &events)
+{
+    std::vector<PitchEvent> ons;
+    for (const PitchEvent &event : events)
+        if (event.kind == PitchEvent::Kind::NoteOn)
+            ons.push_back(event);
+    return ons;
+}
+
+} // namespace
+
+class TestPitchDetector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void heardAsOneNoteWithItsCents_data();
+    void heardAsOneNoteWithItsCents();
+    void toleranceDecidesWhatCounts_data();
+    void toleranceDecidesWhatCounts();
+    void referencePitchMovesTheNotes();
+    void blipShorterThanTheHoldIsNoNote();
+    void dropoutDoesNotSplitANote();
+    void legatoChangeEndsOneNoteAndStartsTheNext();
+    void onsetIsDatedNearTheToneStart();
+    void synthesizerInstruments_data();
+    void synthesizerInstruments();
+};
+
+void TestPitchDetector::heardAsOneNoteWithItsCents_data()
+{
+    QTest::addColumn<int>("note");
+    QTest::addColumn<double>("cents");
+    QTest::addColumn<int>("wave");
+    QTest::addColumn<double>("noise");
+    QTest::addColumn<double>("breath");
+
+    // Every note from a baritone saxophone's low A to a piccolo's top C.
+    for (int note = 33; note <= 108; ++note)
+        QTest::addRow("sine %d", note) << note << 0.0 << int(Wave::Sine) << 0.0 << 0.0;
+    for (int note : {34, 45, 57, 69, 81, 96, 105}) {
+        for (double cents : {-20.0, -5.0, 5.0, 20.0})
+            QTest::addRow("sine %d %+g cents", note, cents) << note << cents << int(Wave::Sine) << 0.0 << 0.0;
+        QTest::addRow("sawtooth with vibrato %d", note) << note << 0.0 << int(Wave::SawVibrato) << 0.0 << 0.0;
+        QTest::addRow("noise underneath %d", note) << note << 12.0 << int(Wave::Sine) << 0.03 << 0.0;
+        QTest::addRow("breathy onset %d", note) << note << -12.0 << int(Wave::SawVibrato) << 0.01 << 0.08;
+    }
+}
+
+void TestPitchDetector::heardAsOneNoteWithItsCents()
+{
+    QFETCH(int, note);
+    QFETCH(double, cents);
+    QFETCH(int, wave);
+    QFETCH(double, noise);
+    QFETCH(double, breath);
+
+    Tone tone;
+    tone.hz = hzOf(note + cents / 100.0);
+    tone.wave = Wave(wave);
+    tone.noise = noise;
+    tone.breathSeconds = breath;
+    const std::vector<PitchEvent> events = detect(render(tone));
+
+    QCOMPARE(events.size(), std::size_t(2));
+    QCOMPARE(events[0].kind, PitchEvent::Kind::NoteOn);
+    QCOMPARE(events[0].note, note);
+    QCOMPARE(events[1].kind, PitchEvent::Kind::NoteOff);
+    QCOMPARE(events[1].note, note);
+    QVERIFY2(std::abs(events[1].cents - cents) <= 3.0, qPrintable(QString::number(events[1].cents)));
+}
+
+void TestPitchDetector::toleranceDecidesWhatCounts_data()
+{
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<double>("cents");
+    QTest::addColumn<int>("expectedNote"); // -1: nothing heard
+    QTest::addColumn<double>("expectedCents");
+
+    QTest::newRow("60 sharp is the next note 40 flat") << 50 << 60.0 << 61 << -40.0;
+    QTest::newRow("60 flat is the note below 40 sharp") << 50 << -60.0 << 59 << 40.0;
+    QTest::newRow("20 sharp within 20") << 20 << 19.0 << 60 << 19.0;
+    QTest::newRow("30 sharp outside 20") << 20 << 30.0 << -1 << 0.0;
+    QTest::newRow("60 flat outside 20") << 20 << -60.0 << -1 << 0.0;
+    QTest::newRow("5 sharp within the tightest") << 10 << 5.0 << 60 << 5.0;
+    QTest::newRow("below the range is clamped to 10") << 3 << 8.0 << 60 << 8.0;
+}
+
+void TestPitchDetector::toleranceDecidesWhatCounts()
+{
+    QFETCH(int, tolerance);
+    QFETCH(double, cents);
+    QFETCH(int, expectedNote);
+    QFETCH(double, expectedCents);
+
+    PitchDetectorSettings settings;
+    settings.toleranceCents = tolerance;
+    const std::vector<PitchEvent> ons = noteOns(detect(render({hzOf(60 + cents / 100.0)}), settings));
+    if (expectedNote < 0) {
+        QVERIFY(ons.empty());
+        return;
+    }
+    QCOMPARE(ons.size(), std::size_t(1));
+    QCOMPARE(ons[0].note, expectedNote);
+    QVERIFY(std::abs(ons[0].cents - expectedCents) <= 3.0);
+}
+
+void TestPitchDetector::referencePitchMovesTheNotes()
+{
+    PitchDetectorSettings settings;
+    settings.referenceA4 = 442;
+    auto events = detect(render({442.0}), settings);
+    QCOMPARE(events.size(), std::size_t(2));
+    QCOMPARE(events[0].note, 69);
+    QVERIFY(std::abs(events[1].cents) <= 3.0);
+
+    settings.referenceA4 = 446; // 440 Hz is then 23.5 cents flat
+    events = detect(render({440.0}), settings);
+    QCOMPARE(events.size(), std::size_t(2));
+    QCOMPARE(events[0].note, 69);
+    QVERIFY(std::abs(events[1].cents + 23.5) <= 3.0);
+
+    QCOMPARE(PitchDetector::clampedReference(430), 438.0);
+    QCOMPARE(PitchDetector::clampedReference(450), 446.0);
+}
+
+void TestPitchDetector::blipShorterThanTheHoldIsNoNote()
+{
+    Tone blip{hzOf(72)};
+    blip.seconds = 0.02;
+    QVERIFY(detect(render(blip)).empty());
+}
+
+void TestPitchDetector::dropoutDoesNotSplitANote()
+{
+    std::vector<float> samples = render({hzOf(64)});
+    // 15 ms of silence in the middle of the note, as a flicker of the reading.
+    std::fill(samples.begin() + rate / 10 + rate / 4, samples.begin() + rate / 10 + rate / 4 + rate * 15 / 1000, 0.0f);
+    const std::vector<PitchEvent> events = detect(samples);
+    QCOMPARE(events.size(), std::size_t(2));
+    QCOMPARE(events[0].note, 64);
+}
+
+void TestPitchDetector::legatoChangeEndsOneNoteAndStartsTheNext()
+{
+    std::vector<float> samples = render({hzOf(62)});
+    const std::vector<float> second = render({hzOf(67)});
+    // Joined where the first tone still sounds: no silence between the notes.
+    samples.resize(rate / 10 + rate / 2 - rate / 100);
+    samples.insert(samples.end(), second.begin() + rate / 10, second.end());
+    const std::vector<PitchEvent> events = detect(samples);
+    QCOMPARE(events.size(), std::size_t(4));
+    QCOMPARE(events[0].note, 62);
+    QCOMPARE(events[1].kind, PitchEvent::Kind::NoteOff);
+    QCOMPARE(events[1].note, 62);
+    QCOMPARE(events[2].kind, PitchEvent::Kind::NoteOn);
+    QCOMPARE(events[2].note, 67);
+    QCOMPARE(events[1].heard, events[2].heard);
+}
+
+void TestPitchDetector::onsetIsDatedNearTheToneStart()
+{
+    for (int note : {36, 60, 96}) {
+        const auto ons = noteOns(detect(render({hzOf(note)})));
+        QCOMPARE(ons.size(), std::size_t(1));
+        const std::int64_t toneStart = rate / 10;
+        QVERIFY2(std::abs(ons[0].onset - toneStart) <= rate * 40 / 1000,
+                 qPrintable(QStringLiteral("note %1 onset %2").arg(note).arg(ons[0].onset - toneStart)));
+        QVERIFY(ons[0].heard > ons[0].onset);
+    }
+}
+
+void TestPitchDetector::synthesizerInstruments_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<int>("note");
+
+    // General MIDI programs, counted from 0, each over its own range.
+    const struct { const char *name; int program; std::initializer_list<int> notes; } instruments[] = {
+        {"baritone sax", 67, {36, 45, 57, 64}},
+        {"tenor sax", 66, {44, 52, 60, 72}},
+        {"alto sax", 65, {49, 61, 73, 80}},
+        {"clarinet", 71, {50, 62, 74, 86}},
+        {"flute", 73, {60, 72, 84, 96}},
+        {"piccolo", 72, {74, 86, 98, 105}},
+        {"voice", 53, {48, 57, 65, 76}},
+    };
+    for (const auto &instrument : instruments)
+        for (const int note : instrument.notes)
+            QTest::addRow("%s %d", instrument.name, note) << instrument.program << note;
+}
+
+// The project's own synthesizer playing one note of an instrument: its attack
+// and timbre, not a test tone.
+void TestPitchDetector::synthesizerInstruments()
+{
+    QFETCH(int, program);
+    QFETCH(int, note);
+
+    const auto word = [](int status, int first, int second) {
+        return std::uint32_t(status) | std::uint32_t(first) << 8 | std::uint32_t(second) << 16;
+    };
+    const auto rendered = exact::render({{0, word(0xC0, program, 0)},
+                                         {std::size_t(rate / 10), word(0x90, note, 100)},
+                                         {std::size_t(rate * 7 / 10), word(0x80, note, 0)}});
+    if (!rendered)
+        QSKIP("the built-in synthesizer's SoundFont is not installed");
+    const auto ons = noteOns(detect(std::vector<float>(rendered->sound.begin(), rendered->sound.end())));
+    QVERIFY2(!ons.empty(), "no note heard");
+    if (program == 65 && note == 80)
+        QEXPECT_FAIL("", "known: the alto saxophone's G#5 is read an octave low (its second partial outweighs the first)",
+                     Abort);
+    QCOMPARE(ons[0].note, note);
+    for (const PitchEvent &on : ons)
+        QCOMPARE(on.note, note); // no octave error later in the note either
+}
+
+QTEST_APPLESS_MAIN(TestPitchDetector)
+#include "test_pitchdetector.moc"
