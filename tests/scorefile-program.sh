@@ -6,8 +6,12 @@
 # Usage: scorefile-program.sh VELMORA
 set -euo pipefail
 velmora=$1
-sample=$(cd "$(dirname "$0")/.." && pwd)/resources/sample-score.txt
 source "$(dirname "$0")/program-harness.sh"
+# The sample as the program writes it: its two headings in the window's
+# language (Japanese in the C locale pinned below), then the notes.
+sample=$work/sample-score.txt
+printf '%s\n' 'サンプルのﾃﾞｰﾀです。' '音程と長さのデータをカンマ区切りで入れていきます。' >"$sample"
+cat "$(dirname "$0")/../resources/sample-score.txt" >>"$sample"
 
 disk=""
 cleanup_more() { [ -n "$disk" ] && umount "$disk"; }
@@ -19,6 +23,8 @@ mkdir -m 700 "$work/runtime"
 # nor a test's running beside this one may reach it.
 export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data \
   XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
 # A script's background job inherits SIGINT ignored, which the program keeps.
 start() {

@@ -910,7 +910,7 @@ private slots:
               "</measure></part></score-partwise>";
         QTest::newRow("MusicXML: the first part, at its sounding pitch")
             << QStringList{"--import", "in.musicxml"} << quartet << QByteArray() << 1
-            << QStringLiteral("音色 71 クラリネット\n60,24\n")
+            << QStringLiteral("音色 71 クラリネット\n移調 +2\n60,24\n")
             << "in.musicxml: part 1, voice 1 \"Clarinet in B♭\": 1 note, 60 to 60, 0 overlaps (imported: the "
                "score's first part)";
         QTest::newRow("MusicXML: a transposing part said so")

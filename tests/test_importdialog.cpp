@@ -287,7 +287,7 @@ private slots:
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("replaced");
+        QTest::addColumn<QString>("opened");
 
         const QByteArray book = "X:1\nT:One\nM:3/4\nL:1/4\nQ:1/4=90\nK:G\nG A B\n\nX:2\nT:Two\nK:C\nc\n";
         QTest::newRow(".abc") << "book.abc" << book << QStringList{"曲", "声部"} << "One"
@@ -315,7 +315,7 @@ private slots:
         QFETCH(QStringList, columns);
         QFETCH(QString, chosen);
         QFETCH(QString, reason);
-        QFETCH(QString, replaced);
+        QFETCH(QString, opened);
         QFile fixture(path(name));
         QVERIFY(fixture.open(QIODevice::WriteOnly));
         fixture.write(bytes);
@@ -328,8 +328,8 @@ private slots:
         QCOMPARE(sources->topLevelItemCount(), 2);
         QCOMPARE(sources->currentItem()->text(2), chosen);
         QCOMPARE(dialog->choiceText(), reason);
-        QTest::mouseClick(button(*dialog, QStringLiteral("置き換える")), Qt::LeftButton);
-        QCOMPARE(area_->toPlainText(), replaced);
+        QTest::mouseClick(button(*dialog, QStringLiteral("開く")), Qt::LeftButton);
+        QCOMPARE(area_->toPlainText(), opened);
     }
 
     void fileOfNoKindTold()

@@ -17,6 +17,19 @@ const QByteArray midiMark = QByteArrayLiteral("MThd");
 // or an ABC book's notes before its first tune.
 constexpr qsizetype kSniffedBytes = 64 * 1024;
 
+bool namedAs(const QString &name, FileKind kind)
+{
+    for (const FileFormat &format : readableFormats()) {
+        if (format.kind != kind)
+            continue;
+        for (const QString &suffix : format.suffixes) {
+            if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 const std::vector<FileFormat> &readableFormats()
@@ -33,17 +46,16 @@ const std::vector<FileFormat> &readableFormats()
 
 FileKind fileKindOf(const QString &name, const QByteArray &bytes)
 {
-    if (bytes.startsWith(midiMark))
+    if (bytes.startsWith(midiMark) || namedAs(name, FileKind::Midi))
         return FileKind::Midi;
-    for (const FileFormat &format : readableFormats()) {
-        for (const QString &suffix : format.suffixes) {
-            if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
-                return format.kind;
-        }
-    }
-    // Any other name is a score's, as a score file may be called anything,
-    // unless its bytes are a notation file's.
-    if (isZipArchive(bytes) || looksLikeMusicXml(bytes))
+    if (namedAs(name, FileKind::Mml))
+        return FileKind::Mml;
+    if (namedAs(name, FileKind::Abc))
+        return FileKind::Abc;
+    // Any XML may be called .xml: it is MusicXML only when its bytes say so,
+    // as under any other name.
+    if (isZipArchive(bytes) || looksLikeMusicXml(bytes)
+        || (namedAs(name, FileKind::MusicXml) && !name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)))
         return FileKind::MusicXml;
     if (looksLikeAbc(bytes))
         return FileKind::Abc;

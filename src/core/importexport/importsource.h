@@ -21,10 +21,9 @@ struct FileFormat {
 /// the checks of a name and the file dialogs' filters go by.
 const std::vector<FileFormat> &readableFormats();
 
-/// MIDI when the bytes start as a Standard MIDI File does; otherwise the
-/// format whose ending `name` has (.mid .midi, .mml, .abc, .musicxml .mxl
-/// .xml), else by the bytes: a zip archive or a MusicXML document, an ABC
-/// tune; a score otherwise.
+/// By the name's ending (.mid .midi, .mml, .abc, .musicxml .mxl, and .xml
+/// when the bytes are MusicXML), else by the bytes: a Standard MIDI File, a
+/// zip archive, a MusicXML document, an ABC tune; a score otherwise.
 FileKind fileKindOf(const QString &name, const QByteArray &bytes);
 
 /// The kind of the file at `path`, from its name and first bytes. A file

@@ -124,6 +124,9 @@ void ScoreSettingsLink::follow()
 {
     settle_.stop();
     typed_ = {};
+    // What the window had before belongs to the score it came from.
+    if (const View *tempo = viewOf(SettingKind::Tempo))
+        freeTempo_ = tempo->startValue;
     showLines(true);
 }
 
