@@ -64,7 +64,7 @@ std::optional<std::pair<int, double>> AudioInput::held() const
 
 void AudioInput::capture()
 {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, PitchDetectorSettings::sampleRate, 1};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, PitchDetectorSettings::sampleRate, 1};
     // A small fragment: PulseAudio otherwise hands over audio in 2 s chunks.
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);
@@ -72,7 +72,7 @@ void AudioInput::capture()
     int error = 0;
     pa_simple *stream = pa_simple_new(nullptr, "Velmora", PA_STREAM_RECORD,
                                       choice_.source.empty() ? nullptr : choice_.source.c_str(),
-                                      "microphone", &spec, nullptr, &attributes, &error);
+                                      "microphone", &sampleFormat, nullptr, &attributes, &error);
     if (!stream) {
         failed_(pa_strerror(error));
     } else {
