@@ -4,7 +4,7 @@
 #include "core/files/samplescore.h"
 #include "core/importexport/scoreexport.h"
 #include "core/score/scoretext.h"
-#include "midi/synthengine.h"
+#include "io/synth/synthengine.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // How soon the pitch detector judges a note after its tone starts, and what
 // share of one core it takes to keep up with a 48 kHz stream.
-#include "audio/pitchdetector.h"
+#include "io/audio/pitchdetector.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "core/play/UMidi.h"
 #include "core/files/samplescore.h"
 #include "core/score/scoretext.h"
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -12,8 +12,8 @@
 #include "core/play/UMidi.h"
 #include "core/files/samplescore.h"
 #include "core/score/scoretext.h"
-#include "midi/synthengine.h"
-#include "midi/synthout.h"
+#include "io/synth/synthengine.h"
+#include "io/synth/synthout.h"
 
 #include <QCoreApplication>
 #include <QDir>

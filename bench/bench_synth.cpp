@@ -5,8 +5,8 @@
 // reset to silence. Prints figures; run it through synth-bench.sh.
 #include "capture.h"
 #include "audioanalysis.h"
-#include "midi/synthengine.h"
-#include "midi/synthout.h"
+#include "io/synth/synthengine.h"
+#include "io/synth/synthout.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 #include "ui/settings/languageswitch.h"
 #include "ui/window/screenfit.h"
 #include "ui/app/singleinstance.h"
-#include "midi/outputchoice.h"
+#include "io/midi/outputchoice.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "exactrender.h"
 #include "audioanalysis.h"
-#include "midi/midiout.h"
-#include "midi/synthengine.h"
+#include "io/midi/midiout.h"
+#include "io/synth/synthengine.h"
 
 #include <cstdio>
 

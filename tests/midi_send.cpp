@@ -1,7 +1,7 @@
 // Sends the words given as arguments (hexadecimal, e.g. 0x007F3090) in order
 // through the output VELMORA_MIDI_OUT chooses, then resets and closes it.
-#include "midi/midiout.h"
-#include "midi/outputchoice.h"
+#include "io/midi/midiout.h"
+#include "io/midi/outputchoice.h"
 
 #include <cstdlib>
 

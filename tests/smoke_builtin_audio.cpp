@@ -5,9 +5,9 @@
 #include "audioanalysis.h"
 #include "exactrender.h"
 #include "core/play/UMidi.h"
-#include "midi/midiout.h"
-#include "midi/outputchoice.h"
-#include "midi/synthengine.h"
+#include "io/midi/midiout.h"
+#include "io/midi/outputchoice.h"
+#include "io/synth/synthengine.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "audio/audioinput.h"
+#include "io/audio/audioinput.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "core/play/runscope.h"
 #include "core/score/scoretimeline.h"
 #include "core/score/scoretext.h"
-#include "midi/wavrender.h"
+#include "io/synth/wavrender.h"
 
 #include <QtTest>
 

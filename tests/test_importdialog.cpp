@@ -1,7 +1,7 @@
 // The import in the window: the dialog on one MIDI fixture, its choices, the
 // lines put in as one undo step with the tempo and instrument, the preview
 // heard; the menu's items, a file opened or dropped, and pasted MML.
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "smfbytes.h"
 #include "ui/window/UMain.h"
 #include "ui/importexport/exportmenu.h"

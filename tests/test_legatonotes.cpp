@@ -1,7 +1,7 @@
 // The legato analysis the end-to-end test relies on, against melodies
 // rendered offline, whose Note On times are known to the sample.
 #include "audioanalysis.h"
-#include "midi/synthengine.h"
+#include "io/synth/synthengine.h"
 
 #include <QtTest>
 

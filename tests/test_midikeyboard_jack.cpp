@@ -2,9 +2,9 @@
 // started here under a name of its own; the keyboard is a JACK client of
 // this test that sends notes from a port of its own.
 #include "core/play/UMidi.h"
-#include "midi/midiport.h"
-#include "midi/quietlibraries.h"
-#include "midi/recordout.h"
+#include "io/midi/midiport.h"
+#include "io/midi/quietlibraries.h"
+#include "io/midi/recordout.h"
 #include "stderrcapture.h"
 #include "ui/entry/midikeyboard.h"
 #include "ui/entry/notesounder.h"

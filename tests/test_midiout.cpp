@@ -1,9 +1,9 @@
 #include "stderrcapture.h"
-#include "midi/nullout.h"
-#include "midi/outputchoice.h"
-#include "midi/portout.h"
-#include "midi/recordout.h"
-#include "midi/synthout.h"
+#include "io/midi/nullout.h"
+#include "io/midi/outputchoice.h"
+#include "io/midi/portout.h"
+#include "io/midi/recordout.h"
+#include "io/synth/synthout.h"
 
 #include <QtTest>
 

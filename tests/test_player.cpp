@@ -1,7 +1,7 @@
 #include "core/play/UMidi.h"
 #include "core/files/samplescore.h"
 #include "core/score/scoretext.h"
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 
 #include <QPointer>
 #include <QRandomGenerator>

@@ -5,7 +5,7 @@
 // AddressSanitizer and ThreadSanitizer (VELMORA_STRESS_CYCLES,
 // VELMORA_STRESS_CLOSES).
 #include "core/play/UMidi.h"
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "ui/window/UMain.h"
 #include "ui/window/floatscrollbar.h"
 #include "windowcontrols.h"

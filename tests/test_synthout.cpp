@@ -1,7 +1,7 @@
 #include "audioanalysis.h"
 #include "stderrcapture.h"
-#include "midi/synthengine.h"
-#include "midi/synthout.h"
+#include "io/synth/synthengine.h"
+#include "io/synth/synthout.h"
 
 #include <QtTest>
 

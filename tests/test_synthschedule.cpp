@@ -4,8 +4,8 @@
 // fixed latency after its stamp, to within half a 64-frame block, wherever
 // the callbacks fall.
 #include "audioanalysis.h"
-#include "midi/synthengine.h"
-#include "midi/synthschedule.h"
+#include "io/synth/synthengine.h"
+#include "io/synth/synthschedule.h"
 
 #include <QtTest>
 

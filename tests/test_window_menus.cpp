@@ -1,5 +1,5 @@
 #include "core/language.h"
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "ui/importexport/exportmenu.h"
 #include "ui/settings/appsettings.h"
 #include "ui/settings/languageswitch.h"

@@ -1,7 +1,7 @@
 // The microphone as a play-along's input, through a real PulseAudio server:
 // tones played into the null sink "mic", whose monitor the window listens to
 // (run by microphone-pulse.sh, which names it in VELMORA_AUDIO_IN).
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/window/UMain.h"
 #include "windowcontrols.h"

@@ -1,4 +1,4 @@
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "ui/window/UMain.h"
 #include "ui/window/floatscrollbar.h"
 #include "ui/metronome/shapes.h"

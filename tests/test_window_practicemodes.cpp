@@ -1,6 +1,6 @@
 // Speed, a loop that takes edits, and the play-along, as the window runs them.
 #include "core/play/tickgrid.h"
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "ui/document/scoredocument.h"
 #include "ui/importexport/importdialog.h"
 #include "ui/importexport/scoreimporter.h"

@@ -2,7 +2,7 @@
 // lines: whatever changes the text (a paste, an undo, a fix, a reload, an
 // import, typing once the line is done), they follow, without writing the
 // line back, and a run and an export then play what the text says.
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "ui/editor/fixactions.h"
 #include "ui/importexport/exportmenu.h"
 #include "ui/importexport/importdialog.h"

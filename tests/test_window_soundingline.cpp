@@ -1,7 +1,7 @@
 // The sounding line in the real window, with the recording output: the line
 // of each entry in turn while a run plays, none once it has ended; the view
 // follows it only while the user leaves the text alone.
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "ui/window/UMain.h"
 #include "ui/editor/scoreeditor.h"
 #include "windowcontrols.h"

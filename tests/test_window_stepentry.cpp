@@ -1,5 +1,5 @@
 #include "core/play/UMidi.h"
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "ui/window/UMain.h"
 #include "ui/importexport/exportmenu.h"
 #include "ui/entry/stepentry.h"

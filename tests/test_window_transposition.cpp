@@ -1,4 +1,4 @@
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 #include "ui/editor/notecolumn.h"
 #include "ui/editor/scoreeditor.h"
 #include "ui/window/UMain.h"

@@ -2,7 +2,7 @@
 
 #include "core/importexport/midifile.h"
 #include "core/play/runwords.h"
-#include "midi/wavrender.h"
+#include "io/synth/wavrender.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "core/play/runoptions.h"
 #include "core/play/tickgrid.h"
-#include "midi/midiout.h"
+#include "io/midi/midiout.h"
 
 #include <QThread>
 

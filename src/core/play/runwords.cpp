@@ -1,6 +1,6 @@
 #include "core/play/runwords.h"
 
-#include "midi/midiout.h"
+#include "io/midi/midiout.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "ui/entry/microphone.h"
 
-#include "audio/audioinput.h"
+#include "io/audio/audioinput.h"
 #include "core/play/UMidi.h"
 #include "ui/document/noticeline.h"
 #include "ui/settings/appsettings.h"

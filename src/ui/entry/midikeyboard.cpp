@@ -3,7 +3,7 @@
 #include "core/play/UMidi.h"
 #include "ui/settings/appsettings.h"
 #include "ui/settings/languageswitch.h"
-#include "midi/portin.h"
+#include "io/midi/portin.h"
 #include "ui/entry/notesounder.h"
 #include "ui/entry/stepentry.h"
 

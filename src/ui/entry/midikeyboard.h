@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/midiport.h"
+#include "io/midi/midiport.h"
 
 #include <QObject>
 #include <QSettings>

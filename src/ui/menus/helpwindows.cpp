@@ -1,6 +1,6 @@
 #include "ui/menus/helpwindows.h"
 
-#include "midi/synthengine.h"
+#include "io/synth/synthengine.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "core/score/noteedit.h"
 #include "core/score/notenames.h"
 #include "core/score/transposition.h"
-#include "midi/midiout.h"
+#include "io/midi/midiout.h"
 #include "ui/roll/rollruler.h"
 #include "ui/run/caretscope.h"
 #include "ui/settings/appsettings.h"

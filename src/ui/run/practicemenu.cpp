@@ -1,5 +1,5 @@
 #include "ui/run/practicemenu.h"
-#include "midi/midiout.h"
+#include "io/midi/midiout.h"
 #include "ui/settings/appsettings.h"
 #include "ui/settings/languageswitch.h"
 

@@ -1,8 +1,8 @@
-#include "midi/synthengine.h"
-#include "midi/midiout.h"
-#include "midi/presetpins.h"
-#include "midi/soundfontfile.h"
-#include "midi/synthschedule.h"
+#include "io/synth/synthengine.h"
+#include "io/midi/midiout.h"
+#include "io/synth/presetpins.h"
+#include "io/synth/soundfontfile.h"
+#include "io/synth/synthschedule.h"
 
 #include <algorithm>
 #include <chrono>

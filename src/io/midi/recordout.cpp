@@ -1,4 +1,4 @@
-#include "midi/recordout.h"
+#include "io/midi/recordout.h"
 
 void MidiRecord::add(Kind kind, std::uint32_t word, std::optional<std::chrono::steady_clock::time_point> due)
 {

@@ -1,5 +1,5 @@
-#include "midi/synthschedule.h"
-#include "midi/midiout.h"
+#include "io/synth/synthschedule.h"
+#include "io/midi/midiout.h"
 
 #include <algorithm>
 #include <utility>

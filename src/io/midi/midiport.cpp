@@ -1,4 +1,4 @@
-#include "midi/midiport.h"
+#include "io/midi/midiport.h"
 
 #include <rtmidi/RtMidi.h>
 

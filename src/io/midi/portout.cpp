@@ -1,5 +1,5 @@
-#include "midi/portout.h"
-#include "midi/nullout.h"
+#include "io/midi/portout.h"
+#include "io/midi/nullout.h"
 
 #include <rtmidi/RtMidi.h>
 

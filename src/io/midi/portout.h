@@ -1,7 +1,7 @@
 #pragma once
 
-#include "midi/midiout.h"
-#include "midi/midiport.h"
+#include "io/midi/midiout.h"
+#include "io/midi/midiport.h"
 
 #include <memory>
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/midiout.h"
+#include "io/midi/midiout.h"
 
 #include <memory>
 

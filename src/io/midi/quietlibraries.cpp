@@ -1,4 +1,4 @@
-#include "midi/quietlibraries.h"
+#include "io/midi/quietlibraries.h"
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>

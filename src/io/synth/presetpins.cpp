@@ -1,5 +1,5 @@
-#include "midi/presetpins.h"
-#include "midi/soundfontfile.h"
+#include "io/synth/presetpins.h"
+#include "io/synth/soundfontfile.h"
 
 #include <algorithm>
 

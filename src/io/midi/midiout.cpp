@@ -1,5 +1,5 @@
-#include "midi/midiout.h"
-#include "midi/nullout.h"
+#include "io/midi/midiout.h"
+#include "io/midi/nullout.h"
 
 #include <mutex>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "midi/synthout.h"
-#include "midi/synthengine.h"
+#include "io/synth/synthout.h"
+#include "io/synth/synthengine.h"
 
 SynthOutput::SynthOutput(std::shared_ptr<SynthEngine> engine)
     : engine_(std::move(engine))

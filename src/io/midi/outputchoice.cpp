@@ -1,10 +1,10 @@
-#include "midi/outputchoice.h"
-#include "midi/midiout.h"
-#include "midi/nullout.h"
-#include "midi/portout.h"
-#include "midi/quietlibraries.h"
-#include "midi/synthengine.h"
-#include "midi/synthout.h"
+#include "io/midi/outputchoice.h"
+#include "io/midi/midiout.h"
+#include "io/midi/nullout.h"
+#include "io/midi/portout.h"
+#include "io/midi/quietlibraries.h"
+#include "io/synth/synthengine.h"
+#include "io/synth/synthout.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "midi/soundfontfile.h"
+#include "io/synth/soundfontfile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "audio/pitchdetector.h"
+#include "io/audio/pitchdetector.h"
 
 #include <aubio/aubio.h>
 

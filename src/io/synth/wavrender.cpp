@@ -1,4 +1,4 @@
-#include "midi/wavrender.h"
+#include "io/synth/wavrender.h"
 
 #include <algorithm>
 #include <cmath>

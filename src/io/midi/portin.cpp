@@ -1,4 +1,4 @@
-#include "midi/portin.h"
+#include "io/midi/portin.h"
 
 #include <rtmidi/RtMidi.h>
 

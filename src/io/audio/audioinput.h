@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/pitchdetector.h"
+#include "io/audio/pitchdetector.h"
 
 #include <atomic>
 #include <chrono>

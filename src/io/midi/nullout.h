@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/midiout.h"
+#include "io/midi/midiout.h"
 
 /// Discards everything: stands in when there is no device, so a run keeps
 /// its timing and swings in silence.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/synthengine.h"
+#include "io/synth/synthengine.h"
 
 #include <array>
 #include <cstdint>
