@@ -3,9 +3,13 @@
 #include "core/play/UMidi.h"
 #include "core/play/barloop.h"
 #include "core/score/noteedit.h"
-#include "core/score/notenames.h"
-#include "core/score/transposition.h"
 #include "io/midi/midiout.h"
+#include "ui/roll/layers/draglayer.h"
+#include "ui/roll/layers/gridlayer.h"
+#include "ui/roll/layers/keyslayer.h"
+#include "ui/roll/layers/loopbandlayer.h"
+#include "ui/roll/layers/noteslayer.h"
+#include "ui/roll/layers/playlinelayer.h"
 #include "ui/roll/rollruler.h"
 #include "ui/run/caretscope.h"
 #include "ui/settings/appsettings.h"
@@ -29,43 +33,10 @@ constexpr int kEmptyTop = 72;        // rows an empty score shows
 constexpr int kEmptyBottom = 48;
 constexpr double kEdgeGrip = 4;      // pixels inside a bar's right edge that take its length
 constexpr double kZoomStep = 1.25;      // one wheel notch or key press
-constexpr double kMinLabelHeight = 9;  // the shortest row that gets its own name
 const QString kRowHeightKey = QStringLiteral("pianoRoll/rowHeight");
 const QString kTickWidthKey = QStringLiteral("pianoRoll/tickWidth");
 // Less than the platform's drag distance: a tick is only a few pixels wide.
 constexpr double kDragThreshold = 3;
-
-const QColor kBackground(0xff, 0xff, 0xff);
-const QColor kBlackKeyRow(0xf0, 0xf2, 0xf6);
-const QColor kKeyStrip(0xf3, 0xf5, 0xf8);
-const QColor kKeyLabel(0x6b, 0x75, 0x84);
-// Rows the instrument plays with effort, and rows it cannot play at all.
-const QColor kOutsideEase(0xff, 0xe6, 0xb0, 0x50);
-const QColor kOutsideRange(0xd2, 0x3c, 0x3c, 0x30);
-const QColor kBeatLine(0xe6, 0xe9, 0xee);
-const QColor kBarLine(0xb8, 0xc0, 0xcc);
-const QColor kNote(0x4a, 0x7b, 0xc8);
-const QColor kNoteReadDifferently(0xe0, 0x7a, 0x00);
-const QColor kSoundingNote(0xff, 0xc8, 0x2e);
-const QColor kCaretOutline(0x1d, 0x2b, 0x3c);
-const QColor kLoopBand(0x4a, 0x7b, 0xc8, 0x24);
-const QColor kPlayLine(0xd2, 0x3c, 0x3c);
-const QColor kDragPreview(0x1d, 0x2b, 0x3c, 0x60);
-const QColor kWrongKey(0xd2, 0x3c, 0x3c);
-const QColor kOnTime(0x2e, 0x7d, 0x32);
-const QColor kEarly(0x1e, 0x88, 0xe5);
-const QColor kLate(0xe0, 0x7a, 0x00);
-const QColor kMissed(0x8a, 0x93, 0xa0);
-
-bool isBlackKey(int pitch)
-{
-    switch ((pitch % 12 + 12) % 12) {
-    case 1: case 3: case 6: case 8: case 10:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -408,20 +379,18 @@ std::optional<LineSpan> PianoRoll::loopedLines() const
 void PianoRoll::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), kBackground);
-    drawGrid(painter);
-    drawBand(painter);
-    drawNotes(painter);
-    drawDrag(painter);
-    drawMarks(painter);
-    if (playTick_) {
-        const double x = view_.xOfTick(*playTick_);
-        if (x >= view_.notesLeft) {
-            painter.setPen(QPen(kPlayLine, 2));
-            painter.drawLine(QPointF(x, 0), QPointF(x, view_.size.height()));
-        }
-    }
-    drawKeys(painter);
+    painter.fillRect(viewport()->rect(), colours_.background);
+    const RollPaintContext context{painter, view_, timeline_, colours_, semitones_};
+    paintGrid(context, meter_, range_);
+    paintLoopBand(context, loopedLines());
+    const bool dragging = drag_ && drag_->moved;
+    paintNotes(context, {soundingLine_, text_->textCursor().blockNumber(), dragging ? dragLine() : -1});
+    if (dragging)
+        paintDragPreview(context, {dragLine(), drag_->pitch, drag_->length}, names_);
+    paintMarks(context, marks_);
+    if (playTick_)
+        paintPlayLine(context, *playTick_);
+    paintKeys(context, names_);
 }
 
 void PianoRoll::setTransposition(int semitones)
@@ -434,132 +403,6 @@ void PianoRoll::setRange(std::optional<InstrumentRange> range)
 {
     range_ = range;
     viewport()->update();
-}
-
-void PianoRoll::drawMarks(QPainter &painter) const
-{
-    using Kind = PlayMark::Kind;
-    for (const PlayMark &mark : marks_) {
-        if (mark.line >= timeline_.lineCount())
-            continue;
-        const double x = view_.xOfTick(double(timeline_.startTick(mark.line)));
-        if (mark.kind == Kind::WrongKey) {
-            // A cross where the wrong key's note would have begun.
-            const QRectF box(x, view_.yOfPitch(mark.value), view_.rowHeight, view_.rowHeight);
-            painter.setPen(QPen(kWrongKey, 2));
-            painter.drawLine(box.topLeft(), box.bottomRight());
-            painter.drawLine(box.topRight(), box.bottomLeft());
-            continue;
-        }
-        const ScoreTimeline::Line &read = timeline_.line(mark.line);
-        if (!read.sounds())
-            continue;
-        const QColor colour = mark.kind == Kind::OnTime ? kOnTime
-            : mark.kind == Kind::Early                  ? kEarly
-            : mark.kind == Kind::Late                   ? kLate
-                                                        : kMissed;
-        const QString text = mark.kind == Kind::Missed ? QStringLiteral("—")
-                                                       : QStringLiteral("%1%2").arg(mark.value > 0 ? "+" : "").arg(mark.value);
-        painter.setPen(colour);
-        const QRectF above(x, view_.yOfPitch(read.entry.g) - view_.rowHeight - 2, 80, view_.rowHeight + 2);
-        painter.drawText(above, Qt::AlignLeft | Qt::AlignBottom, text);
-    }
-}
-
-void PianoRoll::drawGrid(QPainter &painter) const
-{
-    const int rows = view_.visibleRows() + 1;
-    for (int row = 0; row <= rows; ++row) {
-        const int pitch = view_.topPitch - row;
-        if (pitch < 0 || pitch > 127)
-            continue;
-        const QRectF rowRect(view_.notesLeft, view_.yOfPitch(pitch), view_.size.width(), view_.rowHeight);
-        if (isBlackKey(pitch + semitones_))
-            painter.fillRect(rowRect, kBlackKeyRow);
-        if (range_) {
-            const RangeFit fit = fitInRange(*range_, pitch);
-            if (fit == RangeFit::BelowLowest || fit == RangeFit::AboveHighest)
-                painter.fillRect(rowRect, kOutsideRange);
-            else if (fit != RangeFit::Inside)
-                painter.fillRect(rowRect, kOutsideEase);
-        }
-    }
-    painter.setPen(kBeatLine);
-    for (const std::int64_t tick : beatTicks(meter_, view_)) {
-        const double x = view_.xOfTick(double(tick));
-        painter.drawLine(QPointF(x, 0), QPointF(x, view_.size.height()));
-    }
-    painter.setPen(kBarLine);
-    for (const BarLine &line : barLines(meter_, view_))
-        painter.drawLine(QPointF(line.x, 0), QPointF(line.x, view_.size.height()));
-}
-
-void PianoRoll::drawBand(QPainter &painter) const
-{
-    const auto lines = loopedLines();
-    if (!lines || lines->last >= timeline_.lineCount())
-        return;
-    const double from = view_.xOfTick(double(timeline_.startTick(lines->first)));
-    const double to = view_.xOfTick(double(timeline_.startTick(lines->last + 1)));
-    if (to > from)
-        painter.fillRect(QRectF(from, 0, to - from, view_.size.height()), kLoopBand);
-}
-
-void PianoRoll::drawNotes(QPainter &painter) const
-{
-    const qsizetype caretLine = text_->textCursor().blockNumber();
-    for (const RollBar &bar : rollBars(timeline_, view_)) {
-        if (drag_ && drag_->moved && bar.line == dragLine())
-            continue;
-        QColor fill = bar.readDifferently ? kNoteReadDifferently : kNote;
-        if (bar.line == soundingLine_)
-            fill = kSoundingNote;
-        painter.fillRect(bar.rect.adjusted(0, 1, -1, -1), fill);
-        if (bar.line == caretLine) {
-            painter.setPen(QPen(kCaretOutline, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(bar.rect.adjusted(1, 1, -1, -1));
-        }
-    }
-}
-
-void PianoRoll::drawDrag(QPainter &painter) const
-{
-    if (!drag_ || !drag_->moved)
-        return;
-    const double left = view_.xOfTick(double(timeline_.startTick(dragLine())));
-    const QRectF rect(left, view_.yOfPitch(drag_->pitch), drag_->length * view_.tickWidth, view_.rowHeight);
-    painter.fillRect(rect.adjusted(0, 1, -1, -1), kDragPreview);
-    painter.setPen(kCaretOutline);
-    const QString label = QStringLiteral("%1 %2").arg(writtenName(drag_->pitch, semitones_, names_.naming, names_.middleC),
-                                                      lengthName(drag_->length));
-    painter.drawText(rect.bottomLeft() + QPointF(0, painter.fontMetrics().ascent() + 1), label);
-}
-
-void PianoRoll::drawKeys(QPainter &painter) const
-{
-    painter.fillRect(QRectF(0, 0, view_.notesLeft, view_.size.height()), kKeyStrip);
-    QFont font = painter.font();
-    // Rows zoomed too short for a name of their own get a name each octave.
-    const bool everyRow = view_.rowHeight >= kMinLabelHeight;
-    font.setPixelSize(int(std::max(view_.rowHeight, kMinLabelHeight)) - 2);
-    painter.setFont(font);
-    const int rows = view_.visibleRows() + 1;
-    for (int row = 0; row <= rows; ++row) {
-        const int pitch = view_.topPitch - row;
-        if (pitch < 0 || pitch > 127)
-            continue;
-        const QRectF rect(0, view_.yOfPitch(pitch), view_.notesLeft - 3, view_.rowHeight);
-        if (isBlackKey(pitch + semitones_))
-            painter.fillRect(rect, kBlackKeyRow.darker(110));
-        if (!everyRow && (pitch + semitones_) % 12 != 0)
-            continue;
-        painter.setPen(kKeyLabel);
-        painter.drawText(rect.adjusted(0, -kMinLabelHeight, 0, kMinLabelHeight), Qt::AlignRight | Qt::AlignVCenter,
-                         writtenName(pitch, semitones_, names_.naming, names_.middleC));
-    }
-    painter.setPen(kBarLine);
-    painter.drawLine(QPointF(view_.notesLeft - 1, 0), QPointF(view_.notesLeft - 1, view_.size.height()));
 }
 
 void PianoRoll::mousePressEvent(QMouseEvent *event)

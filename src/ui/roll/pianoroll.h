@@ -4,6 +4,8 @@
 #include "core/score/ranges.h"
 #include "core/score/scoretimeline.h"
 #include "ui/settings/notenamesettings.h"
+#include "ui/roll/layers/markslayer.h"
+#include "ui/roll/layers/paintcontext.h"
 #include "ui/roll/rollfollow.h"
 #include "ui/roll/rollgeometry.h"
 
@@ -42,19 +44,7 @@ public:
     /// Stops following; call it before the player goes.
     void stopFollowing();
 
-    /// What a play-along marks on a line: a wrong key struck while its
-    /// note was awaited, or how its note was played at the tempo.
-    struct PlayMark {
-        enum class Kind { WrongKey, OnTime, Early, Late, Missed };
-        qsizetype line;
-        Kind kind;
-        int value; ///< the key's pitch, or the note's offset in ms
-
-        bool operator==(const PlayMark &other) const
-        {
-            return line == other.line && kind == other.kind && value == other.value;
-        }
-    };
+    using PlayMark = RollPlayMark;
     /// Shows `marks` until the next ones; none takes them away.
     void setPlayMarks(std::vector<PlayMark> marks);
     const std::vector<PlayMark> &playMarks() const { return marks_; }
@@ -146,12 +136,6 @@ private:
     void userScrolled();
     /// The looped run's lines, else the lines a run from the selection would loop.
     std::optional<LineSpan> loopedLines() const;
-    void drawKeys(QPainter &painter) const;
-    void drawGrid(QPainter &painter) const;
-    void drawBand(QPainter &painter) const;
-    void drawNotes(QPainter &painter) const;
-    void drawDrag(QPainter &painter) const;
-    void drawMarks(QPainter &painter) const;
     void updateDrag(const QPointF &pos, Qt::KeyboardModifiers modifiers);
     qsizetype dragLine() const { return drag_->at.blockNumber(); }
     void finishDrag();
@@ -160,6 +144,7 @@ private:
     ScoreTimeline timeline_;
     bool synced_ = false; // the timeline follows the text while shown
     RollView view_;
+    RollColours colours_;
     Meters meter_;
     RollRuler *ruler_;
     int rangeTop_ = 84;   // the highest row the vertical bar reaches
