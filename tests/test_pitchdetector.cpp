@@ -107,6 +107,7 @@ private slots:
     void onsetIsDatedNearTheToneStart();
     void synthesizerInstruments_data();
     void synthesizerInstruments();
+    void readingsTraceTheHeldNoteOnly();
 };
 
 void TestPitchDetector::heardAsOneNoteWithItsCents_data()
@@ -295,6 +296,41 @@ void TestPitchDetector::synthesizerInstruments()
     QCOMPARE(ons[0].note, note);
     for (const PitchEvent &on : ons)
         QCOMPARE(on.note, note); // no octave error later in the note either
+}
+
+void TestPitchDetector::readingsTraceTheHeldNoteOnly()
+{
+    // A vibrato of ±20 cents about A4, between silences.
+    Tone tone;
+    tone.hz = hzOf(69);
+    tone.wave = Wave::SawVibrato;
+    const std::vector<float> samples = render(tone);
+    PitchDetector detector;
+    std::vector<PitchEvent> events = detector.feed(samples.data(), samples.size());
+    const std::vector<PitchReading> readings = detector.takeReadings();
+
+    QCOMPARE(events.size(), std::size_t(2));
+    QVERIFY(!readings.empty());
+    QVERIFY(detector.takeReadings().empty());
+    // From the note's judgement to its end, a reading a hop, never outside the note.
+    QVERIFY(readings.front().sample >= events[0].onset);
+    QVERIFY(readings.back().sample < events[1].onset + 256);
+    const double held = double(readings.back().sample - readings.front().sample) / rate;
+    QVERIFY2(held > tone.seconds - 0.1, qPrintable(QString::number(held)));
+    QVERIFY(readings.size() >= std::size_t(held * rate / 256));
+    double lowest = 100, highest = 0;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        QVERIFY(i == 0 || readings[i].sample > readings[i - 1].sample);
+        lowest = std::min(lowest, readings[i].pitch);
+        highest = std::max(highest, readings[i].pitch);
+    }
+    // The vibrato shows on both sides of the note, within its depth.
+    QVERIFY2(lowest < 68.9 && lowest > 68.7, qPrintable(QString::number(lowest)));
+    QVERIFY2(highest > 69.1 && highest < 69.3, qPrintable(QString::number(highest)));
+
+    const std::vector<float> silence(rate / 2, 0.0f);
+    detector.feed(silence.data(), silence.size());
+    QVERIFY(detector.takeReadings().empty());
 }
 
 QTEST_APPLESS_MAIN(TestPitchDetector)

@@ -15,6 +15,8 @@ constexpr std::size_t blockFrames = 256;
 // A second of audio waiting means the detector cannot keep up: the oldest
 // goes, so the judgement stays close behind the sound.
 constexpr std::size_t maxQueuedBlocks = PitchDetectorSettings::sampleRate / blockFrames;
+// Readings nobody takes (no run listens) are kept for about five seconds.
+constexpr std::size_t maxReadings = 5 * PitchDetectorSettings::sampleRate / blockFrames;
 
 } // namespace
 
@@ -60,6 +62,14 @@ std::optional<std::pair<int, double>> AudioInput::held() const
     if (note < 0)
         return std::nullopt;
     return std::make_pair(note, heldCents_.load());
+}
+
+std::vector<AudioInput::HeardPitch> AudioInput::takeReadings()
+{
+    std::lock_guard lock(readingsLock_);
+    std::vector<HeardPitch> taken(readings_.begin(), readings_.end());
+    readings_.clear();
+    return taken;
 }
 
 void AudioInput::capture()
@@ -118,10 +128,19 @@ void AudioInput::detect()
             queue_.pop_front();
         }
         position += static_cast<std::int64_t>(block.samples.size());
-        for (const PitchEvent &event : detector_.feed(block.samples.data(), block.samples.size())) {
-            const auto back = std::chrono::duration<double>(double(position - event.onset)
-                                                            / PitchDetectorSettings::sampleRate);
-            notes_(event, block.captured - std::chrono::duration_cast<Clock::duration>(back));
+        // When the sound at `sample` reached the input.
+        const auto timeOf = [&](std::int64_t sample) {
+            const auto back = std::chrono::duration<double>(double(position - sample) / PitchDetectorSettings::sampleRate);
+            return block.captured - std::chrono::duration_cast<Clock::duration>(back);
+        };
+        for (const PitchEvent &event : detector_.feed(block.samples.data(), block.samples.size()))
+            notes_(event, timeOf(event.onset));
+        if (const std::vector<PitchReading> readings = detector_.takeReadings(); !readings.empty()) {
+            std::lock_guard lock(readingsLock_);
+            for (const PitchReading &reading : readings)
+                readings_.push_back({timeOf(reading.sample), reading.pitch});
+            while (readings_.size() > maxReadings)
+                readings_.pop_front();
         }
         const auto held = detector_.held();
         heldCents_ = held ? held->second : 0.0;

@@ -44,6 +44,17 @@ public:
     AudioInput(const AudioInput &) = delete;
     AudioInput &operator=(const AudioInput &) = delete;
 
+    /// A held note's pitch as it reached the input: a note number with
+    /// cents as a fraction.
+    struct HeardPitch
+    {
+        Clock::time_point time;
+        double pitch;
+    };
+    /// The readings of held notes since the last call, oldest first; any
+    /// thread. Those never taken go after a few seconds.
+    std::vector<HeardPitch> takeReadings();
+
     /// The held note and its cents now, for a live display; any thread.
     std::optional<std::pair<int, double>> held() const;
     /// The loudest sample of the last block, 0–1, for a level meter.
@@ -72,6 +83,9 @@ private:
     std::condition_variable queued_;
     std::deque<Block> queue_;
     bool captureEnded_ = false;
+
+    std::mutex readingsLock_;
+    std::deque<HeardPitch> readings_;
 
     std::thread detector_thread_;
     std::thread capture_thread_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -160,6 +161,7 @@ void PitchDetector::judge(const std::optional<Reading> &reading, std::vector<Pit
     const std::int64_t readingStart = position_ - hopSize;
 
     if (reading && held_ && reading->note == *held_) {
+        readings_.push_back({readingStart, reading->note + reading->cents / 100.0});
         heldCents_ = reading->cents;
         heldCentsSum_ += reading->cents;
         ++heldReadings_;
@@ -186,6 +188,7 @@ void PitchDetector::judge(const std::optional<Reading> &reading, std::vector<Pit
             heldCentsSum_ = candidateCentsSum_;
             heldReadings_ = candidateHops_;
             events.push_back({PitchEvent::Kind::NoteOn, *held_, heldCents_, candidateOnset_, position_});
+            readings_.push_back({readingStart, reading->note + reading->cents / 100.0});
             candidate_.reset();
             missedHops_ = 0;
         }
@@ -204,6 +207,11 @@ void PitchDetector::judge(const std::optional<Reading> &reading, std::vector<Pit
         held_.reset();
         missedHops_ = 0;
     }
+}
+
+std::vector<PitchReading> PitchDetector::takeReadings()
+{
+    return std::exchange(readings_, {});
 }
 
 double PitchDetector::heldMeanCents() const

@@ -18,6 +18,13 @@ struct PitchEvent
     std::int64_t heard = 0; ///< sample at which the judgement was made
 };
 
+/// One reading of a held note's pitch, for drawing how it was played.
+struct PitchReading
+{
+    std::int64_t sample = 0; ///< sample where the reading's sound began
+    double pitch = 0;        ///< MIDI note number with cents as a fraction: 60.12
+};
+
 struct PitchDetectorSettings
 {
     static constexpr int sampleRate = 48000;
@@ -39,6 +46,10 @@ public:
 
     /// Takes any number of samples and returns what was judged in them.
     std::vector<PitchEvent> feed(const float *samples, std::size_t count);
+
+    /// The readings of held notes since the last call: one a hop while a
+    /// note holds, none in silence or while a new note is still being tried.
+    std::vector<PitchReading> takeReadings();
 
     /// The note held now and its latest cents, for a live display.
     std::optional<std::pair<int, double>> held() const;
@@ -74,4 +85,5 @@ private:
     int heldReadings_ = 0;
     int missedHops_ = 0;
     std::int64_t missedSince_ = 0;
+    std::vector<PitchReading> readings_;
 };
