@@ -27,6 +27,8 @@ std::optional<AudioSourceChoice> parseAudioSource(const char *value, bool *valid
     const std::string text(value);
     if (text == "none")
         return std::nullopt;
+    if (text == "default")
+        return AudioSourceChoice{};
     const std::string prefix = "pulse:";
     if (text.rfind(prefix, 0) == 0 && text.size() > prefix.size())
         return AudioSourceChoice{text.substr(prefix.size())};
@@ -60,6 +62,12 @@ std::optional<std::pair<int, double>> AudioInput::held() const
     if (note < 0)
         return std::nullopt;
     return std::make_pair(note, heldCents_.load());
+}
+
+void AudioInput::setSampleReceiver(SampleReceiver receiver)
+{
+    std::lock_guard lock(samplesLock_);
+    samples_ = std::move(receiver);
 }
 
 void AudioInput::capture()
@@ -118,6 +126,11 @@ void AudioInput::detect()
             queue_.pop_front();
         }
         position += static_cast<std::int64_t>(block.samples.size());
+        {
+            std::lock_guard lock(samplesLock_);
+            if (samples_)
+                samples_(block.samples.data(), block.samples.size(), block.captured);
+        }
         for (const PitchEvent &event : detector_.feed(block.samples.data(), block.samples.size())) {
             const auto back = std::chrono::duration<double>(double(position - event.onset)
                                                             / PitchDetectorSettings::sampleRate);
