@@ -18,6 +18,7 @@ void TestAudioSource::parsesTheNamedSource_data()
     QTest::addColumn<QString>("source");
 
     QTest::newRow("empty: the default source") << QByteArray() << true << true << QString();
+    QTest::newRow("default, as the kept choice says it") << QByteArray("default") << true << true << QString();
     QTest::newRow("none") << QByteArray("none") << true << false << QString();
     QTest::newRow("a source") << QByteArray("pulse:mic.monitor") << true << true << QStringLiteral("mic.monitor");
     QTest::newRow("no name after pulse:") << QByteArray("pulse:") << false << false << QString();

@@ -29,6 +29,8 @@ std::optional<AudioSourceChoice> parseAudioSource(const char *value, bool *valid
     const std::string text(value);
     if (text == "none")
         return std::nullopt;
+    if (text == "default")
+        return AudioSourceChoice{};
     const std::string prefix = "pulse:";
     if (text.rfind(prefix, 0) == 0 && text.size() > prefix.size())
         return AudioSourceChoice{text.substr(prefix.size())};
@@ -70,6 +72,12 @@ std::vector<AudioInput::HeardPitch> AudioInput::takeReadings()
     std::vector<HeardPitch> taken(readings_.begin(), readings_.end());
     readings_.clear();
     return taken;
+}
+
+void AudioInput::setSampleReceiver(SampleReceiver receiver)
+{
+    std::lock_guard lock(samplesLock_);
+    samples_ = std::move(receiver);
 }
 
 void AudioInput::capture()
@@ -128,6 +136,11 @@ void AudioInput::detect()
             queue_.pop_front();
         }
         position += static_cast<std::int64_t>(block.samples.size());
+        {
+            std::lock_guard lock(samplesLock_);
+            if (samples_)
+                samples_(block.samples.data(), block.samples.size(), block.captured);
+        }
         // When the sound at `sample` reached the input.
         const auto timeOf = [&](std::int64_t sample) {
             const auto back = std::chrono::duration<double>(double(position - sample) / PitchDetectorSettings::sampleRate);

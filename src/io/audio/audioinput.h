@@ -19,8 +19,8 @@ struct AudioSourceChoice
     std::string source; ///< PulseAudio source name; empty for the default
 };
 
-/// Reads VELMORA_AUDIO_IN's value: empty or unset for the default source,
-/// `none` for no input, `pulse:SOURCE` for a named one. Null for `none`;
+/// Reads VELMORA_AUDIO_IN's value (or the kept choice, in the same form):
+/// empty, unset or `default` for the default source, `none` for no input, `pulse:SOURCE` for a named one. Null for `none`;
 /// `valid` is false for a value of another form.
 std::optional<AudioSourceChoice> parseAudioSource(const char *value, bool *valid = nullptr);
 
@@ -37,6 +37,9 @@ public:
     /// The source could not be opened, or went away; the input has stopped.
     /// Called on the capture thread, with PulseAudio's reason.
     using FailureReceiver = std::function<void(const std::string &reason)>;
+    /// Samples as captured, with the moment the last of them was read.
+    /// Called on the detector's thread.
+    using SampleReceiver = std::function<void(const float *samples, std::size_t count, Clock::time_point captured)>;
 
     AudioInput(AudioSourceChoice choice, PitchDetectorSettings settings, NoteReceiver notes,
                FailureReceiver failed);
@@ -59,6 +62,9 @@ public:
     std::optional<std::pair<int, double>> held() const;
     /// The loudest sample of the last block, 0–1, for a level meter.
     float level() const { return level_.load(); }
+    /// Hands every block captured from now on to `receiver` too, until it is
+    /// replaced (an empty one stops it); any thread.
+    void setSampleReceiver(SampleReceiver receiver);
 
 private:
     struct Block
@@ -82,6 +88,8 @@ private:
     std::mutex queueLock_;
     std::condition_variable queued_;
     std::deque<Block> queue_;
+    std::mutex samplesLock_;
+    SampleReceiver samples_;
     bool captureEnded_ = false;
 
     std::mutex readingsLock_;

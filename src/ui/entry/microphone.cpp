@@ -2,21 +2,12 @@
 
 #include "io/audio/audioinput.h"
 #include "core/play/UMidi.h"
+#include "ui/audio/audiosettings.h"
 #include "ui/document/noticeline.h"
-#include "ui/settings/appsettings.h"
 #include "ui/settings/notenamesettings.h"
-
-#include <QSettings>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-const QString kReferenceKey = QStringLiteral("audio/referenceA4");
-
-} // namespace
 
 Microphone::Microphone(NoticeLine *notice, QObject *parent)
     : QObject(parent)
@@ -26,16 +17,50 @@ Microphone::Microphone(NoticeLine *notice, QObject *parent)
 
 Microphone::~Microphone() = default;
 
+QString Microphone::environmentSource()
+{
+    return qEnvironmentVariableIsSet("VELMORA_AUDIO_IN") ? qEnvironmentVariable("VELMORA_AUDIO_IN") : QString();
+}
+
 void Microphone::openAtStart()
 {
-    const char *value = std::getenv("VELMORA_AUDIO_IN");
-    if (!value || !*value)
+    const QString named = environmentSource();
+    if (named.isEmpty()) {
+        listen(AudioSettings::read().source);
         return;
+    }
     bool valid = true;
-    if (const auto choice = parseAudioSource(value, &valid))
-        open(*choice);
-    else if (!valid)
-        std::fprintf(stderr, "Velmora: VELMORA_AUDIO_IN=%s is not one of none, pulse:SOURCE; no audio input.\n", value);
+    parseAudioSource(named.toUtf8().constData(), &valid);
+    if (valid)
+        listen(named);
+    else
+        std::fprintf(stderr, "Velmora: VELMORA_AUDIO_IN=%s is not one of none, default, pulse:SOURCE; no audio input.\n",
+                     qPrintable(named));
+}
+
+void Microphone::choose(const QString &source)
+{
+    AudioSettings::keepSource(source);
+    listen(source);
+}
+
+void Microphone::applySettings()
+{
+    if (isOpen())
+        listen(source_);
+}
+
+float Microphone::level() const
+{
+    return input_ ? input_->level() : 0.0f;
+}
+
+bool Microphone::setSampleReceiver(SampleReceiver receiver)
+{
+    if (!input_)
+        return false;
+    input_->setSampleReceiver(std::move(receiver));
+    return true;
 }
 
 void Microphone::setPlayAlong(std::function<TThMidi *()> player)
@@ -55,20 +80,34 @@ QString Microphone::heldText(int note, double cents)
         .arg(QString::asprintf("%+d", int(std::lround(cents))));
 }
 
-void Microphone::open(const AudioSourceChoice &choice)
+void Microphone::listen(const QString &source)
 {
-    PitchDetectorSettings settings;
-    settings.referenceA4 = PitchDetector::clampedReference(appSettings().value(kReferenceKey, 440.0).toDouble());
-    // Both arrive on the input's own threads: the window hears of them in turn.
-    input_ = std::make_unique<AudioInput>(
-        choice, settings,
-        [this](const PitchEvent &event, AudioInput::Clock::time_point onset) {
-            QMetaObject::invokeMethod(this, [this, event, onset] { heard(event, onset); }, Qt::QueuedConnection);
-        },
-        [this](const std::string &reason) {
-            QMetaObject::invokeMethod(this, [this, reason = QString::fromStdString(reason)] { failed(reason); },
-                                      Qt::QueuedConnection);
-        });
+    input_.reset();
+    source_ = source;
+    problem_.clear();
+    const int opening = ++opening_;
+    if (const auto choice = parseAudioSource(source.toUtf8().constData())) {
+        const AudioSettings kept = AudioSettings::read();
+        PitchDetectorSettings settings;
+        settings.referenceA4 = kept.referenceA4;
+        settings.toleranceCents = kept.toleranceCents;
+        // Both arrive on the input's own threads: the window hears of them in turn.
+        input_ = std::make_unique<AudioInput>(
+            *choice, settings,
+            [this](const PitchEvent &event, AudioInput::Clock::time_point onset) {
+                QMetaObject::invokeMethod(this, [this, event, onset] { heard(event, onset); }, Qt::QueuedConnection);
+            },
+            [this, opening](const std::string &reason) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, opening, reason = QString::fromStdString(reason)] {
+                        if (opening == opening_)
+                            failed(reason);
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+    emit changed();
 }
 
 void Microphone::heard(const PitchEvent &event, std::chrono::steady_clock::time_point onset)
@@ -82,5 +121,7 @@ void Microphone::failed(const QString &reason)
     std::fprintf(stderr, "Velmora: the audio input stopped (%s); playing along goes on with the keys.\n",
                  qPrintable(reason));
     input_.reset();
+    problem_ = reason;
     notice_->say(tr("音声入力が使えません (%1)。キーで続けられます").arg(reason));
+    emit changed();
 }

@@ -1,5 +1,6 @@
 #include "ui/menus/windowmenus.h"
 
+#include "ui/audio/audiotools.h"
 #include "ui/document/scoredocument.h"
 #include "ui/document/writtenpitch.h"
 #include "ui/editor/editactions.h"
@@ -112,11 +113,13 @@ void WindowMenus::fillMenuBar()
     noteNames_->addActions(p.noteColumn->actions());
     view_->addActions(p.writtenPitch->viewActions());
     view_->addAction(p.references->toggle());
+    view_->addAction(p.audio->tunerAction());
 
     input_ = addMenu();
     input_->addAction(p.step->toggleAction());
     ports_ = input_->addMenu(QString());
     connect(ports_, &QMenu::aboutToShow, this, [this] { parts_.keyboard->fillMenu(ports_); });
+    input_->addActions({p.audio->inputAction(), p.audio->latencyAction()});
 
     languages_ = addMenu();
     connect(languages_, &QMenu::aboutToShow, this, [this] { parts_.language->fillMenu(languages_); });
@@ -157,6 +160,7 @@ void WindowMenus::nameMenus()
     parts_.writtenPitch->retranslate();
     input_->setTitle(tr("入力(&I)"));
     ports_->setTitle(tr("MIDI入力"));
+    parts_.audio->retranslate();
     languages_->setTitle(tr("言語(&L)"));
     help_->setTitle(tr("ヘルプ(&H)"));
     keyList_->setText(tr("キーボード操作"));

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class AudioTools;
 class EditActions;
 class ExportMenu;
 class KeyListWindow;
@@ -43,6 +44,7 @@ struct WindowParts {
     MidiKeyboard *keyboard;
     LanguageSwitch *language;
     WrittenPitch *writtenPitch;
+    AudioTools *audio;
 };
 
 /// Every command of the window in sight: the menu bar above the window's

@@ -7,6 +7,7 @@
 #include "core/score/ranges.h"
 #include "core/score/scoretext.h"
 #include "core/score/scoretimeline.h"
+#include "ui/audio/audiotools.h"
 #include "ui/document/recoverydialog.h"
 #include "ui/document/scoredocument.h"
 #include "ui/document/writtenpitch.h"
@@ -139,7 +140,8 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     const WindowParts parts{document, importer, exportMenu,
                             new EditActions(Memo1, [importer] { importer->paste(); }),
                             Memo1->fixActions(), settingsLink, keys, practiceMenu, pianoRoll, Memo1->noteColumn(),
-                            new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language, written};
+                            new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language, written,
+                            new AudioTools(microphone, [written] { return written->semitones(); }, this)};
     const auto *menus = new WindowMenus(this, Memo1, parts);
     formLayout->setMenuBar(menus->menuBar());
     // The designed area keeps its size; the menu bar stands above it.
