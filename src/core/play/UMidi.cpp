@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -95,11 +96,12 @@ std::optional<std::pair<TaOnp, TempoMarks>> TThMidi::takeNextPass()
     return std::exchange(nextPass_, std::nullopt);
 }
 
-void TThMidi::keyDown(std::uint8_t pitch, std::chrono::steady_clock::time_point struck)
+void TThMidi::keyDown(std::uint8_t pitch, std::chrono::steady_clock::time_point struck, PlayInput from)
 {
     if (pitch == 0 || pitch > 127)
         return;
     MidiOut->shortMsg(noteStartWord(pitch));
+    inputs_.fetch_or(unsigned(from), std::memory_order_relaxed);
     keys_.press({pitch, struck});
 }
 
@@ -107,6 +109,7 @@ void TThMidi::noteHeard(std::uint8_t pitch, std::chrono::steady_clock::time_poin
 {
     if (pitch == 0 || pitch > 127)
         return;
+    inputs_.fetch_or(unsigned(PlayInput::Microphone), std::memory_order_relaxed);
     keys_.press({pitch, onset});
 }
 
@@ -159,9 +162,9 @@ void TThMidi::Execute()
     if (options.countIn && !onp.empty())
         playTicks(timeline, kCountInBeats * kTicksPerBeat, true);
     // A loop without a single tick would send words as fast as it can.
-    const bool loop = options.loop && options.playAlong == PlayAlong::Off && hasTicks(onp);
+    const bool loop = options.loop && hasTicks(onp);
     const auto started = std::chrono::steady_clock::now();
-    std::vector<TimedNote> timed;
+    passJudge_ = PassJudge(options.onTimeWindow);
     // After a wrap the last entry of the pass before precedes the first.
     std::optional<std::uint8_t> endOfPass;
     while (ftm < std::int32_t(onp.size()) && !Terminated()) {
@@ -177,21 +180,23 @@ void TThMidi::Execute()
                 timeline.grid.moveTo(timeline.tick, std::chrono::steady_clock::now());
                 playTicks(timeline, entry.n, click);
             }
-            ++ftm;
-            continue;
+        } else {
+            // Each word goes with its tick's deadline, so that an output on its
+            // own clock plays it on the grid even when this thread woke late.
+            const auto due = timeline.grid.timeOf(timeline.tick);
+            sendEntry(due, std::exchange(endOfPass, std::nullopt));
+            if (options.playAlong == PlayAlong::Tempo && entry.g != 0)
+                passJudge_.noteStarted({ftm, entry.g, due});
+            fPlaying.store(ftm, std::memory_order_relaxed);
+            if (options.playAlong == PlayAlong::Tempo)
+                judgeReadyPasses(timeline);
+            playTicks(timeline, entry.n, click);
         }
-        // Each word goes with its tick's deadline, so that an output on its
-        // own clock plays it on the grid even when this thread woke late.
-        const auto due = timeline.grid.timeOf(timeline.tick);
-        sendEntry(due, std::exchange(endOfPass, std::nullopt));
-        if (options.playAlong == PlayAlong::Tempo && entry.g != 0)
-            timed.push_back({ftm, entry.g, due});
-        fPlaying.store(ftm, std::memory_order_relaxed);
-        playTicks(timeline, entry.n, click);
         ++ftm;
-        if (loop && ftm == std::int32_t(onp.size())) {
+        if (loop && ftm == std::int32_t(onp.size()) && !Terminated()) {
             ftm = 0;
             endOfPass = onp.back().g;
+            endPass(timeline);
             if (auto next = takeNextPass()) {
                 onp = std::move(next->first);
                 tempos = std::move(next->second);
@@ -199,10 +204,67 @@ void TThMidi::Execute()
             }
         }
     }
+    // A loop ends only when stopped: its last pass was cut short.
+    const bool stopped = ftm < std::int32_t(onp.size());
+    std::vector<JudgedPass> last;
+    if (options.playAlong == PlayAlong::Tempo) {
+        passJudge_.keysStruck(keys_.takeAll());
+        passPaces_.emplace_back(speed(), tmp());
+        for (PassTiming &pass : passJudge_.judgeRest(timeline.grid.span(kTicksPerBeat)))
+            last.push_back({std::move(pass.timing), {}, pass.stopped});
+    } else if (options.playAlong == PlayAlong::Wait) {
+        const WaitTally tally = report().tally;
+        // A stopped loop's pass that never reached a note is no pass.
+        const bool reached = tally.notes > 0 || tally.missedCurrent || !tally.wrongKeys.empty();
+        if (reached || report().passes.empty()) {
+            passPaces_.emplace_back(speed(), tmp());
+            last.push_back({std::nullopt, tally, stopped});
+        }
+    }
+    addPasses(std::move(last));
     const std::lock_guard lock(shared_);
     report_.taken = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    if (options.playAlong == PlayAlong::Tempo)
-        report_.timing = judgeTiming(timed, keys_.takeAll(), options.onTimeWindow, timeline.grid.span(kTicksPerBeat));
+}
+
+void TThMidi::endPass(const Timeline &timeline)
+{
+    passPaces_.emplace_back(speed(), tmp());
+    if (options.playAlong == PlayAlong::Tempo) {
+        passJudge_.passEnded(timeline.grid.timeOf(timeline.tick));
+        judgeReadyPasses(timeline);
+    } else if (options.playAlong == PlayAlong::Wait) {
+        WaitTally tally;
+        {
+            const std::lock_guard lock(shared_);
+            std::swap(tally, report_.tally);
+        }
+        addPasses({{std::nullopt, std::move(tally), false}});
+    }
+}
+
+void TThMidi::judgeReadyPasses(const Timeline &timeline)
+{
+    passJudge_.keysStruck(keys_.takeAll());
+    std::vector<JudgedPass> judged;
+    for (PassTiming &pass : passJudge_.judgeReady(std::chrono::steady_clock::now(), timeline.grid.span(kTicksPerBeat)))
+        judged.push_back({std::move(pass.timing), {}, pass.stopped});
+    addPasses(std::move(judged));
+}
+
+void TThMidi::addPasses(std::vector<JudgedPass> passes)
+{
+    if (passes.empty())
+        return;
+    const std::lock_guard lock(shared_);
+    for (JudgedPass &pass : passes) {
+        const std::size_t index = report_.passes.size();
+        if (index < passPaces_.size())
+            std::tie(pass.speed, pass.tempo) = passPaces_[index];
+        pass.inputs = inputs_.exchange(0, std::memory_order_relaxed);
+        if (pass.timing)
+            report_.timing = pass.timing;
+        report_.passes.push_back(std::move(pass));
+    }
 }
 
 void TThMidi::takeTempoMark(std::int32_t startTempo)

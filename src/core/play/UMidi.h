@@ -2,6 +2,8 @@
 
 #include "core/play/runoptions.h"
 #include "core/play/tickgrid.h"
+#include "core/practice/passjudge.h"
+#include "core/practice/passresult.h"
 #include "io/midi/midiout.h"
 
 #include <QThread>
@@ -94,21 +96,34 @@ public:
     /// How many passes given by setNextPass() have begun.
     std::int32_t passesTaken() const { return fPassesTaken.load(std::memory_order_relaxed); }
 
-    /// A key the user struck in a play-along: sounds at once and goes to
-    /// the run to be judged. Any thread.
-    void keyDown(std::uint8_t pitch, std::chrono::steady_clock::time_point struck = std::chrono::steady_clock::now());
+    /// A key the user struck in a play-along, on the computer's keyboard or
+    /// a MIDI keyboard: sounds at once and goes to the run to be judged. Any thread.
+    void keyDown(std::uint8_t pitch, std::chrono::steady_clock::time_point struck = std::chrono::steady_clock::now(),
+                 PlayInput from = PlayInput::Keys);
     void keyUp(std::uint8_t pitch);
     /// A note heard from an acoustic instrument: judged as a key struck at
     /// `onset`, but not sounded, for the sound would come back into the
     /// microphone as another note. Any thread.
     void noteHeard(std::uint8_t pitch, std::chrono::steady_clock::time_point onset);
 
-    /// Where a play-along stands: the notes and wrong keys so far, and once
-    /// the run has ended its time and, at the tempo, each note's timing.
+    /// One pass of a play-along, judged: the whole run, or one turn of its loop.
+    struct JudgedPass {
+        std::optional<TempoResult> timing; ///< at the tempo
+        WaitTally tally;                   ///< waiting for each note
+        bool stopped = false;              ///< the run was stopped before the pass ended
+        std::int32_t speed = kNormalSpeed; ///< as the pass ended
+        std::int32_t tempo = 0;
+        unsigned inputs = 0; ///< PlayInput flags of the keys and notes that came meanwhile
+    };
+
+    /// Where a play-along stands: the notes and wrong keys of the pass now
+    /// playing, the passes judged so far and, at the tempo, the last one's
+    /// timing; once the run has ended, its time too.
     struct PlayAlongReport {
         WaitTally tally;
         std::optional<TempoResult> timing;
         std::chrono::milliseconds taken{0};
+        std::vector<JudgedPass> passes;
     };
     PlayAlongReport report() const;
 
@@ -154,6 +169,13 @@ private:
     void Execute();
     /// Sends the words that begin entry `ftm`, as a play-along lets them be heard.
     void sendEntry(std::chrono::steady_clock::time_point due, std::optional<std::uint8_t> stopFirst);
+    /// The pass now playing has ended at tick `tick`: a looped play-along
+    /// judges it, or gets ready to once the keys that may still be its have come.
+    void endPass(const Timeline &timeline);
+    /// At the tempo: the passes no key to come can change are judged.
+    void judgeReadyPasses(const Timeline &timeline);
+    /// Adds passes judged to the report, with the pace they ended at and the inputs used.
+    void addPasses(std::vector<JudgedPass> passes);
     /// Waits for the key of entry `ftm`; false when the run was stopped first.
     bool awaitKey(std::uint8_t pitch);
     /// Sleeps `ticks` ticks on the grid, asking for the beats and, with
@@ -168,6 +190,9 @@ private:
 
     std::atomic<bool> terminated_{false};
     KeyInput keys_;
+    std::atomic<unsigned> inputs_{0}; // PlayInput flags since the last pass was judged
+    PassJudge passJudge_; // the player's thread only
+    std::vector<std::pair<std::int32_t, std::int32_t>> passPaces_; // speed and tempo as each pass ended
     mutable std::mutex shared_; // guards nextPass_ and report_
     std::optional<std::pair<TaOnp, TempoMarks>> nextPass_;
     PlayAlongReport report_;

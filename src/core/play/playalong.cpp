@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 void KeyInput::press(PlayedKey key)
 {
@@ -46,16 +47,51 @@ bool judgeKey(WaitTally &tally, std::int32_t entry, std::uint8_t awaited, std::u
 
 namespace {
 
-std::int32_t nearestStart(const std::vector<TimedNote> &notes, std::chrono::steady_clock::time_point time)
+// The indices of `keys` in the order they were struck.
+std::vector<std::size_t> inOrderStruck(const std::vector<PlayedKey> &keys)
+{
+    std::vector<std::size_t> struck(keys.size());
+    std::iota(struck.begin(), struck.end(), std::size_t(0));
+    std::stable_sort(struck.begin(), struck.end(),
+                     [&keys](std::size_t a, std::size_t b) { return keys[a].time < keys[b].time; });
+    return struck;
+}
+
+} // namespace
+
+std::optional<std::size_t> nearestNote(const std::vector<TimedNote> &notes, std::chrono::steady_clock::time_point time)
 {
     const auto distance = [time](const TimedNote &note) { return std::abs((time - note.start).count()); };
     const auto nearest = std::min_element(notes.begin(), notes.end(), [&](const TimedNote &a, const TimedNote &b) {
         return distance(a) < distance(b);
     });
-    return nearest != notes.end() ? nearest->entry : -1;
+    if (nearest == notes.end())
+        return std::nullopt;
+    return std::size_t(nearest - notes.begin());
 }
 
-} // namespace
+std::vector<std::optional<std::size_t>> matchKeys(const std::vector<TimedNote> &notes,
+                                                  const std::vector<PlayedKey> &keys, std::chrono::nanoseconds reach)
+{
+    const std::vector<std::size_t> struck = inOrderStruck(keys);
+    std::vector<std::optional<std::size_t>> played(keys.size());
+    std::vector<bool> taken(notes.size());
+    for (const std::size_t k : struck) {
+        const PlayedKey &key = keys[k];
+        const auto distance = [&key](const TimedNote &note) { return std::abs((key.time - note.start).count()); };
+        std::optional<std::size_t> nearest;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            if (taken[i] || notes[i].pitch != key.pitch || distance(notes[i]) > reach.count())
+                continue;
+            if (!nearest || distance(notes[i]) < distance(notes[*nearest]))
+                nearest = i;
+        }
+        if (nearest)
+            taken[*nearest] = true;
+        played[k] = nearest;
+    }
+    return played;
+}
 
 TempoResult judgeTiming(const std::vector<TimedNote> &notes, const std::vector<PlayedKey> &keys,
                         std::chrono::milliseconds window, std::chrono::nanoseconds reach)
@@ -63,24 +99,15 @@ TempoResult judgeTiming(const std::vector<TimedNote> &notes, const std::vector<P
     using std::chrono::nanoseconds;
     TempoResult result;
     std::vector<std::optional<nanoseconds>> offsets(notes.size());
-    std::vector<PlayedKey> ordered = keys;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const PlayedKey &a, const PlayedKey &b) { return a.time < b.time; });
-    for (const PlayedKey &key : ordered) {
-        std::optional<std::size_t> nearest;
-        for (std::size_t i = 0; i < notes.size(); ++i) {
-            if (offsets[i] || notes[i].pitch != key.pitch)
-                continue;
-            const nanoseconds distance = key.time - notes[i].start;
-            if (std::abs(distance.count()) > reach.count())
-                continue;
-            if (!nearest || std::abs(distance.count()) < std::abs((key.time - notes[*nearest].start).count()))
-                nearest = i;
+    const std::vector<std::size_t> struck = inOrderStruck(keys);
+    const auto played = matchKeys(notes, keys, reach);
+    for (const std::size_t k : struck) {
+        if (const auto note = played[k]) {
+            offsets[*note] = keys[k].time - notes[*note].start;
+        } else {
+            const auto nearest = nearestNote(notes, keys[k].time);
+            result.strayKeys.push_back({nearest ? notes[*nearest].entry : -1, keys[k].pitch});
         }
-        if (nearest)
-            offsets[*nearest] = key.time - notes[*nearest].start;
-        else
-            result.strayKeys.push_back({nearestStart(notes, key.time), key.pitch});
     }
     for (std::size_t i = 0; i < notes.size(); ++i) {
         NoteTiming timing{notes[i].entry, Timing::Missed, {}};

@@ -84,8 +84,16 @@ struct TempoResult {
 /// Default half width of the on-time window.
 constexpr std::chrono::milliseconds kOnTimeWindow{100};
 
-/// Matches each key to the note of its pitch, not yet played, whose start
-/// is nearest within `reach`; a note played within `window` of its start is
-/// on time, before that early, after it late, and unplayed missed.
+/// The note each of `keys` plays, as an index into `notes`, or none for a
+/// stray key: taken in the order struck, each key plays the note of its
+/// pitch, not yet played, whose start is nearest within `reach`.
+std::vector<std::optional<std::size_t>> matchKeys(const std::vector<TimedNote> &notes,
+                                                  const std::vector<PlayedKey> &keys, std::chrono::nanoseconds reach);
+
+/// The note whose start lies nearest `time`, as an index into `notes`; none without notes.
+std::optional<std::size_t> nearestNote(const std::vector<TimedNote> &notes, std::chrono::steady_clock::time_point time);
+
+/// Matches the keys as matchKeys() does; a note played within `window` of
+/// its start is on time, before that early, after it late, and unplayed missed.
 TempoResult judgeTiming(const std::vector<TimedNote> &notes, const std::vector<PlayedKey> &keys,
                         std::chrono::milliseconds window, std::chrono::nanoseconds reach);

@@ -136,7 +136,7 @@ TThMidi *MidiKeyboard::playingAlong() const
 void MidiKeyboard::keyDown(int pitch, int velocity, Clock::time_point arrived)
 {
     if (TThMidi *player = playingAlong()) {
-        player->keyDown(std::uint8_t(pitch), arrived);
+        player->keyDown(std::uint8_t(pitch), arrived, PlayInput::Midi);
         return;
     }
     held_.insert(pitch);
