@@ -594,9 +594,11 @@ void TestPianoRoll::heatBandShowsMissedBars()
     QCOMPARE(ruler->heatOf(3).alpha(), 255);
     QCOMPARE(ruler->heatOf(1).alpha(), 0);
     // Scrolled so bar 3 starts left of the view, its heat still shows.
-    roll->horizontalScrollBar()->setValue(int(roll->meter().tickOfBar(3)) + 12);
-    QCOMPARE(ruler->grab().toImage().pixelColor(int(roll->view().notesLeft) + 2, RollRuler::kHeight - 2),
-             bandAt(3));
+    const QColor deep = bandAt(3);
+    const int intoBar3 = int(roll->meter().tickOfBar(3)) + 12;
+    roll->horizontalScrollBar()->setValue(intoBar3);
+    QCOMPARE(roll->view().firstTick, double(intoBar3));
+    QCOMPARE(ruler->grab().toImage().pixelColor(int(roll->view().notesLeft) + 2, RollRuler::kHeight - 2), deep);
     ruler->setMissedBars({});
     QCOMPARE(bandAt(3), plain);
 }
