@@ -102,6 +102,7 @@ private slots:
     void selectionShowsAsBand();
     void rulerClicksSelectBars_data();
     void rulerClicksSelectBars();
+    void heatBandShowsMissedBars();
     void typingUpdates();
     void meterFollowsTheTimeLine();
     void editsMatchAFreshReading();
@@ -571,6 +572,35 @@ void TestPianoRoll::rulerClicksSelectBars()
     QCOMPARE(found, selected);
     QCOMPARE(text->toPlainText(), score);
     QCOMPARE(chosen.isEmpty(), selected == QLatin1String("none") && clicks.size() == 1);
+}
+
+// The practice log's misses as a band along the ruler's foot: nothing over
+// a bar never missed, deeper for a bar missed more, gone with the counts.
+void TestPianoRoll::heatBandShowsMissedBars()
+{
+    window->resize(900, 500);
+    show(QStringLiteral("60,48\n62,48\n64,48\n65,48\n67,48\n69,48\n71,48\n72,48"));
+    auto *ruler = roll->ruler();
+    const auto bandAt = [this, ruler](int bar) {
+        const double x = roll->view().xOfTick(double(roll->meter().tickOfBar(bar)) + 24);
+        return ruler->grab().toImage().pixelColor(int(x), RollRuler::kHeight - 2);
+    };
+    const QColor plain = bandAt(1);
+    ruler->setMissedBars({{2, 1}, {3, 4}});
+    QCOMPARE(bandAt(1), plain);
+    QCOMPARE(bandAt(4), plain);
+    QVERIFY(bandAt(2) != plain);
+    QVERIFY(bandAt(3).green() < bandAt(2).green());
+    QCOMPARE(ruler->heatOf(3).alpha(), 255);
+    QCOMPARE(ruler->heatOf(1).alpha(), 0);
+    // Scrolled so bar 3 starts left of the view, its heat still shows.
+    const QColor deep = bandAt(3);
+    const int intoBar3 = int(roll->meter().tickOfBar(3)) + 12;
+    roll->horizontalScrollBar()->setValue(intoBar3);
+    QCOMPARE(roll->view().firstTick, double(intoBar3));
+    QCOMPARE(ruler->grab().toImage().pixelColor(int(roll->view().notesLeft) + 2, RollRuler::kHeight - 2), deep);
+    ruler->setMissedBars({});
+    QCOMPARE(bandAt(3), plain);
 }
 
 void TestPianoRoll::typingUpdates()

@@ -62,6 +62,7 @@ public:
     const RollView &view() const { return view_; }
     /// The meter of the score's first time signature line; 4/4 without one.
     const Meters &meter() const { return meter_; }
+    RollRuler *ruler() const { return ruler_; }
 
     /// Selects in the text the lines of the notes that start in bars `first`
     /// to `last` (the loop a run from the selection plays); false, and the

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,7 +15,10 @@ const QColor kBackground(0xf3, 0xf5, 0xf8);
 const QColor kText(0x4a, 0x5a, 0x70);
 const QColor kMark(0xb8, 0xc0, 0xcc);
 const QColor kTempo(0x2f, 0x6f, 0xb0);
+const QColor kHeat(0xd0, 0x3a, 0x2f);
 constexpr double kTextGap = 3;
+// The faintest heat still seen against the ruler: a bar missed once.
+constexpr int kHeatMinAlpha = 60;
 
 } // namespace
 
@@ -23,6 +27,25 @@ RollRuler::RollRuler(PianoRoll *roll)
     , roll_(roll)
 {
     setCursor(Qt::PointingHandCursor);
+}
+
+void RollRuler::setMissedBars(std::map<int, int> counts)
+{
+    missedBars_ = std::move(counts);
+    mostMissed_ = 0;
+    for (const auto &[bar, count] : missedBars_)
+        mostMissed_ = std::max(mostMissed_, count);
+    update();
+}
+
+QColor RollRuler::heatOf(int bar) const
+{
+    const auto found = missedBars_.find(bar);
+    if (found == missedBars_.end() || found->second <= 0)
+        return Qt::transparent;
+    QColor color = kHeat;
+    color.setAlpha(kHeatMinAlpha + (255 - kHeatMinAlpha) * found->second / mostMissed_);
+    return color;
 }
 
 void RollRuler::mousePressEvent(QMouseEvent *event)
@@ -69,6 +92,29 @@ void RollRuler::paintTempoMarks(QPainter &painter, const std::vector<double> &nu
     }
 }
 
+// Each bar in view from its line to the next, the first from the view's
+// left edge.
+void RollRuler::paintHeat(QPainter &painter) const
+{
+    if (missedBars_.empty())
+        return;
+    const RollView &view = roll_->view();
+    const std::vector<BarLine> lines = barLines(roll_->meter(), view);
+    const std::optional<int> firstBar = barAtX(roll_->meter(), view, view.notesLeft);
+    const double top = height() - 1 - kHeatHeight; // above the foot line
+    double left = view.notesLeft;
+    std::optional<int> bar = firstBar;
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        const double right = i < lines.size() ? lines[i].x : double(width());
+        if (bar)
+            painter.fillRect(QRectF(left, top, right - left, kHeatHeight), heatOf(*bar));
+        if (i < lines.size()) {
+            left = lines[i].x;
+            bar = lines[i].bar;
+        }
+    }
+}
+
 void RollRuler::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -94,6 +140,7 @@ void RollRuler::paintEvent(QPaintEvent *)
         numberEnds.push_back(line.x + kTextGap + painter.fontMetrics().horizontalAdvance(number));
     }
     paintTempoMarks(painter, numberEnds);
+    paintHeat(painter);
     painter.setClipping(false);
     painter.setPen(kText);
     painter.drawText(QRectF(0, 0, view.notesLeft - kTextGap, height()), Qt::AlignRight | Qt::AlignVCenter,
