@@ -8,6 +8,7 @@
 
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 namespace {
 
 const QString kReferenceKey = QStringLiteral("audio/referenceA4");
+const QString kLatencyKey = QStringLiteral("audio/latencyMs");
+// More than this is no microphone's delay but a setting gone wrong.
+constexpr int kMaxLatencyMs = 1000;
 
 } // namespace
 
@@ -41,6 +45,24 @@ void Microphone::openAtStart()
 void Microphone::setPlayAlong(std::function<TThMidi *()> player)
 {
     playAlong_ = std::move(player);
+}
+
+void Microphone::listenForRun()
+{
+    latency_ = std::chrono::milliseconds(std::clamp(appSettings().value(kLatencyKey, 0).toInt(), 0, kMaxLatencyMs));
+    centsHeard_.clear();
+    lastHeard_ = -1;
+    takeReadings();
+}
+
+std::vector<HeardPitch> Microphone::takeReadings()
+{
+    if (!input_)
+        return {};
+    std::vector<HeardPitch> readings = input_->takeReadings();
+    for (HeardPitch &reading : readings)
+        reading.time -= latency_;
+    return readings;
 }
 
 std::optional<std::pair<int, double>> Microphone::held() const
@@ -73,8 +95,18 @@ void Microphone::open(const AudioSourceChoice &choice)
 
 void Microphone::heard(const PitchEvent &event, std::chrono::steady_clock::time_point onset)
 {
-    if (TThMidi *player = playAlong_ ? playAlong_() : nullptr; player && event.kind == PitchEvent::Kind::NoteOn)
-        player->noteHeard(std::uint8_t(event.note), onset);
+    TThMidi *player = playAlong_ ? playAlong_() : nullptr;
+    if (!player)
+        return;
+    if (event.kind == PitchEvent::Kind::NoteOn) {
+        player->noteHeard(std::uint8_t(event.note), onset - latency_);
+        // Its first moments for now; the whole note's mean once it ends.
+        centsHeard_.push_back(event.cents);
+        lastHeard_ = event.note;
+    } else if (event.note == lastHeard_ && !centsHeard_.empty()) {
+        centsHeard_.back() = event.cents;
+        lastHeard_ = -1;
+    }
 }
 
 void Microphone::failed(const QString &reason)

@@ -2,15 +2,18 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class AudioInput;
 class NoticeLine;
 class TThMidi;
 struct AudioSourceChoice;
+struct HeardPitch;
 struct PitchEvent;
 
 /// A microphone as a play-along's third way in, beside the computer's keys
@@ -32,6 +35,13 @@ public:
 
     /// While `player` gives a play-along's player, the notes heard go to it.
     void setPlayAlong(std::function<TThMidi *()> player);
+    /// A play-along starts: the sound is taken to arrive as late as the
+    /// settings say, and what was heard before is forgotten.
+    void listenForRun();
+    /// The pitches held since the last call, dated when they sounded.
+    std::vector<HeardPitch> takeReadings();
+    /// Each note heard in the play-along so far, by its deviation in cents.
+    const std::vector<double> &centsHeard() const { return centsHeard_; }
 
     /// The note held now and its cents, when one is.
     std::optional<std::pair<int, double>> held() const;
@@ -46,4 +56,7 @@ private:
     NoticeLine *notice_;
     std::function<TThMidi *()> playAlong_;
     std::unique_ptr<AudioInput> input_;
+    std::chrono::milliseconds latency_{0};
+    std::vector<double> centsHeard_;
+    int lastHeard_ = -1; // the note the last of centsHeard_ was heard as
 };
