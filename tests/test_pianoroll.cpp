@@ -4,10 +4,13 @@
 #include "ui/roll/rollruler.h"
 #include "ui/roll/rollfollow.h"
 #include "ui/roll/rollgeometry.h"
+#include "ui/roll/layers/pitchlinelayer.h"
+#include "ui/roll/pitchplacement.h"
 #include "ui/settings/appsettings.h"
 
 #include <QtTest>
 
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -21,6 +24,7 @@ Q_DECLARE_METATYPE(std::optional<qsizetype>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(Meter)
 Q_DECLARE_METATYPE(std::vector<std::int64_t>)
+Q_DECLARE_METATYPE(std::optional<QPointF>)
 
 namespace {
 
@@ -91,6 +95,10 @@ private slots:
     void playClock();
     void pageTurns_data();
     void pageTurns();
+    void pitchLinePoints_data();
+    void pitchLinePoints();
+    void pitchLineDrawnOverItsBars();
+    void waitingRunPlacesReadingsOnTheirNotes();
 
     void init();
     void cleanup();
@@ -364,6 +372,109 @@ void TestPianoRoll::pageTurns()
     QFETCH(double, firstTick);
     QFETCH(std::optional<double>, start);
     QCOMPARE(pageStart(playTick, firstTick, 100), start);
+}
+
+void TestPianoRoll::pitchLinePoints_data()
+{
+    QTest::addColumn<qsizetype>("line");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<std::optional<QPointF>>("point");
+
+    // Line 0 is 60 at tick 0: its bar spans y 144-156, centre 150; half a
+    // bar less the edge pixel is 50 cents.
+    const auto at = [](double tick, double y) { return std::optional<QPointF>(QPointF(44 + tick * 3, y)); };
+    QTest::newRow("in tune") << qsizetype(0) << 60.0 << at(0, 150);
+    QTest::newRow("25 cents sharp") << qsizetype(0) << 60.25 << at(0, 147.5);
+    QTest::newRow("50 cents flat") << qsizetype(0) << 59.5 << at(0, 155);
+    QTest::newRow("80 cents sharp stays at the edge") << qsizetype(0) << 60.8 << at(0, 145);
+    QTest::newRow("95 cents flat stays at the edge") << qsizetype(0) << 59.05 << at(0, 155);
+    QTest::newRow("another note") << qsizetype(0) << 62.0 << std::optional<QPointF>();
+    QTest::newRow("a rest") << qsizetype(1) << 60.0 << std::optional<QPointF>();
+    QTest::newRow("second note, 10 cents flat") << qsizetype(2) << 63.9 << at(24, 102 + 1);
+    QTest::newRow("a line gone") << qsizetype(9) << 60.0 << std::optional<QPointF>();
+}
+
+void TestPianoRoll::pitchLinePoints()
+{
+    QFETCH(qsizetype, line);
+    QFETCH(double, pitch);
+    QFETCH(std::optional<QPointF>, point);
+    const ScoreTimeline timeline = timelineOf({QStringLiteral("60,12"), QStringLiteral("0,12"), QStringLiteral("64,12")});
+    // The reading at the start of its line's note.
+    const double tick = line < timeline.lineCount() ? double(timeline.startTick(line)) : 0;
+    const std::optional<QPointF> drawn = pitchLinePoint(timeline, smallView(), {line, tick, pitch});
+    QCOMPARE(drawn.has_value(), point.has_value());
+    if (point) {
+        QCOMPARE(drawn->x(), point->x());
+        QVERIFY2(std::abs(drawn->y() - point->y()) < 0.01, qPrintable(QString::number(drawn->y())));
+    }
+}
+
+void TestPianoRoll::pitchLineDrawnOverItsBars()
+{
+    const ScoreTimeline timeline = timelineOf({QStringLiteral("60,12"), QStringLiteral("62,12")});
+    const RollView view = smallView();
+    // Ten ticks 25 cents sharp on the first note, a pause, then two ticks on
+    // the second; a reading of another note between them draws nothing.
+    std::vector<PitchTracePoint> trace;
+    for (double tick = 0; tick <= 10; tick += 0.125)
+        trace.push_back({0, tick, 60.25});
+    trace.push_back({1, 12.0, 65.0});
+    for (double tick = 16; tick <= 18; tick += 0.125)
+        trace.push_back({1, tick, 61.9});
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const RollColours colours;
+    {
+        QPainter painter(&image);
+        paintPitchLine({painter, view, timeline, colours}, trace);
+    }
+    // Whether the line passes within a pixel of `point`.
+    const auto drawnNear = [&](QPointF point) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor colour = image.pixelColor(int(point.x()) + dx, int(point.y()) + dy);
+                if (colour.red() < 0xe0 && colour.blue() < 0xe0 && colour.green() < 0x90)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto pointOf = [&](qsizetype line, double tick, double pitch) {
+        return *pitchLinePoint(timeline, view, {line, tick, pitch});
+    };
+    QVERIFY(drawnNear(pointOf(0, 5, 60.25)));
+    QVERIFY(drawnNear(pointOf(1, 17, 61.9)));
+    // Nothing between the notes, nor on the first bar's centre.
+    QVERIFY(!drawnNear(pointOf(1, 14, 61.9)));
+    QVERIFY(!drawnNear(pointOf(0, 5, 60.0) + QPointF(0, 1)));
+}
+
+void TestPianoRoll::waitingRunPlacesReadingsOnTheirNotes()
+{
+    using Clock = WaitingPitchPlacement::Clock;
+    WaitingPitchPlacement placement;
+    placement.start({60, 62, 0, 62}, {12, 12, 12, 12});
+    const Clock::time_point t0{};
+    const auto tick = std::chrono::duration_cast<Clock::duration>(10ms);
+    const auto place = [&](std::chrono::milliseconds at, double pitch, std::int32_t awaited) {
+        const auto position = placement.place(t0 + at, pitch, awaited, tick);
+        return position ? QStringLiteral("%1@%2").arg(position->entry).arg(position->ticksIn) : QStringLiteral("none");
+    };
+    // The awaited note from its bar's start, at the tempo.
+    QCOMPARE(place(1000ms, 60.1, 0), QStringLiteral("0@0"));
+    QCOMPARE(place(1050ms, 60.0, 0), QStringLiteral("0@5"));
+    // Played right, it sounds on while the next is awaited: still its own bar.
+    QCOMPARE(place(1080ms, 59.9, 1), QStringLiteral("0@8"));
+    // Held longer than its bar, it is cut at the bar's end.
+    QCOMPARE(place(1130ms, 60.0, 1), QStringLiteral("none"));
+    // A wrong note is the wrong key's cross, not a line.
+    QCOMPARE(place(1300ms, 64.0, 1), QStringLiteral("none"));
+    QCOMPARE(place(1500ms, 62.0, 1), QStringLiteral("1@0"));
+    // The same pitch played again later starts its own bar again.
+    QCOMPARE(place(1560ms, 62.0, 3), QStringLiteral("3@0"));
+    QCOMPARE(place(1600ms, 62.0, 3), QStringLiteral("3@4"));
+    QCOMPARE(place(2000ms, 62.0, 3), QStringLiteral("3@0"));
 }
 
 void TestPianoRoll::init()

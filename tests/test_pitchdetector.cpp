@@ -312,8 +312,8 @@ void TestPitchDetector::readingsTraceTheHeldNoteOnly()
     QCOMPARE(events.size(), std::size_t(2));
     QVERIFY(!readings.empty());
     QVERIFY(detector.takeReadings().empty());
-    // From the note's judgement to its end, a reading a hop, never outside the note.
-    QVERIFY(readings.front().sample >= events[0].onset);
+    // From the note's onset to its end, a reading a hop, never outside the note.
+    QCOMPARE(readings.front().sample, events[0].onset);
     QVERIFY(readings.back().sample < events[1].onset + 256);
     const double held = double(readings.back().sample - readings.front().sample) / rate;
     QVERIFY2(held > tone.seconds - 0.1, qPrintable(QString::number(held)));
@@ -330,6 +330,13 @@ void TestPitchDetector::readingsTraceTheHeldNoteOnly()
 
     const std::vector<float> silence(rate / 2, 0.0f);
     detector.feed(silence.data(), silence.size());
+    QVERIFY(detector.takeReadings().empty());
+    // A blip shorter than the hold, a click's ring, leaves no trace either.
+    Tone blip;
+    blip.hz = hzOf(76);
+    blip.seconds = 0.02;
+    const std::vector<float> short_ = render(blip);
+    QVERIFY(detector.feed(short_.data(), short_.size()).empty());
     QVERIFY(detector.takeReadings().empty());
 }
 

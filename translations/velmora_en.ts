@@ -1439,6 +1439,14 @@
         <source>合わせて弾く: %1</source>
         <translation>Play along: %1</translation>
     </message>
+    <message>
+        <source>%1、%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>平均 %1セント、±10セント以内 %2/%3音</source>
+        <translation>mean %1 cents, %2/%3 notes within ±10 cents</translation>
+    </message>
 </context>
 <context>
     <name>PlayKeys</name>

@@ -66,7 +66,7 @@ std::optional<std::pair<int, double>> AudioInput::held() const
     return std::make_pair(note, heldCents_.load());
 }
 
-std::vector<AudioInput::HeardPitch> AudioInput::takeReadings()
+std::vector<HeardPitch> AudioInput::takeReadings()
 {
     std::lock_guard lock(readingsLock_);
     std::vector<HeardPitch> taken(readings_.begin(), readings_.end());

@@ -24,6 +24,14 @@ struct AudioSourceChoice
 /// `valid` is false for a value of another form.
 std::optional<AudioSourceChoice> parseAudioSource(const char *value, bool *valid = nullptr);
 
+/// A held note's pitch as it reached the input: a note number with cents
+/// as a fraction.
+struct HeardPitch
+{
+    std::chrono::steady_clock::time_point time;
+    double pitch = 0;
+};
+
 /// The microphone as notes: captures a PulseAudio source at 48 kHz mono on
 /// one thread and runs the pitch detector on another, so that neither the
 /// GUI nor the capture ever waits for the analysis.
@@ -47,13 +55,6 @@ public:
     AudioInput(const AudioInput &) = delete;
     AudioInput &operator=(const AudioInput &) = delete;
 
-    /// A held note's pitch as it reached the input: a note number with
-    /// cents as a fraction.
-    struct HeardPitch
-    {
-        Clock::time_point time;
-        double pitch;
-    };
     /// The readings of held notes since the last call, oldest first; any
     /// thread. Those never taken go after a few seconds.
     std::vector<HeardPitch> takeReadings();

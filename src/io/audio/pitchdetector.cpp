@@ -179,7 +179,9 @@ void PitchDetector::judge(const std::optional<Reading> &reading, std::vector<Pit
             candidateHops_ = 1;
             candidateCentsSum_ = reading->cents;
             candidateOnset_ = readingStart;
+            candidateReadings_.clear();
         }
+        candidateReadings_.push_back({readingStart, reading->note + reading->cents / 100.0});
         if (candidateHops_ >= holdHops_) {
             if (held_)
                 events.push_back({PitchEvent::Kind::NoteOff, *held_, heldMeanCents(), candidateOnset_, position_});
@@ -188,7 +190,9 @@ void PitchDetector::judge(const std::optional<Reading> &reading, std::vector<Pit
             heldCentsSum_ = candidateCentsSum_;
             heldReadings_ = candidateHops_;
             events.push_back({PitchEvent::Kind::NoteOn, *held_, heldCents_, candidateOnset_, position_});
-            readings_.push_back({readingStart, reading->note + reading->cents / 100.0});
+            // The note is drawn from its onset, not from when it was judged.
+            readings_.insert(readings_.end(), candidateReadings_.begin(), candidateReadings_.end());
+            candidateReadings_.clear();
             candidate_.reset();
             missedHops_ = 0;
         }

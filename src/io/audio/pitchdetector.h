@@ -47,8 +47,9 @@ public:
     /// Takes any number of samples and returns what was judged in them.
     std::vector<PitchEvent> feed(const float *samples, std::size_t count);
 
-    /// The readings of held notes since the last call: one a hop while a
-    /// note holds, none in silence or while a new note is still being tried.
+    /// The readings of held notes since the last call: one a hop from a
+    /// note's onset while it holds; none in silence, nor of a note too short
+    /// to be heard.
     std::vector<PitchReading> takeReadings();
 
     /// The note held now and its latest cents, for a live display.
@@ -78,6 +79,7 @@ private:
     int candidateHops_ = 0;
     double candidateCentsSum_ = 0;
     std::int64_t candidateOnset_ = 0;
+    std::vector<PitchReading> candidateReadings_;
 
     std::optional<int> held_;
     double heldCents_ = 0;

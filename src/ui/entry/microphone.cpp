@@ -68,6 +68,24 @@ void Microphone::setPlayAlong(std::function<TThMidi *()> player)
     playAlong_ = std::move(player);
 }
 
+void Microphone::listenForRun()
+{
+    latency_ = std::chrono::milliseconds(AudioSettings::read().latencyMs);
+    centsHeard_.clear();
+    lastHeard_ = -1;
+    takeReadings();
+}
+
+std::vector<HeardPitch> Microphone::takeReadings()
+{
+    if (!input_)
+        return {};
+    std::vector<HeardPitch> readings = input_->takeReadings();
+    for (HeardPitch &reading : readings)
+        reading.time -= latency_;
+    return readings;
+}
+
 std::optional<std::pair<int, double>> Microphone::held() const
 {
     return input_ ? input_->held() : std::nullopt;
@@ -112,8 +130,18 @@ void Microphone::listen(const QString &source)
 
 void Microphone::heard(const PitchEvent &event, std::chrono::steady_clock::time_point onset)
 {
-    if (TThMidi *player = playAlong_ ? playAlong_() : nullptr; player && event.kind == PitchEvent::Kind::NoteOn)
-        player->noteHeard(std::uint8_t(event.note), onset);
+    TThMidi *player = playAlong_ ? playAlong_() : nullptr;
+    if (!player)
+        return;
+    if (event.kind == PitchEvent::Kind::NoteOn) {
+        player->noteHeard(std::uint8_t(event.note), onset - latency_);
+        // Its first moments for now; the whole note's mean once it ends.
+        centsHeard_.push_back(event.cents);
+        lastHeard_ = event.note;
+    } else if (event.note == lastHeard_ && !centsHeard_.empty()) {
+        centsHeard_.back() = event.cents;
+        lastHeard_ = -1;
+    }
 }
 
 void Microphone::failed(const QString &reason)

@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class AudioInput;
 class NoticeLine;
 class TThMidi;
+struct AudioSourceChoice;
+struct HeardPitch;
 struct PitchEvent;
 
 /// A microphone as a play-along's third way in, beside the computer's keys
@@ -54,6 +57,13 @@ public:
 
     /// While `player` gives a play-along's player, the notes heard go to it.
     void setPlayAlong(std::function<TThMidi *()> player);
+    /// A play-along starts: the sound is taken to arrive as late as the
+    /// settings say, and what was heard before is forgotten.
+    void listenForRun();
+    /// The pitches held since the last call, dated when they sounded.
+    std::vector<HeardPitch> takeReadings();
+    /// Each note heard in the play-along so far, by its deviation in cents.
+    const std::vector<double> &centsHeard() const { return centsHeard_; }
 
     /// The note held now and its cents, when one is.
     std::optional<std::pair<int, double>> held() const;
@@ -77,4 +87,7 @@ private:
     // Which opening a failure belongs to: a report from an input already
     // replaced must not close its successor.
     int opening_ = 0;
+    std::chrono::milliseconds latency_{0};
+    std::vector<double> centsHeard_;
+    int lastHeard_ = -1; // the note the last of centsHeard_ was heard as
 };

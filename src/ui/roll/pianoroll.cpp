@@ -3,6 +3,7 @@
 #include "core/play/UMidi.h"
 #include "core/play/barloop.h"
 #include "core/score/noteedit.h"
+#include "io/audio/audioinput.h"
 #include "io/midi/midiout.h"
 #include "ui/roll/layers/draglayer.h"
 #include "ui/roll/layers/gridlayer.h"
@@ -81,9 +82,14 @@ void PianoRoll::follow(const TThMidi *player, const std::vector<qsizetype> &entr
                                            : std::nullopt;
     // The player only reads its entries once started, so reading them here is safe.
     std::vector<int> lengths;
+    std::vector<int> pitches;
     lengths.reserve(player->onp.size());
-    for (const TOnp &entry : player->onp)
+    pitches.reserve(player->onp.size());
+    for (const TOnp &entry : player->onp) {
         lengths.push_back(entry.n);
+        pitches.push_back(entry.g);
+    }
+    waitingPitches_.start(std::move(pitches), lengths);
     clock_.start(std::move(lengths), loop);
     latencyAge_.invalidate();
     following_ = true;
@@ -101,6 +107,40 @@ void PianoRoll::setPlayMarks(std::vector<PlayMark> marks)
     if (marks == marks_)
         return;
     marks_ = std::move(marks);
+    viewport()->update();
+}
+
+void PianoRoll::hearPitches(const std::vector<HeardPitch> &readings)
+{
+    if (!player_ || !synced_ || readings.empty())
+        return;
+    // The clock up to date with the player, for readings newer than its last look.
+    poll();
+    const bool waiting = player_->options.playAlong == PlayAlong::Wait;
+    const auto tick = std::chrono::duration_cast<PlayClock::Clock::duration>(
+        TickGrid::durationOf(1, player_->tmp(), player_->speed()));
+    for (const HeardPitch &reading : readings) {
+        const std::optional<PlayPosition> at =
+            waiting ? waitingPitches_.place(reading.time, reading.pitch, player_->playing(), tick)
+                    : clock_.heard(reading.time, PlayClock::Clock::duration::zero());
+        if (!at || at->entry >= entryLines_.size())
+            continue;
+        const qsizetype line = entryLines_[at->entry];
+        if (line >= timeline_.lineCount())
+            continue;
+        const ScoreTimeline::Line &read = timeline_.line(line);
+        if (!read.sounds() || at->ticksIn >= read.entry.n)
+            continue;
+        pitchLine_.push_back({line, double(timeline_.startTick(line)) + at->ticksIn, reading.pitch});
+    }
+    viewport()->update();
+}
+
+void PianoRoll::clearPitchLine()
+{
+    if (pitchLine_.empty())
+        return;
+    pitchLine_.clear();
     viewport()->update();
 }
 
@@ -388,6 +428,7 @@ void PianoRoll::paintEvent(QPaintEvent *)
     if (dragging)
         paintDragPreview(context, {dragLine(), drag_->pitch, drag_->length}, names_);
     paintMarks(context, marks_);
+    paintPitchLine(context, pitchLine_);
     if (playTick_)
         paintPlayLine(context, *playTick_);
     paintKeys(context, names_);

@@ -6,6 +6,8 @@
 #include "ui/settings/notenamesettings.h"
 #include "ui/roll/layers/markslayer.h"
 #include "ui/roll/layers/paintcontext.h"
+#include "ui/roll/layers/pitchlinelayer.h"
+#include "ui/roll/pitchplacement.h"
 #include "ui/roll/rollfollow.h"
 #include "ui/roll/rollgeometry.h"
 
@@ -21,6 +23,7 @@
 class QPlainTextEdit;
 class RollRuler;
 class TThMidi;
+struct HeardPitch;
 
 /// The score as a piano roll: a bar for each note at its pitch, laid out in
 /// time as a run from the top plays it, drawn from the same line reading as
@@ -48,6 +51,12 @@ public:
     /// Shows `marks` until the next ones; none takes them away.
     void setPlayMarks(std::vector<PlayMark> marks);
     const std::vector<PlayMark> &playMarks() const { return marks_; }
+    /// Draws the pitches a microphone heard during the run followed over its
+    /// notes' bars, until the pitch line is cleared. Readings of notes the
+    /// run did not await or sound then are left out.
+    void hearPitches(const std::vector<HeardPitch> &readings);
+    void clearPitchLine();
+    const std::vector<PitchTracePoint> &pitchLine() const { return pitchLine_; }
     /// Whether the view still moves with the run (the user has not scrolled).
     bool isFollowing() const { return following_; }
     /// The line whose note the run sounds, -1 when none.
@@ -161,6 +170,8 @@ private:
     std::optional<LineSpan> runLoop_;
     std::vector<PlayMark> marks_;
     PlayClock clock_;
+    WaitingPitchPlacement waitingPitches_;
+    std::vector<PitchTracePoint> pitchLine_;
     QTimer pollTimer_;
     QElapsedTimer latencyAge_;
     std::chrono::nanoseconds latency_{0};

@@ -1,11 +1,15 @@
 #include "ui/run/playalongview.h"
 
+#include "core/practice/intonation.h"
+#include "io/audio/audioinput.h"
+#include "ui/entry/microphone.h"
 #include "ui/run/runstatus.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +35,9 @@ void PlayAlongView::follow(const TThMidi *player, PlayAlong mode, std::vector<qs
     notes_ = notes;
     awaited_ = -1;
     roll_->setPlayMarks({});
+    roll_->clearPitchLine();
+    if (microphone_)
+        microphone_->listenForRun();
     poll();
     timer_.start();
 }
@@ -41,14 +48,21 @@ void PlayAlongView::finish()
     if (!player_)
         return;
     const TThMidi::PlayAlongReport report = player_->report();
+    QString result = summary(report, mode_, notes_);
+    if (microphone_) {
+        roll_->hearPitches(microphone_->takeReadings());
+        if (const std::optional<Intonation> intonation = intonationOf(microphone_->centsHeard()))
+            result = tr("%1、%2").arg(result, intonationText(*intonation));
+    }
     player_ = nullptr;
     roll_->setPlayMarks(marksOf(report));
-    status_->setPlayAlong(summary(report, mode_, notes_));
+    status_->setPlayAlong(result);
 }
 
 void PlayAlongView::clear()
 {
     roll_->setPlayMarks({});
+    roll_->clearPitchLine();
     status_->setPlayAlong({});
 }
 
@@ -77,10 +91,20 @@ QString PlayAlongView::summary(const TThMidi::PlayAlongReport &report, PlayAlong
     return tally.notes < notes ? tr("合わせて弾く（途中で停止）: %1").arg(result) : tr("合わせて弾く: %1").arg(result);
 }
 
+QString PlayAlongView::intonationText(const Intonation &intonation)
+{
+    return tr("平均 %1セント、±10セント以内 %2/%3音")
+        .arg(QString::asprintf("%+d", int(std::lround(intonation.meanCents))))
+        .arg(intonation.withinTenCents)
+        .arg(intonation.notes);
+}
+
 void PlayAlongView::poll()
 {
     if (!player_)
         return;
+    if (microphone_)
+        roll_->hearPitches(microphone_->takeReadings());
     const TThMidi::PlayAlongReport report = player_->report();
     roll_->setPlayMarks(marksOf(report));
     // The caret goes to each note as it is awaited, and is the user's in between.
@@ -96,14 +120,14 @@ void PlayAlongView::poll()
                                                   .arg(notes_)
                                                   .arg(report.tally.wrongKeys.size())
                                             : tr("テンポどおり: 演奏中");
-    if (const QString heard = heard_ ? heard_() : QString(); !heard.isEmpty())
-        line += QStringLiteral("  ") + heard;
+    if (const auto held = microphone_ ? microphone_->held() : std::nullopt)
+        line += QStringLiteral("  ") + Microphone::heldText(held->first, held->second);
     status_->setPlayAlong(line);
 }
 
-void PlayAlongView::showHeard(std::function<QString()> heard)
+void PlayAlongView::listenTo(Microphone *microphone)
 {
-    heard_ = std::move(heard);
+    microphone_ = microphone;
 }
 
 std::vector<PianoRoll::PlayMark> PlayAlongView::marksOf(const TThMidi::PlayAlongReport &report) const

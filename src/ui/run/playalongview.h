@@ -7,11 +7,12 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
 #include <vector>
 
+class Microphone;
 class QPlainTextEdit;
 class RunStatus;
+struct Intonation;
 
 /// What the window shows of a play-along: the caret on the note awaited,
 /// the wrong keys on the roll and the count in the status line while it
@@ -28,13 +29,16 @@ public:
     void finish();
     /// Takes away the last result, as a new run starts or another score comes.
     void clear();
-    /// While a run goes on, the status line adds what `heard` says: the
-    /// note a microphone hears now and its cents, or nothing.
-    void showHeard(std::function<QString()> heard);
+    /// Listens to `microphone` in each play-along: the status line adds the
+    /// note it hears and its cents, the roll draws the pitch, and the result
+    /// how in tune the notes were.
+    void listenTo(Microphone *microphone);
 
     /// The line shown at the end of a play-along over `notes` notes; one
     /// stopped early counts those it reached.
     static QString summary(const TThMidi::PlayAlongReport &report, PlayAlong mode, int notes);
+    /// How in tune the notes heard were: 「平均 +4セント、±10セント以内 7/9音」.
+    static QString intonationText(const Intonation &intonation);
 
 private:
     void poll();
@@ -49,5 +53,5 @@ private:
     std::vector<qsizetype> entryLines_;
     int notes_ = 0;
     std::int32_t awaited_ = -1;
-    std::function<QString()> heard_;
+    Microphone *microphone_ = nullptr;
 };

@@ -55,11 +55,9 @@ void PracticeRun::takeKeysFrom(MidiKeyboard *keyboard, StepEntry *step)
 
 void PracticeRun::listenTo(Microphone *microphone)
 {
+    microphone_ = microphone;
     microphone->setPlayAlong([this] { return mode_ != PlayAlong::Off ? player_ : nullptr; });
-    view_->showHeard([microphone]() -> QString {
-        const auto held = microphone->held();
-        return held ? Microphone::heldText(held->first, held->second) : QString();
-    });
+    view_->listenTo(microphone);
 }
 
 PlayAlong PracticeRun::playAlongMode() const
@@ -73,6 +71,10 @@ void PracticeRun::prepare(TThMidi &player, PlayAlong mode, bool loop) const
     player.options.loop = loop && mode == PlayAlong::Off;
     player.options.playAlong = mode;
     player.setSpeed(menu_->speed());
+    // The melody, however soft, would come back into the microphone as the
+    // player's own notes: while it listens, only the click sounds.
+    if (microphone_ && microphone_->isOpen())
+        player.options.quietMelody = false;
 }
 
 void PracticeRun::started(TThMidi *player, const RunScope &scope)

@@ -33,7 +33,8 @@ public:
     /// (step entry's map) to a play-along while one runs.
     void takeKeysFrom(MidiKeyboard *keyboard, StepEntry *step);
     /// Sends the notes `microphone` hears to a play-along while one runs,
-    /// and shows the one held in the status line.
+    /// shows the one held in the status line and its pitch on the roll; the
+    /// melody stays silent at the tempo while it listens.
     void listenTo(Microphone *microphone);
 
     /// The play-along the menu has chosen.
@@ -66,6 +67,7 @@ private:
     LoopEdits *loopEdits_;
     PlayAlongView *view_;
     PlayAlongKeys *keys_ = nullptr;
+    Microphone *microphone_ = nullptr;
     QWidget *window_;
     TThMidi *player_ = nullptr;
     PlayAlong mode_ = PlayAlong::Off;

@@ -31,6 +31,8 @@ struct RollColours {
     QColor early{0x1e, 0x88, 0xe5};
     QColor late{0xe0, 0x7a, 0x00};
     QColor missed{0x8a, 0x93, 0xa0};
+    // Dark enough to read over a bar of any colour, and over the rows between.
+    QColor pitchLine{0x9c, 0x1b, 0x5a};
 };
 
 /// What every layer of the roll draws with: where, what score, which colours.
