@@ -82,6 +82,7 @@ private slots:
     void tunerWithoutAnInputSaysSo();
     void latencyIsMeasuredWithClicks();
     void latencyCanBeTyped();
+    void clicksNotHeardAreSaid();
 
 private:
     void openWindow();
@@ -377,6 +378,23 @@ void TestWindowAudioTools::latencyCanBeTyped()
     QTest::mouseClick(control<QPushButton>(*dialog, "measureLatency"), Qt::LeftButton);
     QVERIFY(control<QLabel>(*dialog, "latencyMessage")->text().startsWith(QStringLiteral("音声入力がありません")));
     QVERIFY(control<QPushButton>(*dialog, "measureLatency")->isEnabled());
+}
+
+// The clicks go to an output the microphone cannot hear: a figure made of
+// noise would be worse than none.
+void TestWindowAudioTools::clicksNotHeardAreSaid()
+{
+    appSettings().setValue(QStringLiteral("audio/latencyMs"), 40);
+    qputenv("VELMORA_AUDIO_IN", named);
+    openWindow();
+    auto *dialog = openTool<LatencyDialog>(QStringLiteral("遅れを測る…"));
+    auto *measure = control<QPushButton>(*dialog, "measureLatency");
+    QTest::mouseClick(measure, Qt::LeftButton);
+    QVERIFY(!measure->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(measure->isEnabled(), 20000);
+    QVERIFY2(control<QLabel>(*dialog, "latencyMessage")->text().startsWith(QStringLiteral("クリックが聞こえませんでした")),
+             qPrintable(control<QLabel>(*dialog, "latencyMessage")->text()));
+    QCOMPARE(appSettings().value(QStringLiteral("audio/latencyMs")).toInt(), 40);
 }
 
 QTEST_MAIN(TestWindowAudioTools)
