@@ -20,7 +20,7 @@
     <name>AudioInputDialog</name>
     <message>
         <source>音声入力</source>
-        <translation>Audio Input</translation>
+        <translation>Audio input</translation>
     </message>
     <message>
         <source>環境変数 VELMORA_AUDIO_IN=%1 が入力元を決めています。ここでの選択より優先されます。</source>
@@ -32,7 +32,7 @@
     </message>
     <message>
         <source>一覧を更新</source>
-        <translation>Refresh List</translation>
+        <translation>Refresh list</translation>
     </message>
     <message>
         <source>音量:</source>
@@ -91,11 +91,11 @@
     <name>AudioTools</name>
     <message>
         <source>音声入力…</source>
-        <translation>Audio Input…</translation>
+        <translation>Audio input…</translation>
     </message>
     <message>
         <source>遅れを測る…</source>
-        <translation>Measure Latency…</translation>
+        <translation>Measure latency…</translation>
     </message>
     <message>
         <source>チューナー</source>
@@ -1111,7 +1111,7 @@
     </message>
     <message>
         <source>遅れを測る</source>
-        <translation>Measure Latency</translation>
+        <translation>Measure latency</translation>
     </message>
     <message>
         <source>クリックを%1回鳴らし、音声入力で聞き取って、音が届くまでの遅れを測ります。スピーカーの音がマイクに届くようにしてください。</source>
@@ -1123,7 +1123,7 @@
     </message>
     <message>
         <source>音声入力がありません。入力 → 音声入力… で入力元を選んでください</source>
-        <translation>No audio input. Choose a source in Input → Audio Input…</translation>
+        <translation>No audio input. Choose a source in Input → Audio input…</translation>
     </message>
     <message>
         <source>測っています…</source>
