@@ -17,6 +17,92 @@
     </message>
 </context>
 <context>
+    <name>AudioInputDialog</name>
+    <message>
+        <source>音声入力</source>
+        <translation>Audio input</translation>
+    </message>
+    <message>
+        <source>環境変数 VELMORA_AUDIO_IN=%1 が入力元を決めています。ここでの選択より優先されます。</source>
+        <translation>The environment variable VELMORA_AUDIO_IN=%1 names the source; it takes precedence over the choice made here.</translation>
+    </message>
+    <message>
+        <source> セント</source>
+        <translation> cents</translation>
+    </message>
+    <message>
+        <source>一覧を更新</source>
+        <translation>Refresh list</translation>
+    </message>
+    <message>
+        <source>音量:</source>
+        <translation>Level:</translation>
+    </message>
+    <message>
+        <source>基準ピッチ A4 =</source>
+        <translation>Reference pitch A4 =</translation>
+    </message>
+    <message>
+        <source>許容幅 ±</source>
+        <translation>Tolerance ±</translation>
+    </message>
+    <message>
+        <source>入力元:</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>マイクを使いません</source>
+        <translation>No microphone is used</translation>
+    </message>
+    <message>
+        <source>既定の入力</source>
+        <translation>Default input</translation>
+    </message>
+    <message>
+        <source>システムの既定の録音元</source>
+        <translation>The system&apos;s default recording source</translation>
+    </message>
+    <message>
+        <source>%1（モニター）</source>
+        <translation>%1 (monitor)</translation>
+    </message>
+    <message>
+        <source>入力元を一覧できません (%1)</source>
+        <translation>Cannot list the sources (%1)</translation>
+    </message>
+    <message>
+        <source>音声入力が使えません (%1)。キーで続けられます</source>
+        <translation>The audio input cannot be used (%1). The keys still play along</translation>
+    </message>
+    <message>
+        <source>聞いています。合わせて弾くとき、キーと一緒にこの入力の音も聞き取ります</source>
+        <translation>Listening. When playing along, this input is heard as well as the keys</translation>
+    </message>
+    <message>
+        <source>音声入力はオフです</source>
+        <translation>The audio input is off</translation>
+    </message>
+</context>
+<context>
+    <name>AudioTools</name>
+    <message>
+        <source>音声入力…</source>
+        <translation>Audio input…</translation>
+    </message>
+    <message>
+        <source>遅れを測る…</source>
+        <translation>Measure latency…</translation>
+    </message>
+    <message>
+        <source>チューナー</source>
+        <translation>Tuner</translation>
+    </message>
+</context>
+<context>
     <name>EditActions</name>
     <message>
         <source>元に戻す</source>
@@ -1015,6 +1101,41 @@
     <message>
         <source>自動</source>
         <translation>Auto</translation>
+    </message>
+</context>
+<context>
+    <name>LatencyDialog</name>
+    <message>
+        <source>測る</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>遅れを測る</source>
+        <translation>Measure latency</translation>
+    </message>
+    <message>
+        <source>クリックを%1回鳴らし、音声入力で聞き取って、音が届くまでの遅れを測ります。スピーカーの音がマイクに届くようにしてください。</source>
+        <translation>Plays %1 clicks and listens for them through the audio input to measure how late the sound arrives. Make sure the microphone can hear the speakers.</translation>
+    </message>
+    <message>
+        <source>遅れ:</source>
+        <translation>Latency:</translation>
+    </message>
+    <message>
+        <source>音声入力がありません。入力 → 音声入力… で入力元を選んでください</source>
+        <translation>No audio input. Choose a source in Input → Audio input…</translation>
+    </message>
+    <message>
+        <source>測っています…</source>
+        <translation>Measuring…</translation>
+    </message>
+    <message>
+        <source>クリックが聞こえませんでした。音量とマイクの位置を確かめて、もう一度測ってください</source>
+        <translation>The clicks were not heard. Check the volume and the microphone&apos;s position, and measure again</translation>
+    </message>
+    <message>
+        <source>クリックは %1 ms 遅れて聞こえました</source>
+        <translation>The clicks were heard %1 ms late</translation>
     </message>
 </context>
 <context>
@@ -2085,6 +2206,21 @@ eighth: 6
     <message>
         <source>2オクターブ</source>
         <translation>two octaves</translation>
+    </message>
+</context>
+<context>
+    <name>TunerWindow</name>
+    <message>
+        <source>チューナー</source>
+        <translation>Tuner</translation>
+    </message>
+    <message>
+        <source>音声入力がありません</source>
+        <translation>No audio input</translation>
+    </message>
+    <message>
+        <source>%1 セント</source>
+        <translation>%1 cents</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "io/audio/audioinput.h"
 
+#include "io/audio/audiosources.h"
+
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -12,6 +14,9 @@ namespace {
 // 256 frames (5.3 ms) a read, a hop of the detector: the capture hands each
 // on as soon as it arrives.
 constexpr std::size_t blockFrames = 256;
+// How often a named source is looked for: the server moves a stream whose
+// source goes away to another one, silently.
+constexpr std::chrono::seconds watchInterval(1);
 // A second of audio waiting means the detector cannot keep up: the oldest
 // goes, so the judgement stays close behind the sound.
 constexpr std::size_t maxQueuedBlocks = PitchDetectorSettings::sampleRate / blockFrames;
@@ -48,11 +53,19 @@ AudioInput::AudioInput(AudioSourceChoice choice, PitchDetectorSettings settings,
 {
     detector_thread_ = std::thread([this] { detect(); });
     capture_thread_ = std::thread([this] { capture(); });
+    if (!choice_.source.empty())
+        watch_thread_ = std::thread([this] { watchSource(); });
 }
 
 AudioInput::~AudioInput()
 {
-    stopping_ = true;
+    {
+        std::lock_guard lock(watchLock_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    if (watch_thread_.joinable())
+        watch_thread_.join();
     capture_thread_.join();
     queued_.notify_all();
     detector_thread_.join();
@@ -78,6 +91,23 @@ void AudioInput::setSampleReceiver(SampleReceiver receiver)
 {
     std::lock_guard lock(samplesLock_);
     samples_ = std::move(receiver);
+}
+
+void AudioInput::watchSource()
+{
+    std::unique_lock lock(watchLock_);
+    while (!stopped_.wait_for(lock, watchInterval, [this] { return stopping_.load(); })) {
+        lock.unlock();
+        const AudioSourceList listed = listAudioSources();
+        const bool there = std::any_of(listed.sources.begin(), listed.sources.end(),
+                                       [this](const AudioSourceInfo &source) { return source.name == choice_.source; });
+        lock.lock();
+        // A server that cannot be asked is the capture's to report.
+        if (listed.error.empty() && !there && !stopping_) {
+            stopping_ = true;
+            failed_(pa_strerror(PA_ERR_NOENTITY));
+        }
+    }
 }
 
 void AudioInput::capture()

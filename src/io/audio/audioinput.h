@@ -76,6 +76,7 @@ private:
 
     void capture();
     void detect();
+    void watchSource();
 
     AudioSourceChoice choice_;
     PitchDetector detector_;
@@ -98,4 +99,7 @@ private:
 
     std::thread detector_thread_;
     std::thread capture_thread_;
+    std::mutex watchLock_;
+    std::condition_variable stopped_;
+    std::thread watch_thread_;
 };
