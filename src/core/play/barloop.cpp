@@ -28,6 +28,15 @@ std::optional<LineSpan> linesOfBars(const ScoreTimeline &timeline, int first, in
     return span;
 }
 
+std::vector<int> barsOfLines(const ScoreTimeline &timeline, const std::vector<qsizetype> &lines, const Meters &meters)
+{
+    std::vector<int> bars;
+    bars.reserve(lines.size());
+    for (const qsizetype line : lines)
+        bars.push_back(meters.barOfTick(timeline.startTick(line)));
+    return bars;
+}
+
 std::optional<std::pair<int, int>> parseBarRange(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,5})\\s*(?:[-–〜~]\\s*(\\d{1,5})\\s*)?$"));

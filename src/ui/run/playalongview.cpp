@@ -27,12 +27,17 @@ PlayAlongView::PlayAlongView(QPlainTextEdit *area, PianoRoll *roll, RunStatus *s
     connect(&timer_, &QTimer::timeout, this, &PlayAlongView::poll);
 }
 
-void PlayAlongView::follow(const TThMidi *player, PlayAlong mode, std::vector<qsizetype> entryLines, int notes)
+void PlayAlongView::follow(const TThMidi *player, PlayAlong mode, std::vector<qsizetype> entryLines,
+                           std::vector<int> barOfEntry, int notes)
 {
     player_ = player;
     mode_ = mode;
     entryLines_ = std::move(entryLines);
     notes_ = notes;
+    looped_ = player->options.loop;
+    passes_.begin(mode, entryLines_, std::move(barOfEntry));
+    passesTaken_ = 0;
+    remark_.clear();
     awaited_ = -1;
     roll_->setPlayMarks({});
     roll_->clearPitchLine();
@@ -48,22 +53,41 @@ void PlayAlongView::finish()
     if (!player_)
         return;
     const TThMidi::PlayAlongReport report = player_->report();
-    QString result = summary(report, mode_, notes_);
+    player_ = nullptr;
+    takePasses(report);
+    QString result = looped_ ? passLine() : summary(report, mode_, notes_);
     if (microphone_) {
         roll_->hearPitches(microphone_->takeReadings());
         if (const std::optional<Intonation> intonation = intonationOf(microphone_->centsHeard()))
             result = tr("%1、%2").arg(result, intonationText(*intonation));
     }
-    player_ = nullptr;
     roll_->setPlayMarks(marksOf(report));
     status_->setPlayAlong(result);
 }
 
 void PlayAlongView::clear()
 {
+    passes_.clear();
     roll_->setPlayMarks({});
     roll_->clearPitchLine();
     status_->setPlayAlong({});
+}
+
+void PlayAlongView::setRemark(const QString &remark)
+{
+    remark_ = remark;
+}
+
+void PlayAlongView::takePasses(const TThMidi::PlayAlongReport &report)
+{
+    for (; passesTaken_ < report.passes.size(); ++passesTaken_)
+        emit passJudged(passes_.add(report.passes[passesTaken_]));
+}
+
+QString PlayAlongView::passLine() const
+{
+    const QString line = passes_.line();
+    return line.isEmpty() || remark_.isEmpty() ? line : line + QStringLiteral(" ・ ") + remark_;
 }
 
 QString PlayAlongView::summary(const TThMidi::PlayAlongReport &report, PlayAlong mode, int notes)
@@ -106,6 +130,7 @@ void PlayAlongView::poll()
     if (microphone_)
         roll_->hearPitches(microphone_->takeReadings());
     const TThMidi::PlayAlongReport report = player_->report();
+    takePasses(report);
     roll_->setPlayMarks(marksOf(report));
     // The caret goes to each note as it is awaited, and is the user's in between.
     if (const std::int32_t entry = player_->playing();
@@ -115,11 +140,15 @@ void PlayAlongView::poll()
         area_->setTextCursor(caret);
         area_->ensureCursorVisible();
     }
-    QString line = mode_ == PlayAlong::Wait ? tr("合わせて弾く: %1/%2音、間違い %3回")
-                                                  .arg(report.tally.notes)
-                                                  .arg(notes_)
-                                                  .arg(report.tally.wrongKeys.size())
-                                            : tr("テンポどおり: 演奏中");
+    QStringList parts;
+    if (mode_ == PlayAlong::Wait)
+        parts << tr("合わせて弾く: %1/%2音、間違い %3回").arg(report.tally.notes).arg(notes_).arg(report.tally.wrongKeys.size());
+    // A loop tells its passes as they are judged: the last one and the best.
+    if (const QString passes = passLine(); !passes.isEmpty())
+        parts << passes;
+    else if (mode_ == PlayAlong::Tempo)
+        parts << tr("テンポどおり: 演奏中");
+    QString line = parts.join(QStringLiteral("　"));
     if (const auto held = microphone_ ? microphone_->held() : std::nullopt)
         line += QStringLiteral("  ") + Microphone::heldText(held->first, held->second);
     status_->setPlayAlong(line);

@@ -50,6 +50,9 @@ PracticeMenu::PracticeMenu(QWidget *panel, QObject *parent)
     window_ = new QAction(this);
     connect(window_, &QAction::triggered, this, [this, panel] { askOnTimeWindow(panel); });
     panel->addAction(window_);
+    ladder_ = new QAction(this);
+    connect(ladder_, &QAction::triggered, this, &PracticeMenu::ladderAsked);
+    panel->addAction(ladder_);
 
     nameOptions();
     whenLanguageChanges(this, [this] { nameOptions(); });
@@ -145,6 +148,7 @@ void PracticeMenu::nameOptions()
     atTempo_->setText(tr("テンポどおり"));
     quiet_->setText(tr("メロディを小さく鳴らす"));
     window_->setText(tr("判定の幅…"));
+    ladder_->setText(tr("段階的に速く…"));
 }
 
 QAction *PracticeMenu::addOption(QWidget *panel, const QString &key)

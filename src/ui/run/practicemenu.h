@@ -44,13 +44,16 @@ public:
     QMenu *speedMenu() const { return speedMenu_; }
     /// 「ループ…」: asks for bars to loop.
     QAction *loopBarsAction() const { return loopBars_; }
-    /// 「合わせて弾く」 (Ctrl+F5), which starts or stops a play-along, and its choices.
-    QList<QAction *> playAlongActions() const { return {playAlong_, atTempo_, quiet_, window_}; }
+    /// 「合わせて弾く」 (Ctrl+F5), which starts or stops a play-along, and its
+    /// choices, the tempo ladder's among them.
+    QList<QAction *> playAlongActions() const { return {playAlong_, atTempo_, quiet_, window_, ladder_}; }
 
 signals:
     void speedChanged(int percent);
     void playAlongAsked();
     void loopBarsAsked();
+    /// 「段階的に速く…」 was chosen.
+    void ladderAsked();
 
 private:
     QAction *addOption(QWidget *panel, const QString &key);
@@ -71,4 +74,5 @@ private:
     QAction *atTempo_;
     QAction *quiet_;
     QAction *window_;
+    QAction *ladder_;
 };

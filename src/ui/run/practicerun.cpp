@@ -11,6 +11,7 @@
 #include "ui/run/playalongview.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/run/caretscope.h"
+#include "ui/run/ladderdialog.h"
 #include "ui/run/loopedits.h"
 #include "ui/run/practicemenu.h"
 #include "ui/run/runstatus.h"
@@ -39,6 +40,9 @@ PracticeRun::PracticeRun(ScoreEditor *area, PianoRoll *roll, PracticeMenu *menu,
     });
     connect(menu, &PracticeMenu::playAlongAsked, this, &PracticeRun::playAlongAsked);
     connect(menu, &PracticeMenu::loopBarsAsked, this, &PracticeRun::askForBars);
+    connect(menu, &PracticeMenu::ladderAsked, this, &PracticeRun::askForLadder);
+    connect(view_, &PlayAlongView::passJudged, this, &PracticeRun::passJudged);
+    connect(view_, &PlayAlongView::passJudged, this, &PracticeRun::climb);
     connect(roll, &PianoRoll::barsSelected, this, &PracticeRun::barsClicked);
     connect(loopEdits_, &LoopEdits::passQueued, this, [roll, &soundingLine](const std::vector<qsizetype> &lines) {
         soundingLine.nextPass(lines);
@@ -65,11 +69,16 @@ PlayAlong PracticeRun::playAlongMode() const
     return menu_->playAlongMode();
 }
 
-void PracticeRun::prepare(TThMidi &player, PlayAlong mode, bool loop) const
+void PracticeRun::prepare(TThMidi &player, PlayAlong mode, bool loop)
 {
     player.options = menu_->options();
-    player.options.loop = loop && mode == PlayAlong::Off;
+    player.options.loop = loop;
     player.options.playAlong = mode;
+    ladder_.reset();
+    if (const LadderChoice ladder = LadderChoice::saved(); ladder.on && loop && mode != PlayAlong::Off) {
+        ladder_ = ladder.rule;
+        menu_->setSpeed(ladder.rule.start);
+    }
     player.setSpeed(menu_->speed());
     // The melody, however soft, would come back into the microphone as the
     // player's own notes: while it listens, only the click sounds.
@@ -91,7 +100,12 @@ void PracticeRun::started(TThMidi *player, const RunScope &scope)
         area_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         const auto notes = int(std::count_if(scope.entries.begin(), scope.entries.end(),
                                              [](const TOnp &entry) { return entry.g != 0; }));
-        view_->follow(player, mode_, scope.entryLines, notes);
+        ScoreTimeline timeline;
+        timeline.replace(0, 0, linesOf(*area_));
+        view_->follow(player, mode_, scope.entryLines, barsOfLines(timeline, scope.entryLines, timeline.meters()),
+                      notes);
+        if (ladder_)
+            view_->setRemark(tr("段階的に速く: 目標 %1 %").arg(ladder_->goal));
     }
 }
 
@@ -104,6 +118,7 @@ void PracticeRun::ended()
     }
     view_->finish();
     loopEdits_->stop();
+    ladder_.reset();
     mode_ = PlayAlong::Off;
     player_ = nullptr;
 }
@@ -145,4 +160,20 @@ void PracticeRun::barsClicked()
     // A loop already playing moves to the bars clicked; a play-along goes on.
     if (player_ && mode_ == PlayAlong::Off)
         emit loopChosen();
+}
+
+void PracticeRun::askForLadder()
+{
+    LadderDialog dialog(LadderChoice::saved(), window_);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.choice().save();
+}
+
+void PracticeRun::climb(const PassResult &pass)
+{
+    if (!ladder_ || pass.stopped)
+        return;
+    menu_->setSpeed(nextSpeed(*ladder_, menu_->speed(), pass));
+    view_->setRemark(menu_->speed() >= ladder_->goal ? tr("目標 %1 % に到達").arg(ladder_->goal)
+                                                     : tr("段階的に速く: 目標 %1 %").arg(ladder_->goal));
 }

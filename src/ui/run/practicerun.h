@@ -2,8 +2,12 @@
 
 #include "core/play/playalong.h"
 #include "core/play/runscope.h"
+#include "core/practice/passresult.h"
+#include "core/practice/tempoladder.h"
 
 #include <QObject>
+
+#include <optional>
 
 class LoopEdits;
 class Microphone;
@@ -20,8 +24,9 @@ class TThMidi;
 
 /// What practising adds to a run: the speed it plays at, a loop that hears
 /// the edits of its lines on its next pass, loops chosen by bar numbers or
-/// on the roll's ruler, and a play-along with its keys and what it shows.
-/// The window still starts and stops the runs.
+/// on the roll's ruler, and a play-along with its keys and what it shows,
+/// each pass of a looped one judged, and the tempo ladder that climbs on
+/// them. The window still starts and stops the runs.
 class PracticeRun : public QObject
 {
     Q_OBJECT
@@ -40,8 +45,8 @@ public:
     /// The play-along the menu has chosen.
     PlayAlong playAlongMode() const;
     /// Sets a player's options and speed for a run of `mode` (Off: a plain
-    /// run); a play-along goes through a selection once rather than looping.
-    void prepare(TThMidi &player, PlayAlong mode, bool loop) const;
+    /// run). A looped play-along starts the tempo ladder, when it is on.
+    void prepare(TThMidi &player, PlayAlong mode, bool loop);
     /// `player` has started over `scope`. A play-along's keys play, so the
     /// score takes none until the run ends.
     void started(TThMidi *player, const RunScope &scope);
@@ -56,10 +61,15 @@ signals:
     void playAlongAsked();
     /// Bars were chosen to loop and are selected: their loop should play now.
     void loopChosen();
+    /// A play-along's pass was judged: each turn of a loop, or the whole run.
+    void passJudged(const PassResult &pass);
 
 private:
     void askForBars();
     void barsClicked();
+    void askForLadder();
+    /// The ladder's speed for the next pass after `pass`.
+    void climb(const PassResult &pass);
 
     ScoreEditor *area_;
     PracticeMenu *menu_;
@@ -71,4 +81,5 @@ private:
     QWidget *window_;
     TThMidi *player_ = nullptr;
     PlayAlong mode_ = PlayAlong::Off;
+    std::optional<LadderRule> ladder_; ///< while a run climbs
 };
