@@ -12,6 +12,7 @@ class MidiKeyboard;
 class NoteColumn;
 class PianoRollPanel;
 class PlayKeys;
+class PracticeLogKeeper;
 class PracticeMenu;
 class QAction;
 class QMenu;
@@ -43,6 +44,7 @@ struct WindowParts {
     MidiKeyboard *keyboard;
     LanguageSwitch *language;
     WrittenPitch *writtenPitch;
+    PracticeLogKeeper *practiceLog;
 };
 
 /// Every command of the window in sight: the menu bar above the window's
