@@ -13,11 +13,12 @@ const std::array<QColor, 6> kPassageColors{QColor(0x2f, 0x6f, 0xb0), QColor(0xd0
                                            QColor(0x3a, 0x96, 0x4a), QColor(0x9b, 0x4d, 0xb0),
                                            QColor(0xb0, 0x3a, 0x4e), QColor(0x4a, 0x8f, 0x96)};
 constexpr double kLeft = 40;   // the percent labels
-constexpr double kRight = 12;
+constexpr double kRight = 24;  // half a date
 constexpr double kTop = 22;    // the legend
 constexpr double kBottom = 20; // the dates
 constexpr double kPointRadius = 3;
 constexpr double kGridStep = 25;
+constexpr double kDateGap = 52; // the room a date takes
 
 QColor colorOf(std::size_t passage)
 {
@@ -108,14 +109,22 @@ void PracticeChart::paintAxes(QPainter &painter, const QRectF &plot) const
     }
     if (!firstDay_.isValid())
         return;
+    // A date under every day that has room for one, the first and last always.
     const QString format = QStringLiteral("M/d");
-    const QRectF dates(plot.left(), plot.bottom() + 2, plot.width(), kBottom - 2);
-    if (firstDay_ == lastDay_) {
-        painter.drawText(dates, Qt::AlignHCenter | Qt::AlignTop, firstDay_.toString(format));
-        return;
+    const qint64 span = firstDay_.daysTo(lastDay_);
+    const double dayWidth = span == 0 ? plot.width() : plot.width() / double(span);
+    const qint64 step = std::max<qint64>(1, qint64(std::ceil(kDateGap / dayWidth)));
+    painter.setPen(palette().color(QPalette::Text));
+    for (qint64 day = 0; day <= span; day += step) {
+        if (day != 0 && span - day < step && day != span)
+            continue; // too close to the last date
+        const double x = span == 0 ? plot.center().x() : plot.left() + dayWidth * double(day);
+        painter.drawText(QRectF(x - kDateGap / 2, plot.bottom() + 2, kDateGap, kBottom - 2),
+                         Qt::AlignHCenter | Qt::AlignTop, firstDay_.addDays(day).toString(format));
     }
-    painter.drawText(dates, Qt::AlignLeft | Qt::AlignTop, firstDay_.toString(format));
-    painter.drawText(dates, Qt::AlignRight | Qt::AlignTop, lastDay_.toString(format));
+    if (span % step != 0)
+        painter.drawText(QRectF(plot.right() - kDateGap / 2, plot.bottom() + 2, kDateGap, kBottom - 2),
+                         Qt::AlignHCenter | Qt::AlignTop, lastDay_.toString(format));
 }
 
 void PracticeChart::paintLegend(QPainter &painter) const
