@@ -180,6 +180,7 @@ void TestWindowMenus::menuBarItems_data()
         {ja, {"表示(V)", "ピアノロールの音域を楽譜に合わせる"}, QKeySequence("Ctrl+0")},
         {ja, {"表示(V)", "音名の列", "音名: CDE"}, none},
         {ja, {"表示(V)", "参考の表"}, none},
+        {ja, {"表示(V)", "練習の記録"}, none},
         {ja, {"入力(I)", "ステップ入力"}, QKeySequence("Ctrl+R")},
         {ja, {"入力(I)", "MIDI入力"}, none},
         {ja, {"言語(L)"}, none},
@@ -198,6 +199,7 @@ void TestWindowMenus::menuBarItems_data()
         {en, {"Play", "Play along"}, QKeySequence("Ctrl+F5")},
         {en, {"View", "Piano roll"}, QKeySequence("F6")},
         {en, {"View", "Reference tables"}, none},
+        {en, {"View", "Practice log"}, none},
         {en, {"Input", "Step entry"}, QKeySequence("Ctrl+R")},
         {en, {"Help", "Keyboard shortcuts"}, QKeySequence("F1")},
     };

@@ -1501,6 +1501,89 @@
     </message>
 </context>
 <context>
+    <name>PassTableModel</name>
+    <message>
+        <source>テンポどおり</source>
+        <translation>Keep the tempo</translation>
+    </message>
+    <message>
+        <source>合わせて弾く</source>
+        <translation>Play along</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>%1（途中で停止）</source>
+        <translation>%1 (stopped)</translation>
+    </message>
+    <message>
+        <source>キー</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>MIDI</source>
+        <translation>MIDI</translation>
+    </message>
+    <message>
+        <source>マイク</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>小節</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <source>弾き方</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>速さ</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>入力</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>正解</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>早い</source>
+        <translation>Early</translation>
+    </message>
+    <message>
+        <source>遅い</source>
+        <translation>Late</translation>
+    </message>
+    <message>
+        <source>弾かなかった</source>
+        <translation>Not played</translation>
+    </message>
+    <message>
+        <source>余分な鍵</source>
+        <translation>Extra keys</translation>
+    </message>
+    <message>
+        <source>正確さ</source>
+        <translation>Accuracy</translation>
+    </message>
+    <message>
+        <source>平均のずれ (ms)</source>
+        <translation>Mean offset (ms)</translation>
+    </message>
+    <message>
+        <source>平均のセント</source>
+        <translation>Mean cents</translation>
+    </message>
+</context>
+<context>
     <name>PianoRoll</name>
     <message>
         <source>ピアノロール</source>
@@ -1582,6 +1665,79 @@
     <message>
         <source>選択範囲をループ</source>
         <translation>Loop selection</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeChart</name>
+    <message>
+        <source>正確さ</source>
+        <translation>Accuracy</translation>
+    </message>
+    <message>
+        <source>速さ</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>小節 %1</source>
+        <translation>Bar %1</translation>
+    </message>
+    <message>
+        <source>小節 %1–%2</source>
+        <translation>Bars %1–%2</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeLogKeeper</name>
+    <message>
+        <source>練習の記録</source>
+        <translation>Practice log</translation>
+    </message>
+    <message>
+        <source>練習の記録を書けませんでした: %1</source>
+        <translation>The practice log could not be written: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeLogWindow</name>
+    <message>
+        <source>小節 %1（%2回）</source>
+        <translation>bar %1 (%2×)</translation>
+    </message>
+    <message>
+        <source>よく外した小節: %1</source>
+        <translation>Bars missed most: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>練習の記録</source>
+        <translation>Practice log</translation>
+    </message>
+    <message>
+        <source>練習の記録 — %1</source>
+        <translation>Practice log — %1</translation>
+    </message>
+    <message>
+        <source>まだ記録がありません</source>
+        <translation>No practice logged yet</translation>
+    </message>
+    <message>
+        <source>CSVに書き出す…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>CSVに書き出す</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>CSVファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSVファイルを書き出せませんでした。</source>
+        <translation>The CSV file could not be written.</translation>
     </message>
 </context>
 <context>

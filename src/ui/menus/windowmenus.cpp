@@ -10,6 +10,7 @@
 #include "ui/entry/stepentry.h"
 #include "ui/importexport/exportmenu.h"
 #include "ui/importexport/scoreimporter.h"
+#include "ui/practice/practicelogkeeper.h"
 #include "ui/roll/pianorollpanel.h"
 #include "ui/run/playkeys.h"
 #include "ui/run/practicemenu.h"
@@ -114,6 +115,7 @@ void WindowMenus::fillMenuBar()
     view_->addActions(p.writtenPitch->viewActions());
     view_->addAction(p.references->toggle());
     view_->addAction(p.audio->tunerAction());
+    view_->addAction(p.practiceLog->windowAction());
 
     input_ = addMenu();
     input_->addAction(p.step->toggleAction());

@@ -13,6 +13,7 @@ class MidiKeyboard;
 class NoteColumn;
 class PianoRollPanel;
 class PlayKeys;
+class PracticeLogKeeper;
 class PracticeMenu;
 class QAction;
 class QMenu;
@@ -45,6 +46,7 @@ struct WindowParts {
     LanguageSwitch *language;
     WrittenPitch *writtenPitch;
     AudioTools *audio;
+    PracticeLogKeeper *practiceLog;
 };
 
 /// Every command of the window in sight: the menu bar above the window's

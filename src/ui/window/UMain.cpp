@@ -23,6 +23,7 @@
 #include "ui/importexport/scoreimporter.h"
 #include "ui/menus/windowmenus.h"
 #include "ui/metronome/shapes.h"
+#include "ui/practice/practicelogkeeper.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/roll/pianorollpanel.h"
 #include "ui/run/caretscope.h"
@@ -120,6 +121,13 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     // A result belongs to the score it was played on.
     connect(document, &ScoreDocument::opened, practiceRun, &PracticeRun::forgetResults);
     connect(importer, &ScoreImporter::imported, practiceRun, &PracticeRun::forgetResults);
+    // Each score keeps its practice log; one without a file keeps none.
+    auto *practiceLog = new PracticeLogKeeper(pianoRoll->roll()->ruler(), document->notice(), this);
+    const auto followLog = [this, practiceLog] {
+        practiceLog->setScore(document->isUntitled() ? QString() : document->file().path());
+    };
+    connect(document, &ScoreDocument::pathChanged, practiceLog, followLog);
+    followLog();
     // What the player reads and plays: written notes, and the instrument's range.
     auto *written = new WrittenPitch(Memo1, cb_sou, document->notice(), this);
     settingsLink->setWrittenPitch(written);
@@ -141,7 +149,8 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
                             new EditActions(Memo1, [importer] { importer->paste(); }),
                             Memo1->fixActions(), settingsLink, keys, practiceMenu, pianoRoll, Memo1->noteColumn(),
                             new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language, written,
-                            new AudioTools(microphone, [written] { return written->semitones(); }, this)};
+                            new AudioTools(microphone, [written] { return written->semitones(); }, this),
+                            practiceLog};
     const auto *menus = new WindowMenus(this, Memo1, parts);
     formLayout->setMenuBar(menus->menuBar());
     // The designed area keeps its size; the menu bar stands above it.
