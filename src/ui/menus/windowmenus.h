@@ -13,6 +13,7 @@ class NoteColumn;
 class PianoRollPanel;
 class PlayKeys;
 class PracticeMenu;
+class PracticeView;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -43,6 +44,7 @@ struct WindowParts {
     MidiKeyboard *keyboard;
     LanguageSwitch *language;
     WrittenPitch *writtenPitch;
+    PracticeView *practiceView;
 };
 
 /// Every command of the window in sight: the menu bar above the window's
