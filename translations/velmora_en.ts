@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>BeatLight</name>
+    <message>
+        <source>拍</source>
+        <translation>Beat</translation>
+    </message>
+</context>
+<context>
     <name>EditActions</name>
     <message>
         <source>元に戻す</source>
@@ -1523,6 +1530,17 @@
     <message>
         <source>%1〜%2小節には音符がありません。</source>
         <translation>Bars %1 to %2 have no notes.</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeView</name>
+    <message>
+        <source>練習向けの配置（画面が小さいため使っています）</source>
+        <translation>Practice layout (in use: screen too small)</translation>
+    </message>
+    <message>
+        <source>練習向けの配置</source>
+        <translation>Practice layout</translation>
     </message>
 </context>
 <context>

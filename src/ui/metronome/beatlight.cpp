@@ -1,5 +1,6 @@
 #include "ui/metronome/beatlight.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -30,6 +31,13 @@ void BeatLight::flash(float beatSeconds)
     const int ms = int(std::lround(beatSeconds * 1000.0f / 3.0f));
     off_.start(std::clamp(ms, kShortestFlashMs, kLongestFlashMs));
     update();
+}
+
+void BeatLight::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setAccessibleName(tr("拍"));
+    QWidget::changeEvent(event);
 }
 
 void BeatLight::paintEvent(QPaintEvent *)
