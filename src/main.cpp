@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     QObject::connect(&exitSignals, &ExitSignals::received, form.get(), &TForm1::closeUnattended);
     // The window comes first; the SoundFont then loads in the background.
     afterFirstPaint(form.get(), useMidiOutputFromEnvironment);
-    new ScreenFit(form.get());
+    new ScreenFit(form.get(), form->practiceView());
     form->show();
     if (!file.isEmpty())
         form->openScore(file);

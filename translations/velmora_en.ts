@@ -101,6 +101,12 @@
         <source>チューナー</source>
         <translation>Tuner</translation>
     </message>
+    <message>
+    <name>BeatLight</name>
+    <message>
+        <source>拍</source>
+        <translation>Beat</translation>
+    </message>
 </context>
 <context>
     <name>EditActions</name>
@@ -1808,6 +1814,17 @@
     <message>
         <source>%1〜%2小節には音符がありません。</source>
         <translation>Bars %1 to %2 have no notes.</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeView</name>
+    <message>
+        <source>練習向けの配置（画面が小さいため使っています）</source>
+        <translation>Practice layout (in use: screen too small)</translation>
+    </message>
+    <message>
+        <source>練習向けの配置</source>
+        <translation>Practice layout</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 #include "ui/run/practicemenu.h"
 #include "ui/settings/languageswitch.h"
 #include "ui/menus/helpwindows.h"
+#include "ui/window/practiceview.h"
 #include "ui/window/referencefit.h"
 #include "ui/window/scoresettingslink.h"
 
@@ -107,6 +108,8 @@ void WindowMenus::fillMenuBar()
     playMenu_->addActions(p.practice->playAlongActions());
 
     view_ = addMenu();
+    view_->addAction(p.practiceView->toggle());
+    view_->addSeparator();
     view_->addAction(p.roll->toggle());
     view_->addActions(p.roll->zoomActions());
     view_->addSeparator();

@@ -15,6 +15,7 @@ class PianoRollPanel;
 class PlayKeys;
 class PracticeLogKeeper;
 class PracticeMenu;
+class PracticeView;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -47,6 +48,7 @@ struct WindowParts {
     WrittenPitch *writtenPitch;
     AudioTools *audio;
     PracticeLogKeeper *practiceLog;
+    PracticeView *practiceView;
 };
 
 /// Every command of the window in sight: the menu bar above the window's

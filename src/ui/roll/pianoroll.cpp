@@ -251,7 +251,7 @@ void PianoRoll::wheelEvent(QWheelEvent *event)
 void PianoRoll::zoomRows(int steps)
 {
     const double middle = view_.topPitch - view_.size.height() / view_.rowHeight / 2;
-    view_.rowHeight = std::clamp(view_.rowHeight * std::pow(kZoomStep, steps), kMinRowHeight, kMaxRowHeight);
+    view_.rowHeight = std::clamp(view_.rowHeight * std::pow(kZoomStep, steps), shortestRow_, kMaxRowHeight);
     keptRowHeight_ = view_.rowHeight;
     QSettings settings = appSettings();
     settings.setValue(kRowHeightKey, view_.rowHeight);
@@ -275,11 +275,17 @@ void PianoRoll::fitPitches()
 {
     const auto [top, bottom] = rowRange();
     const double fitting = viewport()->height() / double(top - bottom + 1);
-    view_.rowHeight = std::clamp(std::min(keptRowHeight_, fitting), kMinRowHeight, kMaxRowHeight);
+    view_.rowHeight = std::clamp(std::min(keptRowHeight_, fitting), shortestRow_, kMaxRowHeight);
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     updateView();
     viewport()->update();
+}
+
+void PianoRoll::setShortestRow(double pixels)
+{
+    shortestRow_ = std::clamp(pixels, kMinRowHeight, kMaxRowHeight);
+    fitPitches();
 }
 
 void PianoRoll::resizeEvent(QResizeEvent *event)

@@ -90,6 +90,10 @@ public:
     /// Brings every note's row into view from the highest down, the rows no
     /// taller than the user's zoom and shorter where the notes need it.
     void fitPitches();
+    /// Keeps rows at least `pixels` tall, fitted or zoomed (kMinRowHeight
+    /// undoes it), so that each keeps its note name; the notes that do not
+    /// fit then scroll.
+    void setShortestRow(double pixels);
     /// Names the rows as written `semitones` above the sounding pitch, the
     /// keys' black and white after the written notes.
     void setTransposition(int semitones);
@@ -159,6 +163,7 @@ private:
     RollRuler *ruler_;
     int rangeTop_ = 84;   // the highest row the vertical bar reaches
     double keptRowHeight_; // the user's zoom, which a fit never exceeds
+    double shortestRow_ = kMinRowHeight;
     NoteNameSettings names_;
     int semitones_ = 0;
     std::optional<InstrumentRange> range_;

@@ -35,8 +35,11 @@ PianoRollPanel::PianoRollPanel(QPlainTextEdit *text, QBoxLayout *column, QWidget
     splitter_->setStretchFactor(0, kTextStretch);
     splitter_->setStretchFactor(1, kRollStretch);
     roll_->hide();
-    connect(splitter_, &QSplitter::splitterMoved, this,
-            [this] { settings_.setValue(kSplitKey, splitter_->saveState()); });
+    // A place chosen while the roll is held in sight lasts only as long as the hold.
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+        if (!held_)
+            settings_.setValue(kSplitKey, splitter_->saveState());
+    });
 
     toggle_->setCheckable(true);
     toggle_->setShortcut(QKeySequence(Qt::Key_F6));
@@ -49,11 +52,9 @@ PianoRollPanel::PianoRollPanel(QPlainTextEdit *text, QBoxLayout *column, QWidget
     addZoom(window, {plus(Qt::Key_BracketLeft)}, [this] { roll_->zoomTime(-1); });
     addZoom(window, {plus(Qt::Key_0)}, [this] { roll_->fitPitches(); });
     connect(toggle_, &QAction::toggled, this, [this](bool shown) {
-        roll_->setVisible(shown);
+        showRoll();
         if (shown)
             placeSplit();
-        for (QAction *zoom : std::as_const(zoom_))
-            zoom->setEnabled(shown);
         settings_.setValue(kShownKey, shown);
     });
     nameActions();
@@ -78,6 +79,31 @@ void PianoRollPanel::nameActions()
                             tr("ピアノロールを横に縮小"), tr("ピアノロールの音域を楽譜に合わせる")};
     for (qsizetype i = 0; i < zoom_.size(); ++i)
         zoom_.at(i)->setText(names.at(i));
+}
+
+void PianoRollPanel::holdInSight(bool held)
+{
+    if (held == held_)
+        return;
+    held_ = held;
+    toggle_->setEnabled(!held);
+    if (held) {
+        splitBeforeHold_ = splitter_->saveState();
+        showRoll();
+        const int half = splitter_->height() / 2;
+        splitter_->setSizes({half, splitter_->height() - half});
+    } else {
+        showRoll();
+        splitter_->restoreState(splitBeforeHold_);
+    }
+}
+
+void PianoRollPanel::showRoll()
+{
+    const bool shown = held_ || toggle_->isChecked();
+    roll_->setVisible(shown);
+    for (QAction *zoom : std::as_const(zoom_))
+        zoom->setEnabled(shown);
 }
 
 void PianoRollPanel::placeSplit()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -31,7 +32,15 @@ public:
     const QList<QAction *> &zoomActions() const { return zoom_; }
     PianoRoll *roll() const { return roll_; }
 
+    /// Keeps the roll in sight, sharing the column's height evenly with the
+    /// text, whatever 「ピアノロール」 says (the practice view); released, the
+    /// roll and the splitter are as they were. The item's kept choice and
+    /// the splitter's kept place are left alone.
+    void holdInSight(bool held);
+
 private:
+    /// Shows the roll where the item or a hold asks for it.
+    void showRoll();
     /// The kept place of the splitter, or three fifths for the text.
     void placeSplit();
     void addZoom(QWidget *window, const QList<QKeySequence> &keys, std::function<void()> zoom);
@@ -41,6 +50,8 @@ private:
     QAction *toggle_;
     QSplitter *splitter_;
     QList<QAction *> zoom_;
+    bool held_ = false;
+    QByteArray splitBeforeHold_;
     // One for the panel's life: a drag of the splitter sets its place at
     // every move, and Qt writes the file once the moves have settled.
     QSettings settings_;

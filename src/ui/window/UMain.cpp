@@ -22,6 +22,7 @@
 #include "ui/importexport/importdrop.h"
 #include "ui/importexport/scoreimporter.h"
 #include "ui/menus/windowmenus.h"
+#include "ui/metronome/beatlight.h"
 #include "ui/metronome/shapes.h"
 #include "ui/practice/practicelogkeeper.h"
 #include "ui/roll/pianoroll.h"
@@ -33,6 +34,7 @@
 #include "ui/settings/languageswitch.h"
 #include "ui/window/enterclicks.h"
 #include "ui/window/instrumentlist.h"
+#include "ui/window/practiceview.h"
 #include "ui/window/referencefit.h"
 #include "ui/window/scoresettingslink.h"
 
@@ -145,12 +147,14 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     connect(keys, &PlayKeys::play, this, guarded(&TForm1::B_PlayClick));
     connect(keys, &PlayKeys::playFromCaret, this, guarded(&TForm1::playFromCaret));
     connect(keys, &PlayKeys::stop, this, &TForm1::stopPlaying);
+    auto *references = new ReferenceFit(Panel2, Panel7, Panel5, Memo1);
+    practiceView_ = new PracticeView({Panel7, sb_tempo, references, pianoRoll}, this);
     const WindowParts parts{document, importer, exportMenu,
                             new EditActions(Memo1, [importer] { importer->paste(); }),
                             Memo1->fixActions(), settingsLink, keys, practiceMenu, pianoRoll, Memo1->noteColumn(),
-                            new ReferenceFit(Panel2, Panel7, Panel5, Memo1), step, keyboard, language, written,
+                            references, step, keyboard, language, written,
                             new AudioTools(microphone, [written] { return written->semitones(); }, this),
-                            practiceLog};
+                            practiceLog, practiceView_};
     const auto *menus = new WindowMenus(this, Memo1, parts);
     formLayout->setMenuBar(menus->menuBar());
     // The designed area keeps its size; the menu bar stands above it.
@@ -194,6 +198,7 @@ void TForm1::FormDestroy()
 void TForm1::SwingPendulum(double angle, float duration)
 {
     pendulum.swing(angle, duration);
+    practiceView_->beatLight()->flash(duration);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -18,6 +18,7 @@
 class LanguageSwitch;
 class PianoRollPanel;
 class PracticeMenu;
+class PracticeView;
 class PracticeRun;
 class ScoreDocument;
 class ScoreSettingsLink;
@@ -62,6 +63,9 @@ public:
     /// The running player, or null when nothing plays. Valid only until
     /// control returns to the event loop.
     const TThMidi *player() const { return th; }
+
+    /// 「練習向けの配置」, which a small screen uses too.
+    PracticeView *practiceView() const { return practiceView_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -120,6 +124,7 @@ private:
     PracticeMenu *practiceMenu = nullptr;
     PracticeRun *practiceRun = nullptr;
     PianoRollPanel *pianoRoll = nullptr;
+    PracticeView *practiceView_ = nullptr;
     ScoreDocument *document = nullptr;
     ScoreSettingsLink *settingsLink = nullptr;
     LanguageSwitch *language = nullptr;

@@ -54,7 +54,7 @@ void ReferenceFit::fit()
         width = std::min(kDesignedWidth, room - scoreWidth());
     }
     const bool fits = width >= kNarrowest;
-    const bool shown = toggle_->isChecked() && fits;
+    const bool shown = toggle_->isChecked() && fits && !heldBack_;
     if (shown)
         references_->setFixedWidth(width);
     references_->setVisible(shown);
@@ -62,6 +62,13 @@ void ReferenceFit::fit()
         hiddenForRoom_ = !hiddenForRoom_;
         nameToggle();
     }
+}
+
+void ReferenceFit::holdBack(bool held)
+{
+    heldBack_ = held;
+    toggle_->setEnabled(!held);
+    fit();
 }
 
 int ReferenceFit::scoreWidth() const

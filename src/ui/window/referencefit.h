@@ -25,6 +25,9 @@ public:
     ReferenceFit(QWidget *row, QWidget *metronome, QWidget *references, QPlainTextEdit *score);
 
     QAction *toggle() const { return toggle_; }
+    /// Hides the lists whatever their item says (the practice view), the
+    /// item's kept choice untouched; released, they are fitted again.
+    void holdBack(bool held);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,4 +44,5 @@ private:
     QPlainTextEdit *score_;
     QAction *toggle_;
     bool hiddenForRoom_ = false;
+    bool heldBack_ = false;
 };

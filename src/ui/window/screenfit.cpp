@@ -1,5 +1,7 @@
 #include "ui/window/screenfit.h"
 
+#include "ui/window/practiceview.h"
+
 #include <QEvent>
 #include <QMargins>
 #include <QRect>
@@ -7,9 +9,20 @@
 #include <QWidget>
 #include <QWindow>
 
-ScreenFit::ScreenFit(QWidget *window)
+namespace {
+
+bool fits(QSize size, QSize room)
+{
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+} // namespace
+
+ScreenFit::ScreenFit(QWidget *window, PracticeView *view)
     : QObject(window)
     , window_(window)
+    , view_(view)
+    , designed_(window->size())
 {
     window->installEventFilter(this);
 }
@@ -17,6 +30,9 @@ ScreenFit::ScreenFit(QWidget *window)
 bool ScreenFit::eventFilter(QObject *, QEvent *event)
 {
     if (event->type() == QEvent::Show) {
+        // The handle exists from the first show on.
+        connect(window_->windowHandle(), &QWindow::screenChanged, this, &ScreenFit::screenChanged,
+                Qt::UniqueConnection);
         fit();
     } else if (event->type() == QEvent::WindowActivate) {
         fit();
@@ -25,23 +41,44 @@ bool ScreenFit::eventFilter(QObject *, QEvent *event)
     return false;
 }
 
+QMargins ScreenFit::frame() const
+{
+    const QWindow *handle = window_->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
 void ScreenFit::fit()
 {
     const QRect available = window_->screen()->availableGeometry();
-    const QWindow *handle = window_->windowHandle();
-    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const QMargins frame = this->frame();
     const QSize room = available.size().shrunkBy(frame);
+    view_->useForRoom(!fits(designed_, room));
     const QSize size = window_->size();
     // A window that fits is left where it is, unless its frame stands off the
     // screen: placed before the frame was known, its title bar may be above it.
-    if (size.width() <= room.width() && size.height() <= room.height()
-        && available.contains(window_->frameGeometry()))
+    if (fits(size, room) && available.contains(window_->frameGeometry()))
         return;
     // Not below the layout's minimum: on a screen smaller still, the window
     // overhangs it evenly.
     window_->resize(size.boundedTo(room));
+    shrunk_ = window_->size() != designed_;
     QRect framed(QPoint(), window_->size().grownBy(frame));
     framed.moveCenter(available.center());
     // A window's position is that of its frame.
     window_->move(framed.topLeft());
+}
+
+void ScreenFit::screenChanged()
+{
+    const QSize room = window_->screen()->availableGeometry().size().shrunkBy(frame());
+    if (fits(designed_, room) && shrunk_) {
+        view_->useForRoom(false);
+        window_->resize(designed_);
+        shrunk_ = false;
+        return;
+    }
+    // Moved by hand, the window stays where it was put unless it no longer fits.
+    view_->useForRoom(!fits(designed_, room));
+    if (!fits(window_->size(), room))
+        fit();
 }
