@@ -119,6 +119,10 @@ private slots:
         QCOMPARE(roll_->ruler()->missedBars(), (std::map<int, int>{{3, 1}}));
         QCOMPARE(PracticeLog(score_, folder_).read().size(), 1u);
         QVERIFY(window->findChild<QPushButton *>()->isEnabled());
+        // Another copy of the program logs a pass: seen when the window is asked for again.
+        QVERIFY(PracticeLog(score_, folder_).append(pass(kMonday.addSecs(60), 2, 3, 6, 6)));
+        keeper_->showWindow();
+        QCOMPARE(window->table()->rowCount(), 2);
     }
 
     // Another score brings its own log; one without a file keeps none.
