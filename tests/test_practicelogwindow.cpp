@@ -8,6 +8,7 @@
 #include "ui/practice/practicelogwindow.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/roll/rollruler.h"
+#include "ui/settings/languageswitch.h"
 #include "ui/window/UMain.h"
 
 #include <QtTest>
@@ -173,6 +174,19 @@ private slots:
         QCOMPARE(keeper->window()->table()->rowCount(), 1);
         QCOMPARE(form.findChild<RollRuler *>()->missedBars(), (std::map<int, int>{{2, 2}}));
         QCOMPARE(QDir(PracticeLog::defaultFolder()).entryList(QDir::Files).size(), 1);
+        // In English, the open window follows at once.
+        auto *language = form.findChild<LanguageSwitch *>();
+        language->choose(LanguageChoice::English);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QString english = keeper->window()->windowTitle();
+        const QString header = keeper->window()->table()->headerData(PassTableModel::Ended, Qt::Horizontal).toString();
+        const QString mode = keeper->window()->table()->index(0, PassTableModel::Mode).data().toString();
+        language->choose(LanguageChoice::Auto);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(english, QStringLiteral("Practice log — Velmora.txt"));
+        QCOMPARE(header, QStringLiteral("Date"));
+        QCOMPARE(mode, QStringLiteral("Keep the tempo"));
+        QCOMPARE(keeper->window()->windowTitle(), QStringLiteral("練習の記録 — Velmora.txt"));
     }
 
 private:
