@@ -104,6 +104,31 @@ private slots:
         QCOMPARE(fileBytes(csv), passesCsv(written));
     }
 
+    // Days left to right, one percent scale for both lines, raised to the
+    // next quarter when a speed passes 100 %.
+    void chartScales()
+    {
+        PracticeChart chart;
+        const QDate monday = kMonday.date();
+        chart.setHistory({{1, 4, {{monday, 50, 60, 1}, {monday.addDays(3), 100, 120, 2}}},
+                          {5, 8, {{monday.addDays(1), 0, 100, 1}}}});
+        const QSizeF size(400, 300);
+        const std::vector<PracticeChart::SeriesPoints> points = chart.points(size);
+        QCOMPARE(points.size(), 2u);
+        const auto &first = points[0];
+        QVERIFY(first.accuracy[0].x() < points[1].accuracy[0].x());
+        QVERIFY(points[1].accuracy[0].x() < first.accuracy[1].x());
+        QCOMPARE(first.accuracy[0].x(), first.speed[0].x());
+        const double zero = points[1].accuracy[0].y();
+        const double perPercent = (zero - first.accuracy[1].y()) / 100;
+        QVERIFY(perPercent > 0);
+        QCOMPARE(zero - first.accuracy[0].y(), 50 * perPercent);
+        QCOMPARE(zero - first.speed[1].y(), 120 * perPercent);
+        // 125 % fits in the plot, the legend above it.
+        QVERIFY(zero - 125 * perPercent >= 0);
+        QVERIFY(zero <= size.height());
+    }
+
     // A pass logged while the window is open: on disk, in the list, the
     // chart and the heat band at once.
     void aPassLoggedShowsEverywhere()
