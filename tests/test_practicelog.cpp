@@ -222,6 +222,18 @@ private slots:
         QVERIFY(!error.endsWith(QStringLiteral(": ")));
     }
 
+    void aLogEmptiedByHandIsHeadedAgain()
+    {
+        const PracticeLog log(score_, folder_);
+        QVERIFY(log.append(pass(kMonday, 1, 1, 1, 1)));
+        QFile file(log.filePath());
+        QVERIFY(file.resize(0));
+        QVERIFY(log.append(pass(kMonday, 2, 2, 1, 1)));
+        const std::vector<PassResult> read = log.read();
+        QCOMPARE(read.size(), 1u);
+        QCOMPARE(read[0].firstBar, 2);
+    }
+
     void linesThatAreNoRecordAreSkipped_data()
     {
         QTest::addColumn<QByteArray>("line");

@@ -8,6 +8,7 @@
 #include "ui/practice/practicelogwindow.h"
 #include "ui/roll/pianoroll.h"
 #include "ui/roll/rollruler.h"
+#include "ui/settings/languageswitch.h"
 #include "ui/window/UMain.h"
 
 #include <QtTest>
@@ -103,6 +104,31 @@ private slots:
         QCOMPARE(fileBytes(csv), passesCsv(written));
     }
 
+    // Days left to right, one percent scale for both lines, raised to the
+    // next quarter when a speed passes 100 %.
+    void chartScales()
+    {
+        PracticeChart chart;
+        const QDate monday = kMonday.date();
+        chart.setHistory({{1, 4, {{monday, 50, 60, 1}, {monday.addDays(3), 100, 120, 2}}},
+                          {5, 8, {{monday.addDays(1), 0, 100, 1}}}});
+        const QSizeF size(400, 300);
+        const std::vector<PracticeChart::SeriesPoints> points = chart.points(size);
+        QCOMPARE(points.size(), 2u);
+        const auto &first = points[0];
+        QVERIFY(first.accuracy[0].x() < points[1].accuracy[0].x());
+        QVERIFY(points[1].accuracy[0].x() < first.accuracy[1].x());
+        QCOMPARE(first.accuracy[0].x(), first.speed[0].x());
+        const double zero = points[1].accuracy[0].y();
+        const double perPercent = (zero - first.accuracy[1].y()) / 100;
+        QVERIFY(perPercent > 0);
+        QCOMPARE(zero - first.accuracy[0].y(), 50 * perPercent);
+        QCOMPARE(zero - first.speed[1].y(), 120 * perPercent);
+        // 125 % fits in the plot, the legend above it.
+        QVERIFY(zero - 125 * perPercent >= 0);
+        QVERIFY(zero <= size.height());
+    }
+
     // A pass logged while the window is open: on disk, in the list, the
     // chart and the heat band at once.
     void aPassLoggedShowsEverywhere()
@@ -119,6 +145,10 @@ private slots:
         QCOMPARE(roll_->ruler()->missedBars(), (std::map<int, int>{{3, 1}}));
         QCOMPARE(PracticeLog(score_, folder_).read().size(), 1u);
         QVERIFY(window->findChild<QPushButton *>()->isEnabled());
+        // Another copy of the program logs a pass: seen when the window is asked for again.
+        QVERIFY(PracticeLog(score_, folder_).append(pass(kMonday.addSecs(60), 2, 3, 6, 6)));
+        keeper_->showWindow();
+        QCOMPARE(window->table()->rowCount(), 2);
     }
 
     // Another score brings its own log; one without a file keeps none.
@@ -169,6 +199,19 @@ private slots:
         QCOMPARE(keeper->window()->table()->rowCount(), 1);
         QCOMPARE(form.findChild<RollRuler *>()->missedBars(), (std::map<int, int>{{2, 2}}));
         QCOMPARE(QDir(PracticeLog::defaultFolder()).entryList(QDir::Files).size(), 1);
+        // In English, the open window follows at once.
+        auto *language = form.findChild<LanguageSwitch *>();
+        language->choose(LanguageChoice::English);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QString english = keeper->window()->windowTitle();
+        const QString header = keeper->window()->table()->headerData(PassTableModel::Ended, Qt::Horizontal).toString();
+        const QString mode = keeper->window()->table()->index(0, PassTableModel::Mode).data().toString();
+        language->choose(LanguageChoice::Auto);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(english, QStringLiteral("Practice log — Velmora.txt"));
+        QCOMPARE(header, QStringLiteral("Date"));
+        QCOMPARE(mode, QStringLiteral("Keep the tempo"));
+        QCOMPARE(keeper->window()->windowTitle(), QStringLiteral("練習の記録 — Velmora.txt"));
     }
 
 private:

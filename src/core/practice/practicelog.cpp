@@ -157,6 +157,11 @@ std::optional<PassResult> PracticeLog::parseRecord(const QByteArray &line)
     return pass;
 }
 
+QByteArray PracticeLog::headerLine() const
+{
+    return QByteArray(kMagic) + '\t' + QByteArray::number(kVersion) + '\t' + escaped(key_) + '\n';
+}
+
 // The header goes in before anyone can append: written to a file of its
 // own, then linked to the log's name, which fails when another copy has
 // made the log meanwhile and leaves that one as it is.
@@ -166,7 +171,7 @@ bool PracticeLog::createWithHeader(QString *error) const
         tell(error, QStringLiteral("%1: cannot create the folder").arg(folder_));
         return false;
     }
-    const QByteArray header = QByteArray(kMagic) + '\t' + QByteArray::number(kVersion) + '\t' + escaped(key_) + '\n';
+    const QByteArray header = headerLine();
     QTemporaryFile fresh(folder_ + QStringLiteral("/new-XXXXXX.log"));
     if (!fresh.open() || fresh.write(header) != header.size() || !fresh.flush()) {
         tell(error, QStringLiteral("%1: %2").arg(folder_, fresh.errorString()));
@@ -209,6 +214,8 @@ bool PracticeLog::append(const PassResult &pass, QString *error) const
         (void)::pread(fd, &last, 1, info.st_size - 1);
     if (last != '\n')
         line.prepend('\n');
+    else if (info.st_size == 0) // emptied by hand: headed again
+        line.prepend(headerLine());
     // One write: with O_APPEND the kernel puts it whole at the end, so a
     // second copy's lines go before or after it, never into it. Nothing is
     // buffered in this process, so a kill right after loses nothing.

@@ -14,8 +14,10 @@
 /// The file is appended to, never rewritten: one record a line, each line
 /// one write() on a file opened for appending, so two running copies never
 /// interleave or lose each other's lines, and a pass costs the same however
-/// long the log has grown. A line torn by a kill or a crash is skipped when
-/// read; every other line stays.
+/// long the log has grown. It is the one file not saved through QSaveFile:
+/// rewriting the whole log for every pass would cost more as it grows and
+/// drop what another copy appended meanwhile. A line torn by a kill or a
+/// crash is skipped when read; every other line stays.
 class PracticeLog
 {
 public:
@@ -49,6 +51,7 @@ public:
     static std::optional<PassResult> parseRecord(const QByteArray &line);
 
 private:
+    QByteArray headerLine() const;
     bool createWithHeader(QString *error) const;
 
     QString key_;

@@ -30,6 +30,13 @@ void PassTableModel::setPasses(std::vector<PassResult> passes)
     endResetModel();
 }
 
+void PassTableModel::retranslate()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    if (!passes_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
 int PassTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(passes_.size());

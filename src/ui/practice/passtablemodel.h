@@ -18,6 +18,8 @@ public:
 
     /// `passes` in the order written; shown newest first.
     void setPasses(std::vector<PassResult> passes);
+    /// The language has changed: the headers and the words in the cells follow.
+    void retranslate();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

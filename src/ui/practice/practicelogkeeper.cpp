@@ -62,10 +62,12 @@ void PracticeLogKeeper::passesChanged()
 
 void PracticeLogKeeper::showWindow()
 {
-    if (!window_) {
+    if (!window_)
         window_ = new PracticeLogWindow(mainWindow_);
-        passesChanged();
-    }
+    // Another copy of the program may have logged passes meanwhile.
+    if (log_)
+        passes_ = log_->read();
+    passesChanged();
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -109,8 +109,11 @@ void PracticeLogWindow::nameTexts()
 
 void PracticeLogWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         nameTexts();
+        model_->retranslate();
+        chart_->update();
+    }
     QWidget::changeEvent(event);
 }
 
