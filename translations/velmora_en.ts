@@ -101,7 +101,8 @@
         <source>チューナー</source>
         <translation>Tuner</translation>
     </message>
-    <message>
+</context>
+<context>
     <name>BeatLight</name>
     <message>
         <source>拍</source>

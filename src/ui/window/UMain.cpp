@@ -130,6 +130,7 @@ TForm1::TForm1(RecoveryFile::Scope recoveryScope, QWidget *parent)
     };
     connect(document, &ScoreDocument::pathChanged, practiceLog, followLog);
     followLog();
+    connect(practiceRun, &PracticeRun::passJudged, practiceLog, &PracticeLogKeeper::record);
     // What the player reads and plays: written notes, and the instrument's range.
     auto *written = new WrittenPitch(Memo1, cb_sou, document->notice(), this);
     settingsLink->setWrittenPitch(written);
