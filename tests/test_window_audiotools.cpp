@@ -77,6 +77,7 @@ private slots:
     void choiceIsKeptAndRestored();
     void environmentWinsOverTheKeptChoice();
     void sourceThatGoesAwayIsSaid();
+    void keptSourceThatIsNotThereIsSaid();
     void meterFollowsTheSound();
     void tunerShowsTheHeldNoteAndCents();
     void tunerWithoutAnInputSaysSo();
@@ -291,6 +292,31 @@ void TestWindowAudioTools::sourceThatGoesAwayIsSaid()
     QTRY_COMPARE(form->player()->playing(), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kHeard);
+}
+
+// The server refuses a stream from a source it does not have: said at start
+// and in the dialog, where a click on a source that is there again listens.
+void TestWindowAudioTools::keptSourceThatIsNotThereIsSaid()
+{
+    appSettings().setValue(QStringLiteral("audio/source"), QStringLiteral("pulse:unplugged"));
+    openWindow();
+    auto *notice = control<QLabel>(*form, "documentNotice");
+    QTRY_VERIFY_WITH_TIMEOUT(notice->text().startsWith(QStringLiteral("音声入力が使えません")), kHeard);
+    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *state = control<QLabel>(*dialog, "audioState");
+    QVERIFY2(state->text().startsWith(QStringLiteral("音声入力が使えません")), qPrintable(state->text()));
+
+    const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                                  QStringLiteral("source_name=unplugged")});
+    QTest::mouseClick(control<QPushButton>(*dialog, "refreshSources"), Qt::LeftButton);
+    auto *sources = control<QListWidget>(*dialog, "audioSources");
+    const int row = rowOf(sources, QStringLiteral("pulse:unplugged"));
+    QVERIFY(row >= 0);
+    QCOMPARE(sources->currentRow(), row);
+    QTest::mouseClick(sources->viewport(), Qt::LeftButton, {}, sources->visualItemRect(sources->item(row)).center());
+    QVERIFY2(state->text().startsWith(QStringLiteral("聞いています")), qPrintable(state->text()));
+    form.reset();
+    pactl({QStringLiteral("unload-module"), module});
 }
 
 void TestWindowAudioTools::meterFollowsTheSound()

@@ -67,6 +67,7 @@ AudioInputDialog::AudioInputDialog(Microphone *microphone, QWidget *parent)
     tolerance_->setValue(kept.toleranceCents);
 
     auto *refresh = new QPushButton(tr("一覧を更新"), this);
+    refresh->setObjectName(QStringLiteral("refreshSources"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     auto *form = new QFormLayout;
     form->addRow(tr("音量:"), meter_);
@@ -88,6 +89,11 @@ AudioInputDialog::AudioInputDialog(Microphone *microphone, QWidget *parent)
         showState();
     });
     connect(sources_, &QListWidget::currentRowChanged, this, &AudioInputDialog::chooseSelected);
+    // A click on the source that failed tries it again, once it is back.
+    connect(sources_, &QListWidget::itemClicked, this, [this] {
+        if (!microphone_->isOpen())
+            chooseSelected();
+    });
     connect(microphone_, &Microphone::changed, this, &AudioInputDialog::showState);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
