@@ -351,6 +351,11 @@ void TestWindowAudioTools::tunerShowsTheHeldNoteAndCents()
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("レ4"), kHeard);
     QTRY_VERIFY2_WITH_TIMEOUT(std::abs(centsShown() + 22) <= 3, qPrintable(cents->text()), 2000);
     qInfo("D4 -22 cents shown as %s", qPrintable(cents->text()));
+
+    // A score for a tenor saxophone: the note as written, a major ninth higher.
+    control<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("移調 +14\n60,12"));
+    play(sine(69, 0, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("シ5"), kHeard);
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("–"), kHeard);
 }
 
