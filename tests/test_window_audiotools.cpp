@@ -78,6 +78,7 @@ private slots:
     void environmentWinsOverTheKeptChoice();
     void sourceThatGoesAwayIsSaid();
     void keptSourceThatIsNotThereIsSaid();
+    void serverNamedSourceIsNotTakenForGone();
     void meterFollowsTheSound();
     void tunerShowsTheHeldNoteAndCents();
     void tunerWithoutAnInputSaysSo();
@@ -317,6 +318,17 @@ void TestWindowAudioTools::keptSourceThatIsNotThereIsSaid()
     QVERIFY2(state->text().startsWith(QStringLiteral("聞いています")), qPrintable(state->text()));
     form.reset();
     pactl({QStringLiteral("unload-module"), module});
+}
+
+// The server's own names stand for a source it picks: never listed, not lost.
+void TestWindowAudioTools::serverNamedSourceIsNotTakenForGone()
+{
+    qputenv("VELMORA_AUDIO_IN", "pulse:@DEFAULT_MONITOR@");
+    openWindow();
+    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    QTest::qWait(2500);
+    QVERIFY2(control<QLabel>(*dialog, "audioState")->text().startsWith(QStringLiteral("聞いています")),
+             qPrintable(control<QLabel>(*dialog, "audioState")->text()));
 }
 
 void TestWindowAudioTools::meterFollowsTheSound()
