@@ -352,10 +352,10 @@ void TestWindowAudioTools::tunerShowsTheHeldNoteAndCents()
     QCOMPARE(note->text(), QStringLiteral("–"));
 
     // The sample score asks for no transposition: the note as it sounds.
-    const auto centsShown = [cents] { return cents->text().section(QLatin1Char(' '), 0, 0).toInt(); };
+    const auto centsShown = [cents] { return cents->text().chopped(QStringLiteral("セント").size()).toInt(); };
     play(sine(69, 17, 3));
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("ラ4"), kHeard);
-    QVERIFY2(cents->text().endsWith(QStringLiteral(" セント")), qPrintable(cents->text()));
+    QVERIFY2(cents->text().endsWith(QStringLiteral("セント")), qPrintable(cents->text()));
     QTRY_VERIFY2_WITH_TIMEOUT(std::abs(centsShown() - 17) <= 3, qPrintable(cents->text()), 2000);
     qInfo("A4 +17 cents shown as %s", qPrintable(cents->text()));
 

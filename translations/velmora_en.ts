@@ -2211,7 +2211,7 @@ eighth: 6
         <translation>No audio input</translation>
     </message>
     <message>
-        <source>%1 セント</source>
+        <source>%1セント</source>
         <translation>%1 cents</translation>
     </message>
 </context>

@@ -108,6 +108,6 @@ void TunerWindow::read()
     shownNote_ = note;
     const NoteNameSettings names = NoteNameSettings::read();
     note_->setText(writtenName(note, writtenSemitones_(), names.naming, names.middleC));
-    cents_->setText(tr("%1 セント").arg(QString::asprintf("%+d", int(std::lround(shownCents_)))));
+    cents_->setText(tr("%1セント").arg(QString::asprintf("%+d", int(std::lround(shownCents_)))));
     needle_->setCents(shownCents_);
 }
