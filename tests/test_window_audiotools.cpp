@@ -82,6 +82,7 @@ private slots:
     void meterFollowsTheSound();
     void tunerShowsTheHeldNoteAndCents();
     void tunerWithoutAnInputSaysSo();
+    void referencePitchReachesTheDetector();
     void latencyIsMeasuredWithClicks();
     void latencyCanBeTyped();
     void clicksNotHeardAreSaid();
@@ -369,6 +370,22 @@ void TestWindowAudioTools::tunerShowsTheHeldNoteAndCents()
     play(sine(69, 0, 2));
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("シ5"), kHeard);
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("–"), kHeard);
+}
+
+// A4 = 442 Hz set in the dialog, which is closed at once: a 440 Hz A is
+// then 8 cents flat.
+void TestWindowAudioTools::referencePitchReachesTheDetector()
+{
+    qputenv("VELMORA_AUDIO_IN", named);
+    openWindow();
+    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    control<QDoubleSpinBox>(*dialog, "referenceA4")->setValue(442);
+    dialog->close();
+    auto *tuner = openTool<TunerWindow>(QStringLiteral("チューナー"));
+    auto *cents = control<QLabel>(*tuner, "tunerCents");
+    play(sine(69, 0, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(*tuner, "tunerNote")->text(), QStringLiteral("ラ4"), kHeard);
+    QTRY_VERIFY2_WITH_TIMEOUT(std::abs(cents->text().chopped(3).toInt() + 8) <= 2, qPrintable(cents->text()), 2000);
 }
 
 void TestWindowAudioTools::tunerWithoutAnInputSaysSo()

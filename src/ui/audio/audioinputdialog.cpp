@@ -102,6 +102,13 @@ AudioInputDialog::AudioInputDialog(Microphone *microphone, QWidget *parent)
     connect(applyLater_, &QTimer::timeout, microphone_, &Microphone::applySettings);
     connect(reference_, &QDoubleSpinBox::valueChanged, this, &AudioInputDialog::settingsEdited);
     connect(tolerance_, &QSpinBox::valueChanged, this, &AudioInputDialog::settingsEdited);
+    // Closed straight after an edit: the detector still takes it.
+    connect(this, &QDialog::finished, this, [this] {
+        if (applyLater_->isActive()) {
+            applyLater_->stop();
+            microphone_->applySettings();
+        }
+    });
 
     auto *meterClock = new QTimer(this);
     connect(meterClock, &QTimer::timeout, this, [this] { meter_->setLevel(microphone_->level()); });
