@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // About twenty readings a second: the meter moves with the playing.
@@ -129,7 +131,13 @@ void AudioInputDialog::listSources()
     add(tr("なし"), QStringLiteral("none"), tr("マイクを使いません"));
     add(tr("既定の入力"), QStringLiteral("default"), tr("システムの既定の録音元"));
     for (const AudioSourceInfo &source : listed.sources) {
-        const QString description = QString::fromStdString(source.description);
+        QString description = QString::fromStdString(source.description);
+        // Two of a kind (two null sinks, two same microphones) are told apart by name.
+        const auto sameDescription = [&source](const AudioSourceInfo &other) {
+            return other.description == source.description;
+        };
+        if (std::count_if(listed.sources.begin(), listed.sources.end(), sameDescription) > 1)
+            description += QStringLiteral(" [%1]").arg(QString::fromStdString(source.name));
         add(source.monitor ? tr("%1（モニター）").arg(description) : description, sourceValue(source),
             QString::fromStdString(source.name));
     }
