@@ -91,6 +91,7 @@ private:
     void openWindow();
     template <typename Window>
     Window *openTool(const QString &actionText);
+    AudioInputDialog *openInputDialog();
     void play(const QByteArray &samples);
 
     QTemporaryDir dataHome;
@@ -152,6 +153,16 @@ Window *TestWindowAudioTools::openTool(const QString &actionText)
     return window;
 }
 
+// 音声入力… once it has its list: the server is asked in the background.
+AudioInputDialog *TestWindowAudioTools::openInputDialog()
+{
+    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *refresh = control<QPushButton>(*dialog, "refreshSources");
+    if (!QTest::qWaitFor([refresh] { return refresh->isEnabled(); }, kHeard))
+        qFatal("the sources were not listed");
+    return dialog;
+}
+
 // Plays `samples` into the sink "mic", as a player into a microphone.
 void TestWindowAudioTools::play(const QByteArray &samples)
 {
@@ -190,7 +201,7 @@ void TestWindowAudioTools::listsInputsThenMonitors()
 
     // The dialog offers them after なし and the default, monitors marked.
     openWindow();
-    auto *sourcesList = control<QListWidget>(*openTool<AudioInputDialog>(QStringLiteral("音声入力…")), "audioSources");
+    auto *sourcesList = control<QListWidget>(*openInputDialog(), "audioSources");
     QCOMPARE(sourcesList->item(0)->text(), QStringLiteral("なし"));
     QCOMPARE(sourcesList->item(1)->data(Qt::UserRole).toString(), QStringLiteral("default"));
     const int mic = rowOf(sourcesList, QStringLiteral("pulse:mic.monitor"));
@@ -206,7 +217,7 @@ void TestWindowAudioTools::listingWithoutAServerSaysWhy()
     qputenv("PULSE_SERVER", "unix:/nonexistent/velmora-test-socket");
     const AudioSourceList listed = listAudioSources();
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     const QString state = control<QLabel>(*dialog, "audioState")->text();
     qputenv("PULSE_SERVER", server);
 
@@ -220,7 +231,7 @@ void TestWindowAudioTools::listingWithoutAServerSaysWhy()
 void TestWindowAudioTools::choiceIsKeptAndRestored()
 {
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     auto *sources = control<QListWidget>(*dialog, "audioSources");
     QVERIFY(control<QLabel>(*dialog, "environmentNote")->isHidden());
     QVERIFY(sources->isEnabled());
@@ -234,7 +245,7 @@ void TestWindowAudioTools::choiceIsKeptAndRestored()
 
     // The next start listens to the same source, by the same numbers.
     openWindow();
-    dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    dialog = openInputDialog();
     sources = control<QListWidget>(*dialog, "audioSources");
     QCOMPARE(sources->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("pulse:mic.monitor"));
     QCOMPARE(control<QDoubleSpinBox>(*dialog, "referenceA4")->value(), 442.0);
@@ -245,7 +256,7 @@ void TestWindowAudioTools::choiceIsKeptAndRestored()
     sources->setCurrentRow(0);
     QCOMPARE(control<QLabel>(*dialog, "audioState")->text(), QStringLiteral("音声入力はオフです"));
     openWindow();
-    dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    dialog = openInputDialog();
     QCOMPARE(control<QListWidget>(*dialog, "audioSources")->currentRow(), 0);
 }
 
@@ -254,7 +265,7 @@ void TestWindowAudioTools::environmentWinsOverTheKeptChoice()
     appSettings().setValue(QStringLiteral("audio/source"), QStringLiteral("none"));
     qputenv("VELMORA_AUDIO_IN", named);
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     auto *sources = control<QListWidget>(*dialog, "audioSources");
     QCOMPARE(sources->currentItem()->data(Qt::UserRole).toString(), QString::fromUtf8(named));
     QVERIFY(!sources->isEnabled());
@@ -270,7 +281,7 @@ void TestWindowAudioTools::sourceThatGoesAwayIsSaid()
     const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                                   QStringLiteral("sink_name=gone"), QStringLiteral("rate=48000")});
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     auto *sources = control<QListWidget>(*dialog, "audioSources");
     sources->setCurrentRow(rowOf(sources, QStringLiteral("pulse:gone.monitor")));
     QVERIFY(control<QLabel>(*dialog, "audioState")->text().startsWith(QStringLiteral("聞いています")));
@@ -304,13 +315,20 @@ void TestWindowAudioTools::keptSourceThatIsNotThereIsSaid()
     openWindow();
     auto *notice = control<QLabel>(*form, "documentNotice");
     QTRY_VERIFY_WITH_TIMEOUT(notice->text().startsWith(QStringLiteral("音声入力が使えません")), kHeard);
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     auto *state = control<QLabel>(*dialog, "audioState");
     QVERIFY2(state->text().startsWith(QStringLiteral("音声入力が使えません")), qPrintable(state->text()));
+    // Still the choice, in sight; the list gaining focus must not choose another.
+    QCOMPARE(control<QListWidget>(*dialog, "audioSources")->currentItem()->text(),
+             QStringLiteral("unplugged（一覧にありません）"));
+    control<QListWidget>(*dialog, "audioSources")->setFocus();
+    QCOMPARE(appSettings().value(QStringLiteral("audio/source")).toString(), QStringLiteral("pulse:unplugged"));
 
     const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
                                   QStringLiteral("source_name=unplugged")});
-    QTest::mouseClick(control<QPushButton>(*dialog, "refreshSources"), Qt::LeftButton);
+    auto *refresh = control<QPushButton>(*dialog, "refreshSources");
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), kHeard);
     auto *sources = control<QListWidget>(*dialog, "audioSources");
     const int row = rowOf(sources, QStringLiteral("pulse:unplugged"));
     QVERIFY(row >= 0);
@@ -326,7 +344,7 @@ void TestWindowAudioTools::serverNamedSourceIsNotTakenForGone()
 {
     qputenv("VELMORA_AUDIO_IN", "pulse:@DEFAULT_MONITOR@");
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     QTest::qWait(2500);
     QVERIFY2(control<QLabel>(*dialog, "audioState")->text().startsWith(QStringLiteral("聞いています")),
              qPrintable(control<QLabel>(*dialog, "audioState")->text()));
@@ -336,7 +354,7 @@ void TestWindowAudioTools::meterFollowsTheSound()
 {
     qputenv("VELMORA_AUDIO_IN", named);
     openWindow();
-    auto *meter = control<LevelMeter>(*openTool<AudioInputDialog>(QStringLiteral("音声入力…")), "levelMeter");
+    auto *meter = control<LevelMeter>(*openInputDialog(), "levelMeter");
     QCOMPARE(meter->level(), 0.0f);
     play(sine(69, 0, 1.5));
     QTRY_VERIFY_WITH_TIMEOUT(meter->level() > 0.3f, kHeard);
@@ -378,7 +396,7 @@ void TestWindowAudioTools::referencePitchReachesTheDetector()
 {
     qputenv("VELMORA_AUDIO_IN", named);
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     control<QDoubleSpinBox>(*dialog, "referenceA4")->setValue(442);
     dialog->close();
     auto *tuner = openTool<TunerWindow>(QStringLiteral("チューナー"));

@@ -86,6 +86,10 @@
         <source>音声入力はオフです</source>
         <translation>The audio input is off</translation>
     </message>
+    <message>
+        <source>%1（一覧にありません）</source>
+        <translation>%1 (not listed now)</translation>
+    </message>
 </context>
 <context>
     <name>AudioTools</name>
