@@ -54,10 +54,9 @@ AudioInputDialog::AudioInputDialog(Microphone *microphone, QWidget *parent)
     environmentNote_->setWordWrap(true);
     state_->setWordWrap(true);
 
-    const QString named = Microphone::environmentSource();
     environmentNote_->setVisible(environmentNames_);
-    environmentNote_->setText(
-        tr("環境変数 VELMORA_AUDIO_IN=%1 が入力元を決めています。ここでの選択より優先されます。").arg(named));
+    environmentNote_->setText(tr("環境変数 VELMORA_AUDIO_IN=%1 が入力元を決めています。ここでの選択より優先されます。")
+                                  .arg(Microphone::environmentSource()));
 
     const AudioSettings kept = AudioSettings::read();
     reference_->setRange(438, 446);
