@@ -77,9 +77,12 @@ private slots:
     void choiceIsKeptAndRestored();
     void environmentWinsOverTheKeptChoice();
     void sourceThatGoesAwayIsSaid();
+    void keptSourceThatIsNotThereIsSaid();
+    void serverNamedSourceIsNotTakenForGone();
     void meterFollowsTheSound();
     void tunerShowsTheHeldNoteAndCents();
     void tunerWithoutAnInputSaysSo();
+    void referencePitchReachesTheDetector();
     void latencyIsMeasuredWithClicks();
     void latencyCanBeTyped();
     void clicksNotHeardAreSaid();
@@ -88,6 +91,7 @@ private:
     void openWindow();
     template <typename Window>
     Window *openTool(const QString &actionText);
+    AudioInputDialog *openInputDialog();
     void play(const QByteArray &samples);
 
     QTemporaryDir dataHome;
@@ -149,6 +153,16 @@ Window *TestWindowAudioTools::openTool(const QString &actionText)
     return window;
 }
 
+// 音声入力… once it has its list: the server is asked in the background.
+AudioInputDialog *TestWindowAudioTools::openInputDialog()
+{
+    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *refresh = control<QPushButton>(*dialog, "refreshSources");
+    if (!QTest::qWaitFor([refresh] { return refresh->isEnabled(); }, kHeard))
+        qFatal("the sources were not listed");
+    return dialog;
+}
+
 // Plays `samples` into the sink "mic", as a player into a microphone.
 void TestWindowAudioTools::play(const QByteArray &samples)
 {
@@ -187,7 +201,7 @@ void TestWindowAudioTools::listsInputsThenMonitors()
 
     // The dialog offers them after なし and the default, monitors marked.
     openWindow();
-    auto *sourcesList = control<QListWidget>(*openTool<AudioInputDialog>(QStringLiteral("音声入力…")), "audioSources");
+    auto *sourcesList = control<QListWidget>(*openInputDialog(), "audioSources");
     QCOMPARE(sourcesList->item(0)->text(), QStringLiteral("なし"));
     QCOMPARE(sourcesList->item(1)->data(Qt::UserRole).toString(), QStringLiteral("default"));
     const int mic = rowOf(sourcesList, QStringLiteral("pulse:mic.monitor"));
@@ -203,7 +217,7 @@ void TestWindowAudioTools::listingWithoutAServerSaysWhy()
     qputenv("PULSE_SERVER", "unix:/nonexistent/velmora-test-socket");
     const AudioSourceList listed = listAudioSources();
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     const QString state = control<QLabel>(*dialog, "audioState")->text();
     qputenv("PULSE_SERVER", server);
 
@@ -217,7 +231,7 @@ void TestWindowAudioTools::listingWithoutAServerSaysWhy()
 void TestWindowAudioTools::choiceIsKeptAndRestored()
 {
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     auto *sources = control<QListWidget>(*dialog, "audioSources");
     QVERIFY(control<QLabel>(*dialog, "environmentNote")->isHidden());
     QVERIFY(sources->isEnabled());
@@ -231,7 +245,7 @@ void TestWindowAudioTools::choiceIsKeptAndRestored()
 
     // The next start listens to the same source, by the same numbers.
     openWindow();
-    dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    dialog = openInputDialog();
     sources = control<QListWidget>(*dialog, "audioSources");
     QCOMPARE(sources->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("pulse:mic.monitor"));
     QCOMPARE(control<QDoubleSpinBox>(*dialog, "referenceA4")->value(), 442.0);
@@ -242,7 +256,7 @@ void TestWindowAudioTools::choiceIsKeptAndRestored()
     sources->setCurrentRow(0);
     QCOMPARE(control<QLabel>(*dialog, "audioState")->text(), QStringLiteral("音声入力はオフです"));
     openWindow();
-    dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    dialog = openInputDialog();
     QCOMPARE(control<QListWidget>(*dialog, "audioSources")->currentRow(), 0);
 }
 
@@ -251,7 +265,7 @@ void TestWindowAudioTools::environmentWinsOverTheKeptChoice()
     appSettings().setValue(QStringLiteral("audio/source"), QStringLiteral("none"));
     qputenv("VELMORA_AUDIO_IN", named);
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     auto *sources = control<QListWidget>(*dialog, "audioSources");
     QCOMPARE(sources->currentItem()->data(Qt::UserRole).toString(), QString::fromUtf8(named));
     QVERIFY(!sources->isEnabled());
@@ -267,7 +281,7 @@ void TestWindowAudioTools::sourceThatGoesAwayIsSaid()
     const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                                   QStringLiteral("sink_name=gone"), QStringLiteral("rate=48000")});
     openWindow();
-    auto *dialog = openTool<AudioInputDialog>(QStringLiteral("音声入力…"));
+    auto *dialog = openInputDialog();
     auto *sources = control<QListWidget>(*dialog, "audioSources");
     sources->setCurrentRow(rowOf(sources, QStringLiteral("pulse:gone.monitor")));
     QVERIFY(control<QLabel>(*dialog, "audioState")->text().startsWith(QStringLiteral("聞いています")));
@@ -293,11 +307,54 @@ void TestWindowAudioTools::sourceThatGoesAwayIsSaid()
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kHeard);
 }
 
+// The server refuses a stream from a source it does not have: said at start
+// and in the dialog, where a click on a source that is there again listens.
+void TestWindowAudioTools::keptSourceThatIsNotThereIsSaid()
+{
+    appSettings().setValue(QStringLiteral("audio/source"), QStringLiteral("pulse:unplugged"));
+    openWindow();
+    auto *notice = control<QLabel>(*form, "documentNotice");
+    QTRY_VERIFY_WITH_TIMEOUT(notice->text().startsWith(QStringLiteral("音声入力が使えません")), kHeard);
+    auto *dialog = openInputDialog();
+    auto *state = control<QLabel>(*dialog, "audioState");
+    QVERIFY2(state->text().startsWith(QStringLiteral("音声入力が使えません")), qPrintable(state->text()));
+    // Still the choice, in sight; the list gaining focus must not choose another.
+    QCOMPARE(control<QListWidget>(*dialog, "audioSources")->currentItem()->text(),
+             QStringLiteral("unplugged（一覧にありません）"));
+    control<QListWidget>(*dialog, "audioSources")->setFocus();
+    QCOMPARE(appSettings().value(QStringLiteral("audio/source")).toString(), QStringLiteral("pulse:unplugged"));
+
+    const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                                  QStringLiteral("source_name=unplugged")});
+    auto *refresh = control<QPushButton>(*dialog, "refreshSources");
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), kHeard);
+    auto *sources = control<QListWidget>(*dialog, "audioSources");
+    const int row = rowOf(sources, QStringLiteral("pulse:unplugged"));
+    QVERIFY(row >= 0);
+    QCOMPARE(sources->currentRow(), row);
+    QTest::mouseClick(sources->viewport(), Qt::LeftButton, {}, sources->visualItemRect(sources->item(row)).center());
+    QVERIFY2(state->text().startsWith(QStringLiteral("聞いています")), qPrintable(state->text()));
+    form.reset();
+    pactl({QStringLiteral("unload-module"), module});
+}
+
+// The server's own names stand for a source it picks: never listed, not lost.
+void TestWindowAudioTools::serverNamedSourceIsNotTakenForGone()
+{
+    qputenv("VELMORA_AUDIO_IN", "pulse:@DEFAULT_MONITOR@");
+    openWindow();
+    auto *dialog = openInputDialog();
+    QTest::qWait(2500);
+    QVERIFY2(control<QLabel>(*dialog, "audioState")->text().startsWith(QStringLiteral("聞いています")),
+             qPrintable(control<QLabel>(*dialog, "audioState")->text()));
+}
+
 void TestWindowAudioTools::meterFollowsTheSound()
 {
     qputenv("VELMORA_AUDIO_IN", named);
     openWindow();
-    auto *meter = control<LevelMeter>(*openTool<AudioInputDialog>(QStringLiteral("音声入力…")), "levelMeter");
+    auto *meter = control<LevelMeter>(*openInputDialog(), "levelMeter");
     QCOMPARE(meter->level(), 0.0f);
     play(sine(69, 0, 1.5));
     QTRY_VERIFY_WITH_TIMEOUT(meter->level() > 0.3f, kHeard);
@@ -314,10 +371,10 @@ void TestWindowAudioTools::tunerShowsTheHeldNoteAndCents()
     QCOMPARE(note->text(), QStringLiteral("–"));
 
     // The sample score asks for no transposition: the note as it sounds.
-    const auto centsShown = [cents] { return cents->text().section(QLatin1Char(' '), 0, 0).toInt(); };
+    const auto centsShown = [cents] { return cents->text().chopped(QStringLiteral("セント").size()).toInt(); };
     play(sine(69, 17, 3));
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("ラ4"), kHeard);
-    QVERIFY2(cents->text().endsWith(QStringLiteral(" セント")), qPrintable(cents->text()));
+    QVERIFY2(cents->text().endsWith(QStringLiteral("セント")), qPrintable(cents->text()));
     QTRY_VERIFY2_WITH_TIMEOUT(std::abs(centsShown() - 17) <= 3, qPrintable(cents->text()), 2000);
     qInfo("A4 +17 cents shown as %s", qPrintable(cents->text()));
 
@@ -325,7 +382,28 @@ void TestWindowAudioTools::tunerShowsTheHeldNoteAndCents()
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("レ4"), kHeard);
     QTRY_VERIFY2_WITH_TIMEOUT(std::abs(centsShown() + 22) <= 3, qPrintable(cents->text()), 2000);
     qInfo("D4 -22 cents shown as %s", qPrintable(cents->text()));
+
+    // A score for a tenor saxophone: the note as written, a major ninth higher.
+    control<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("移調 +14\n60,12"));
+    play(sine(69, 0, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("シ5"), kHeard);
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("–"), kHeard);
+}
+
+// A4 = 442 Hz set in the dialog, which is closed at once: a 440 Hz A is
+// then 8 cents flat.
+void TestWindowAudioTools::referencePitchReachesTheDetector()
+{
+    qputenv("VELMORA_AUDIO_IN", named);
+    openWindow();
+    auto *dialog = openInputDialog();
+    control<QDoubleSpinBox>(*dialog, "referenceA4")->setValue(442);
+    dialog->close();
+    auto *tuner = openTool<TunerWindow>(QStringLiteral("チューナー"));
+    auto *cents = control<QLabel>(*tuner, "tunerCents");
+    play(sine(69, 0, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(*tuner, "tunerNote")->text(), QStringLiteral("ラ4"), kHeard);
+    QTRY_VERIFY2_WITH_TIMEOUT(std::abs(cents->text().chopped(3).toInt() + 8) <= 2, qPrintable(cents->text()), 2000);
 }
 
 void TestWindowAudioTools::tunerWithoutAnInputSaysSo()

@@ -86,6 +86,10 @@
         <source>音声入力はオフです</source>
         <translation>The audio input is off</translation>
     </message>
+    <message>
+        <source>%1（一覧にありません）</source>
+        <translation>%1 (not listed now)</translation>
+    </message>
 </context>
 <context>
     <name>AudioTools</name>
@@ -2393,7 +2397,7 @@ eighth: 6
         <translation>No audio input</translation>
     </message>
     <message>
-        <source>%1 セント</source>
+        <source>%1セント</source>
         <translation>%1 cents</translation>
     </message>
 </context>

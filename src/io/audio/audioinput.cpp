@@ -53,7 +53,8 @@ AudioInput::AudioInput(AudioSourceChoice choice, PitchDetectorSettings settings,
 {
     detector_thread_ = std::thread([this] { detect(); });
     capture_thread_ = std::thread([this] { capture(); });
-    if (!choice_.source.empty())
+    // The server's own names (@DEFAULT_MONITOR@) are never listed: only a real name is looked for.
+    if (!choice_.source.empty() && choice_.source.front() != '@')
         watch_thread_ = std::thread([this] { watchSource(); });
 }
 

@@ -20,8 +20,9 @@ struct AudioSourceChoice
 };
 
 /// Reads VELMORA_AUDIO_IN's value (or the kept choice, in the same form):
-/// empty, unset or `default` for the default source, `none` for no input, `pulse:SOURCE` for a named one. Null for `none`;
-/// `valid` is false for a value of another form.
+/// empty, unset or `default` for the default source, `none` for no input,
+/// `pulse:SOURCE` for a named one. Null for `none`; `valid` is false for a
+/// value of another form.
 std::optional<AudioSourceChoice> parseAudioSource(const char *value, bool *valid = nullptr);
 
 /// A held note's pitch as it reached the input: a note number with cents

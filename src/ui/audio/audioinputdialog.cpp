@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // About twenty readings a second: the meter moves with the playing.
@@ -33,12 +35,14 @@ AudioInputDialog::AudioInputDialog(Microphone *microphone, QWidget *parent)
     : QDialog(parent)
     , microphone_(microphone)
     , environmentNote_(new QLabel(this))
+    , refresh_(new QPushButton(tr("一覧を更新"), this))
     , sources_(new QListWidget(this))
     , state_(new QLabel(this))
     , meter_(new LevelMeter(this))
     , reference_(new QDoubleSpinBox(this))
     , tolerance_(new QSpinBox(this))
     , applyLater_(new QTimer(this))
+    , environmentNames_(!Microphone::environmentSource().isEmpty())
 {
     setWindowTitle(tr("音声入力"));
     sources_->setObjectName(QStringLiteral("audioSources"));
@@ -50,11 +54,9 @@ AudioInputDialog::AudioInputDialog(Microphone *microphone, QWidget *parent)
     environmentNote_->setWordWrap(true);
     state_->setWordWrap(true);
 
-    const QString named = Microphone::environmentSource();
-    environmentNote_->setVisible(!named.isEmpty());
-    environmentNote_->setText(
-        tr("環境変数 VELMORA_AUDIO_IN=%1 が入力元を決めています。ここでの選択より優先されます。").arg(named));
-    sources_->setEnabled(named.isEmpty());
+    environmentNote_->setVisible(environmentNames_);
+    environmentNote_->setText(tr("環境変数 VELMORA_AUDIO_IN=%1 が入力元を決めています。ここでの選択より優先されます。")
+                                  .arg(Microphone::environmentSource()));
 
     const AudioSettings kept = AudioSettings::read();
     reference_->setRange(438, 446);
@@ -66,7 +68,7 @@ AudioInputDialog::AudioInputDialog(Microphone *microphone, QWidget *parent)
     tolerance_->setSuffix(tr(" セント"));
     tolerance_->setValue(kept.toleranceCents);
 
-    auto *refresh = new QPushButton(tr("一覧を更新"), this);
+    refresh_->setObjectName(QStringLiteral("refreshSources"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     auto *form = new QFormLayout;
     form->addRow(tr("音量:"), meter_);
@@ -76,18 +78,20 @@ AudioInputDialog::AudioInputDialog(Microphone *microphone, QWidget *parent)
     layout->addWidget(environmentNote_);
     layout->addWidget(new QLabel(tr("入力元:"), this));
     layout->addWidget(sources_);
-    layout->addWidget(refresh, 0, Qt::AlignLeft);
+    layout->addWidget(refresh_, 0, Qt::AlignLeft);
     layout->addWidget(state_);
     layout->addLayout(form);
     layout->addWidget(buttons);
 
     listSources();
     showState();
-    connect(refresh, &QPushButton::clicked, this, [this] {
-        listSources();
-        showState();
-    });
+    connect(refresh_, &QPushButton::clicked, this, &AudioInputDialog::listSources);
     connect(sources_, &QListWidget::currentRowChanged, this, &AudioInputDialog::chooseSelected);
+    // A click on the source that failed tries it again, once it is back.
+    connect(sources_, &QListWidget::itemClicked, this, [this] {
+        if (!microphone_->isOpen())
+            chooseSelected();
+    });
     connect(microphone_, &Microphone::changed, this, &AudioInputDialog::showState);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
@@ -96,15 +100,43 @@ AudioInputDialog::AudioInputDialog(Microphone *microphone, QWidget *parent)
     connect(applyLater_, &QTimer::timeout, microphone_, &Microphone::applySettings);
     connect(reference_, &QDoubleSpinBox::valueChanged, this, &AudioInputDialog::settingsEdited);
     connect(tolerance_, &QSpinBox::valueChanged, this, &AudioInputDialog::settingsEdited);
+    // Closed straight after an edit: the detector still takes it.
+    connect(this, &QDialog::finished, this, [this] {
+        if (applyLater_->isActive()) {
+            applyLater_->stop();
+            microphone_->applySettings();
+        }
+    });
 
     auto *meterClock = new QTimer(this);
     connect(meterClock, &QTimer::timeout, this, [this] { meter_->setLevel(microphone_->level()); });
     meterClock->start(kMeterMs);
 }
 
+AudioInputDialog::~AudioInputDialog()
+{
+    if (lister_.joinable())
+        lister_.join();
+}
+
 void AudioInputDialog::listSources()
 {
-    const AudioSourceList listed = listAudioSources();
+    if (lister_.joinable())
+        return;
+    // Nothing to choose until the answer: a list gaining focus would otherwise choose its first row.
+    sources_->setEnabled(false);
+    refresh_->setEnabled(false);
+    lister_ = std::thread([this] {
+        QMetaObject::invokeMethod(this, [this, listed = listAudioSources()] {
+            lister_.join();
+            refresh_->setEnabled(true);
+            showSources(listed);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void AudioInputDialog::showSources(const AudioSourceList &listed)
+{
     listingError_ = QString::fromStdString(listed.error);
     const QSignalBlocker quiet(sources_);
     sources_->clear();
@@ -116,20 +148,36 @@ void AudioInputDialog::listSources()
     add(tr("なし"), QStringLiteral("none"), tr("マイクを使いません"));
     add(tr("既定の入力"), QStringLiteral("default"), tr("システムの既定の録音元"));
     for (const AudioSourceInfo &source : listed.sources) {
-        const QString description = QString::fromStdString(source.description);
+        QString description = QString::fromStdString(source.description);
+        // Two of a kind (two null sinks, two same microphones) are told apart by name.
+        const auto sameDescription = [&source](const AudioSourceInfo &other) {
+            return other.description == source.description;
+        };
+        if (std::count_if(listed.sources.begin(), listed.sources.end(), sameDescription) > 1)
+            description += QStringLiteral(" [%1]").arg(QString::fromStdString(source.name));
         add(source.monitor ? tr("%1（モニター）").arg(description) : description, sourceValue(source),
             QString::fromStdString(source.name));
     }
-    selectCurrent();
+    // The chosen source stays in sight though the server does not have it now.
+    const QString chosen = microphone_->source();
+    if (rowOf(chosen) < 0)
+        add(tr("%1（一覧にありません）").arg(chosen.mid(chosen.indexOf(QLatin1Char(':')) + 1)), chosen, chosen);
+    sources_->setEnabled(!environmentNames_);
+    showState();
+}
+
+int AudioInputDialog::rowOf(const QString &source) const
+{
+    for (int row = 0; row < sources_->count(); ++row)
+        if (sources_->item(row)->data(Qt::UserRole).toString() == source)
+            return row;
+    return -1;
 }
 
 void AudioInputDialog::selectCurrent()
 {
     const QSignalBlocker quiet(sources_);
-    sources_->setCurrentRow(-1);
-    for (int row = 0; row < sources_->count(); ++row)
-        if (sources_->item(row)->data(Qt::UserRole).toString() == microphone_->source())
-            sources_->setCurrentRow(row);
+    sources_->setCurrentRow(rowOf(microphone_->source()));
 }
 
 void AudioInputDialog::chooseSelected()

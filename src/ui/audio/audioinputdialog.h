@@ -2,11 +2,15 @@
 
 #include <QDialog>
 
+#include <thread>
+
+struct AudioSourceList;
 class LevelMeter;
 class Microphone;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QSpinBox;
 class QTimer;
 
@@ -18,9 +22,12 @@ class AudioInputDialog : public QDialog
     Q_OBJECT
 public:
     AudioInputDialog(Microphone *microphone, QWidget *parent = nullptr);
+    ~AudioInputDialog() override;
 
 private:
     void listSources();
+    void showSources(const AudioSourceList &listed);
+    int rowOf(const QString &source) const;
     void selectCurrent();
     void chooseSelected();
     void showState();
@@ -28,6 +35,7 @@ private:
 
     Microphone *microphone_;
     QLabel *environmentNote_;
+    QPushButton *refresh_;
     QListWidget *sources_;
     QLabel *state_;
     LevelMeter *meter_;
@@ -35,4 +43,7 @@ private:
     QSpinBox *tolerance_;
     QTimer *applyLater_;
     QString listingError_;
+    bool environmentNames_; // VELMORA_AUDIO_IN chooses: the list only shows
+    // The server is asked off the GUI thread: one that hangs must not freeze the window.
+    std::thread lister_;
 };

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 LatencyDialog::LatencyDialog(Microphone *microphone, QWidget *parent)
     : QDialog(parent)
     , measurement_(new LatencyMeasurement(microphone, this))

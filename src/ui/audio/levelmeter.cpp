@@ -12,6 +12,9 @@ namespace {
 constexpr double kFloorDb = -60.0;
 // From here up the sound is near clipping: the bar turns to the warning colour.
 constexpr double kLoudDb = -3.0;
+// A reading is one short block: the bar falls back by this much a reading
+// rather than at once, so that a note's peaks stay readable.
+constexpr float kFall = 0.7f;
 
 double fraction(double level)
 {
@@ -31,7 +34,9 @@ LevelMeter::LevelMeter(QWidget *parent)
 
 void LevelMeter::setLevel(float level)
 {
-    level = std::clamp(level, 0.0f, 1.0f);
+    level = std::max(std::clamp(level, 0.0f, 1.0f), level_ * kFall);
+    if (level < 1e-4f)
+        level = 0;
     if (level == level_)
         return;
     level_ = level;

@@ -10,7 +10,8 @@ class LevelMeter : public QWidget
 public:
     explicit LevelMeter(QWidget *parent = nullptr);
 
-    /// The loudest sample of the latest block, 0–1.
+    /// The loudest sample of the latest block, 0–1; a lower one than shown
+    /// lets the bar fall gradually.
     void setLevel(float level);
     float level() const { return level_; }
 

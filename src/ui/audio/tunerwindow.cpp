@@ -72,9 +72,8 @@ TunerWindow::TunerWindow(Microphone *microphone, std::function<int()> writtenSem
     cents_->setObjectName(QStringLiteral("tunerCents"));
     for (QLabel *label : {note_, cents_})
         label->setAlignment(Qt::AlignCenter);
-    QFont large = note_->font();
-    large.setPointSizeF(large.pointSizeF() * 2);
-    note_->setFont(large);
+    // Read from a music stand's distance; the window's theme sizes labels, so a sheet of its own.
+    note_->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: bold;"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(note_);
     layout->addWidget(needle_);
@@ -108,6 +107,6 @@ void TunerWindow::read()
     shownNote_ = note;
     const NoteNameSettings names = NoteNameSettings::read();
     note_->setText(writtenName(note, writtenSemitones_(), names.naming, names.middleC));
-    cents_->setText(tr("%1 セント").arg(QString::asprintf("%+d", int(std::lround(shownCents_)))));
+    cents_->setText(tr("%1セント").arg(QString::asprintf("%+d", int(std::lround(shownCents_)))));
     needle_->setCents(shownCents_);
 }

@@ -119,7 +119,8 @@ void Microphone::listen(const QString &source)
                 QMetaObject::invokeMethod(
                     this,
                     [this, opening, reason = QString::fromStdString(reason)] {
-                        if (opening == opening_)
+                        // Its capture and its watch may both find the source gone: said once.
+                        if (opening == opening_ && input_)
                             failed(reason);
                     },
                     Qt::QueuedConnection);
