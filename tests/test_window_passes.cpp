@@ -43,6 +43,7 @@ private slots:
 
     void eachPassAtTheTempo();
     void eachPassWaiting();
+    void withoutALoopOneResult_data();
     void withoutALoopOneResult();
     void ladderClimbsToTheGoal();
 
@@ -224,28 +225,46 @@ void TestWindowPasses::eachPassWaiting()
     QCOMPARE(status()->text(), QStringLiteral("2回目: 2音中 1音が一度で正解、間違い 1回 ・ 最高 2/2"));
 }
 
-// Without a loop a play-along is one pass: one result, as it ends.
+// Without a loop a play-along is one pass: one result, as it ends, with
+// the result line it always had.
+void TestWindowPasses::withoutALoopOneResult_data()
+{
+    QTest::addColumn<bool>("atTempo");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("waiting") << false << QStringLiteral("合わせて弾く: 2音中 2音が一度で正解");
+    QTest::newRow("at the tempo") << true << QStringLiteral("テンポどおり: ちょうど 2、早い 0、遅い 0、弾かなかった 0");
+}
+
 void TestWindowPasses::withoutALoopOneResult()
 {
+    QFETCH(bool, atTempo);
+    QFETCH(QString, line);
+    practiceItem(QStringLiteral("テンポどおり"))->setChecked(atTempo);
+    practiceItem(QStringLiteral("メロディを小さく鳴らす"))->setChecked(true);
     QSignalSpy judged(form->findChild<PracticeRun *>(), &PracticeRun::passJudged);
-    memo()->setPlainText(QStringLiteral("60,3\n62,3"));
+    memo()->setPlainText(QStringLiteral("60,12\n62,12"));
     memo()->moveCursor(QTextCursor::Start);
     memo()->setFocus();
     QTest::keyClick(memo(), Qt::Key_F5, Qt::ControlModifier);
     QVERIFY(form->player());
     QVERIFY(!form->player()->options.loop);
-    QTRY_COMPARE(form->player()->playing(), 0);
-    key(Qt::Key_A);
-    QTRY_COMPARE_WITH_TIMEOUT(form->player()->playing(), 1, kRunEnds);
-    QCOMPARE(judged.count(), 0);
-    key(Qt::Key_S);
+    if (atTempo) {
+        strikeAlong([](int) { return 10; }, [] { return false; });
+    } else {
+        QTRY_COMPARE(form->player()->playing(), 0);
+        key(Qt::Key_A);
+        QTRY_COMPARE_WITH_TIMEOUT(form->player()->playing(), 1, kRunEnds);
+        QCOMPARE(judged.count(), 0);
+        key(Qt::Key_S);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kRunEnds);
 
     QCOMPARE(judged.count(), 1);
     const auto pass = judged[0][0].value<PassResult>();
     QVERIFY(pass.allRight());
     QVERIFY(!pass.stopped);
-    QVERIFY(status()->text().startsWith(QStringLiteral("合わせて弾く: 2音中 2音が一度で正解")));
+    QVERIFY2(status()->text().startsWith(line), qPrintable(status()->text()));
 }
 
 // 段階的に速く… sets the ladder; a looped run at the tempo then starts at

@@ -208,6 +208,8 @@ void TThMidi::Execute()
     const bool stopped = ftm < std::int32_t(onp.size());
     std::vector<JudgedPass> last;
     if (options.playAlong == PlayAlong::Tempo) {
+        if (!stopped)
+            passJudge_.passEnded(timeline.grid.timeOf(timeline.tick));
         passJudge_.keysStruck(keys_.takeAll());
         passPaces_.emplace_back(speed(), tmp());
         for (PassTiming &pass : passJudge_.judgeRest(timeline.grid.span(kTicksPerBeat)))
