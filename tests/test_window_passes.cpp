@@ -201,7 +201,10 @@ void TestWindowPasses::eachPassAtTheTempo()
 // right first time or not, a stopped pass that reached no note left out.
 void TestWindowPasses::eachPassWaiting()
 {
-    QSignalSpy judged(form->findChild<PracticeRun *>(), &PracticeRun::passJudged);
+    auto *practice = form->findChild<PracticeRun *>();
+    // What the microphone heard is added before a pass is told.
+    practice->fillPassesWith([](PassResult &pass) { pass.meanCents = -7.5; });
+    QSignalSpy judged(practice, &PracticeRun::passJudged);
     startLoop(QStringLiteral("60,3\n62,3"), 0, 1);
     QVERIFY(form->player());
     QCOMPARE(form->player()->options.playAlong, PlayAlong::Wait);
@@ -220,6 +223,7 @@ void TestWindowPasses::eachPassWaiting()
     const auto second = judged[1][0].value<PassResult>();
     QCOMPARE(first.mode, PlayAlong::Wait);
     QVERIFY(first.allRight());
+    QCOMPARE(first.meanCents, std::optional<double>(-7.5));
     QCOMPARE(std::tuple(second.notes, second.right, second.wrongKeys), std::tuple(2, 1, 1));
     QCOMPARE(second.missedBars, (std::vector<int>{1}));
     QCOMPARE(status()->text(), QStringLiteral("2回目: 2音中 1音が一度で正解、間違い 1回 ・ 最高 2/2"));

@@ -66,8 +66,17 @@ void PlayAlongView::setRemark(const QString &remark)
 
 void PlayAlongView::takePasses(const TThMidi::PlayAlongReport &report)
 {
-    for (; passesTaken_ < report.passes.size(); ++passesTaken_)
-        emit passJudged(passes_.add(report.passes[passesTaken_]));
+    for (; passesTaken_ < report.passes.size(); ++passesTaken_) {
+        PassResult pass = passes_.add(report.passes[passesTaken_]);
+        if (fill_)
+            fill_(pass);
+        emit passJudged(pass);
+    }
+}
+
+void PlayAlongView::fillPassesWith(std::function<void(PassResult &)> fill)
+{
+    fill_ = std::move(fill);
 }
 
 QString PlayAlongView::passLine() const

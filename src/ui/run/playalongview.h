@@ -35,6 +35,9 @@ public:
     /// While a run goes on, the status line adds what `heard` says: the
     /// note a microphone hears now and its cents, or nothing.
     void showHeard(std::function<QString()> heard);
+    /// Called with each pass's result before it is told, for what only
+    /// others know of it, such as the intonation the microphone heard.
+    void fillPassesWith(std::function<void(PassResult &)> fill);
     /// Added to a looped play-along's line, such as the tempo ladder's state; empty for none.
     void setRemark(const QString &remark);
 
@@ -66,6 +69,7 @@ private:
     PassSummary passes_;
     std::size_t passesTaken_ = 0;
     QString remark_;
+    std::function<void(PassResult &)> fill_;
     std::int32_t awaited_ = -1;
     std::function<QString()> heard_;
 };

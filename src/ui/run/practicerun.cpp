@@ -66,6 +66,11 @@ void PracticeRun::listenTo(Microphone *microphone)
     });
 }
 
+void PracticeRun::fillPassesWith(std::function<void(PassResult &)> fill)
+{
+    view_->fillPassesWith(std::move(fill));
+}
+
 PlayAlong PracticeRun::playAlongMode() const
 {
     return menu_->playAlongMode();

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class LoopEdits;
@@ -40,6 +41,10 @@ public:
     /// Sends the notes `microphone` hears to a play-along while one runs,
     /// and shows the one held in the status line.
     void listenTo(Microphone *microphone);
+
+    /// Lets `fill` add to each pass's result what only it knows, such as
+    /// the microphone's intonation, before passJudged() tells it.
+    void fillPassesWith(std::function<void(PassResult &)> fill);
 
     /// The play-along the menu has chosen.
     PlayAlong playAlongMode() const;
