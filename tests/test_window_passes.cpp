@@ -167,13 +167,18 @@ void TestWindowPasses::eachPassAtTheTempo()
     startLoop(QStringLiteral("60,48\n60,12\n62,12\n64,12"), 1, 3);
     QVERIFY(form->player());
     QVERIFY(form->player()->options.loop);
-    // The first pass clean; the second: on time, missed, 150 ms late.
-    const std::optional<int> script[] = {10, 10, 10, 10, std::nullopt, 150};
-    strikeAlong([&](int k) { return k < 6 ? script[k] : std::nullopt; }, [&] { return judged.count() >= 2; });
+    // The first pass clean; the second: on time, missed, 150 ms late; the
+    // third begun right.
+    const std::optional<int> script[] = {10, 10, 10, 10, std::nullopt, 150, 10};
+    strikeAlong([&](int k) { return k < 7 ? script[k] : std::nullopt; }, [&] { return judged.count() >= 2; });
     QCOMPARE(judged.count(), 2);
     QVERIFY2(status()->text().startsWith(QStringLiteral("2回目: 3音中 1音 時間どおり（平均 +80 ms） ・ 最高 3/3")),
              qPrintable(status()->text()));
+    // Stopped in the third pass, whose first note came right: a pass cut
+    // short is told as such, and a whole one stays the best.
     stopAndWait();
+    QVERIFY2(status()->text().startsWith(QStringLiteral("3回目（途中で停止）: ")), qPrintable(status()->text()));
+    QVERIFY2(status()->text().endsWith(QStringLiteral("・ 最高 3/3")), qPrintable(status()->text()));
 
     const auto first = judged[0][0].value<PassResult>();
     const auto second = judged[1][0].value<PassResult>();
@@ -192,9 +197,8 @@ void TestWindowPasses::eachPassAtTheTempo()
              std::tuple(3, 1, 0, 1, 1));
     QCOMPARE(second.missedBars, (std::vector<int>{2, 2}));
     QCOMPARE(*second.meanOffsetMs, 80.0);
-    // The stopped pass, if it reached a note, is the last one told.
-    for (int i = 2; i < judged.count(); ++i)
-        QVERIFY(judged[i][0].value<PassResult>().stopped);
+    QCOMPARE(judged.count(), 3);
+    QVERIFY(judged[2][0].value<PassResult>().stopped);
 }
 
 // Waiting for each note, a looped selection goes round too: each pass

@@ -1452,6 +1452,10 @@
         <source>%1回目: %2 ・ 最高 %3/%4</source>
         <translation>Pass %1: %2 · best %3/%4</translation>
     </message>
+    <message>
+        <source>%1回目（途中で停止）: %2 ・ 最高 %3/%4</source>
+        <translation>Pass %1 (stopped): %2 · best %3/%4</translation>
+    </message>
 </context>
 <context>
     <name>PianoRoll</name>

@@ -204,7 +204,8 @@ void TThMidi::Execute()
             }
         }
     }
-    // A loop ends only when stopped: its last pass was cut short.
+    // Stopped before the last entry: always so for a loop, unless the stop
+    // came while its last entry sounded.
     const bool stopped = ftm < std::int32_t(onp.size());
     std::vector<JudgedPass> last;
     if (options.playAlong == PlayAlong::Tempo) {
