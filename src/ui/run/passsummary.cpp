@@ -2,20 +2,7 @@
 
 #include "core/practice/passtally.h"
 
-void PassSummary::begin(PlayAlong mode, std::vector<qsizetype> entryLines, std::vector<int> barOfEntry)
-{
-    clear();
-    mode_ = mode;
-    entryLines_ = std::move(entryLines);
-    barOfEntry_ = std::move(barOfEntry);
-}
-
-void PassSummary::clear()
-{
-    count_ = 0;
-    last_.reset();
-    best_.reset();
-}
+#include <algorithm>
 
 namespace {
 
@@ -34,9 +21,25 @@ bool better(const PassResult &a, const PassResult &b)
 
 } // namespace
 
+void PassSummary::begin(PlayAlong mode, std::vector<qsizetype> entryLines, std::vector<int> barOfEntry)
+{
+    clear();
+    mode_ = mode;
+    entryLines_ = std::move(entryLines);
+    barOfEntry_ = std::move(barOfEntry);
+}
+
+void PassSummary::clear()
+{
+    count_ = 0;
+    last_.reset();
+    best_.reset();
+}
+
 PassResult PassSummary::add(const TThMidi::JudgedPass &pass)
 {
-    PassResult result = pass.timing ? tallyTiming(*pass.timing, barOfEntry_) : tallyWaiting(pass.tally, pass.stopped, barOfEntry_);
+    PassResult result = pass.timing ? tallyTiming(*pass.timing, barOfEntry_)
+                                    : tallyWaiting(pass.tally, pass.stopped, barOfEntry_);
     result.stopped = pass.stopped;
     result.ended = QDateTime::currentDateTime();
     result.mode = mode_;
