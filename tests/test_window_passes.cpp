@@ -46,6 +46,8 @@ private slots:
     void withoutALoopOneResult_data();
     void withoutALoopOneResult();
     void ladderClimbsToTheGoal();
+    void ladderKeptOnTheSpeedSteps_data();
+    void ladderKeptOnTheSpeedSteps();
 
 private:
     QPlainTextEdit *memo() const { return control<QPlainTextEdit>(*form, "Memo1"); }
@@ -319,6 +321,32 @@ void TestWindowPasses::ladderClimbsToTheGoal()
     QVERIFY2(status()->text().startsWith(QStringLiteral("速度 80 %")), qPrintable(status()->text()));
     QVERIFY2(status()->text().endsWith(QStringLiteral("目標 80 % に到達")), qPrintable(status()->text()));
     stopAndWait();
+}
+
+void TestWindowPasses::ladderKeptOnTheSpeedSteps_data()
+{
+    QTest::addColumn<QList<int>>("stored"); // start, step, goal
+    QTest::addColumn<QList<int>>("read");
+
+    QTest::newRow("as set") << QList<int>{70, 10, 120} << QList<int>{70, 10, 120};
+    QTest::newRow("between steps: the nearest") << QList<int>{62, 7, 98} << QList<int>{60, 5, 100};
+    QTest::newRow("out of range") << QList<int>{10, 90, 200} << QList<int>{50, 50, 150};
+    QTest::newRow("a goal below the start: the start") << QList<int>{90, 5, 60} << QList<int>{90, 5, 90};
+}
+
+// The settings file may hold anything: the ladder reads only speeds the
+// speed menu has, and a goal it can climb to.
+void TestWindowPasses::ladderKeptOnTheSpeedSteps()
+{
+    QFETCH(QList<int>, stored);
+    QFETCH(QList<int>, read);
+    LadderChoice choice;
+    choice.rule.start = stored[0];
+    choice.rule.step = stored[1];
+    choice.rule.goal = stored[2];
+    choice.save();
+    const LadderRule rule = LadderChoice::saved().rule;
+    QCOMPARE((QList<int>{rule.start, rule.step, rule.goal}), read);
 }
 
 QTEST_MAIN(TestWindowPasses)
