@@ -11,4 +11,4 @@ here=$(cd "$(dirname "$0")" && pwd)
 cmake --build "$build" --target test_player --parallel 2
 # Qt is not instrumented: see tsan.supp.
 export TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 suppressions=$here/tsan.supp"
-QT_QPA_PLATFORM=offscreen "$build/tests/test_player" startStopRapidly lifecycle playingShowsEachEntry errorEndsRun stopWhileOutputLoads practice nextPassAtTheSeam waitForEachNote atTheTempo
+QT_QPA_PLATFORM=offscreen "$build/tests/test_player" startStopRapidly lifecycle playingShowsEachEntry errorEndsRun stopWhileOutputLoads practice nextPassAtTheSeam waitForEachNote atTheTempo loopedPlayAlongPasses

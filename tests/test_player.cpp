@@ -187,6 +187,7 @@ RunOptions runOptions(bool loop, bool click, bool countIn)
 
 Q_DECLARE_METATYPE(AtFirstSwing)
 Q_DECLARE_METATYPE(RunOptions)
+Q_DECLARE_METATYPE(PlayAlong)
 
 class TestPlayer : public QObject
 {
@@ -217,6 +218,8 @@ private slots:
     void waitForEachNote();
     void atTheTempo_data();
     void atTheTempo();
+    void loopedPlayAlongPasses_data();
+    void loopedPlayAlongPasses();
 };
 
 void TestPlayer::shortMessages_data()
@@ -1012,6 +1015,62 @@ void TestPlayer::atTheTempo()
     QCOMPARE(report.timing->notes[0].timing, Timing::OnTime);
     QCOMPARE(report.timing->notes[1].timing, Timing::Missed);
     QVERIFY(report.timing->strayKeys.empty());
+}
+
+void TestPlayer::loopedPlayAlongPasses_data()
+{
+    QTest::addColumn<PlayAlong>("mode");
+    QTest::newRow("waiting") << PlayAlong::Wait;
+    QTest::newRow("at the tempo") << PlayAlong::Tempo;
+}
+
+// A looped play-along goes round, each pass judged on its own in the
+// report, with the speed it was played at and the input that played; a
+// pass cut short by the stop is marked so, or left out when it reached no note.
+void TestPlayer::loopedPlayAlongPasses()
+{
+    QFETCH(PlayAlong, mode);
+
+    recordDefaultOutput();
+    auto *player = new TThMidi(kProgram, 300);
+    QPointer<TThMidi> alive(player);
+    player->onp = {{60, 6}, {62, 6}};
+    player->options.playAlong = mode;
+    player->options.loop = true;
+    player->setSpeed(80);
+    TThMidi::PlayAlongReport report;
+    player->OnTerminate = [&report](TThMidi *who) { report = who->report(); };
+    player->Start();
+    if (mode == PlayAlong::Wait) {
+        for (const std::uint8_t key : {60, 62, 61, 60, 62})
+            player->keyDown(key, std::chrono::steady_clock::now(), PlayInput::Midi);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(player->report().passes.size() >= 2, kTimeoutMs);
+    player->Terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
+
+    QVERIFY(report.passes.size() >= 2);
+    const TThMidi::JudgedPass &first = report.passes[0];
+    const TThMidi::JudgedPass &second = report.passes[1];
+    QVERIFY(!first.stopped);
+    QCOMPARE(first.speed, 80);
+    QCOMPARE(first.tempo, 300);
+    if (mode == PlayAlong::Wait) {
+        QCOMPARE(report.passes.size(), std::size_t(2));
+        QCOMPARE(std::pair(first.tally.notes, first.tally.rightFirstTime), std::pair(2, 2));
+        QCOMPARE(std::pair(second.tally.notes, second.tally.rightFirstTime), std::pair(2, 1));
+        QCOMPARE(second.tally.wrongKeys.size(), std::size_t(1));
+        QCOMPARE(first.inputs, unsigned(PlayInput::Midi));
+        QVERIFY(!first.timing);
+    } else {
+        QVERIFY(first.timing && second.timing);
+        QCOMPARE(first.timing->notes.size(), std::size_t(2));
+        QCOMPARE(first.timing->notes[1].timing, Timing::Missed);
+        QCOMPARE(first.inputs, 0u);
+        // A pass counts as cut short only when the stop came before its last note.
+        for (const TThMidi::JudgedPass &pass : report.passes)
+            QCOMPARE(pass.stopped, pass.timing->notes.size() < 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlayer)

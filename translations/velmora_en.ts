@@ -1104,6 +1104,53 @@
     </message>
 </context>
 <context>
+    <name>LadderDialog</name>
+    <message>
+        <source>ループする合わせて弾くで、1回ごとに速さを変える</source>
+        <translation>In a looped play-along, change the speed after each pass</translation>
+    </message>
+    <message>
+        <source>届かなかった回のあとは 1 段遅くする</source>
+        <translation>Step down after a pass that falls short</translation>
+    </message>
+    <message>
+        <source>段階的に速く</source>
+        <translation>Tempo ladder</translation>
+    </message>
+    <message>
+        <source>すべての音が正しい</source>
+        <translation>Every note right</translation>
+    </message>
+    <message>
+        <source>すべての音が正しく時間どおり</source>
+        <translation>Every note right and on time</translation>
+    </message>
+    <message>
+        <source>正しい音の割合が次以上</source>
+        <translation>At least this share of notes right</translation>
+    </message>
+    <message>
+        <source>始めの速さ:</source>
+        <translation>Start at:</translation>
+    </message>
+    <message>
+        <source>上げ幅:</source>
+        <translation>Step:</translation>
+    </message>
+    <message>
+        <source>目標:</source>
+        <translation>Goal:</translation>
+    </message>
+    <message>
+        <source>上げる条件:</source>
+        <translation>Step up when:</translation>
+    </message>
+    <message>
+        <source>割合:</source>
+        <translation>Share:</translation>
+    </message>
+</context>
+<context>
     <name>LanguageSwitch</name>
     <message>
         <source>言語</source>
@@ -1595,6 +1642,37 @@
     </message>
 </context>
 <context>
+    <name>PassSummary</name>
+    <message>
+        <source>%1音中 %2音 時間どおり</source>
+        <translation>%2 of %1 notes on time</translation>
+    </message>
+    <message>
+        <source>（平均 %1 ms）</source>
+        <translation> (mean %1 ms)</translation>
+    </message>
+    <message>
+        <source>、余分な鍵 %1</source>
+        <translation>, %1 extra keys</translation>
+    </message>
+    <message>
+        <source>%1音中 %2音が一度で正解</source>
+        <translation>%2 of %1 notes right first time</translation>
+    </message>
+    <message>
+        <source>、間違い %1回</source>
+        <translation>, %1 wrong keys</translation>
+    </message>
+    <message>
+        <source>%1回目: %2 ・ 最高 %3/%4</source>
+        <translation>Pass %1: %2 · best %3/%4</translation>
+    </message>
+    <message>
+        <source>%1回目（途中で停止）: %2 ・ 最高 %3/%4</source>
+        <translation>Pass %1 (stopped): %2 · best %3/%4</translation>
+    </message>
+</context>
+<context>
     <name>PianoRoll</name>
     <message>
         <source>ピアノロール</source>
@@ -1801,6 +1879,10 @@
         <source>ループ…</source>
         <translation>Loop bars…</translation>
     </message>
+    <message>
+        <source>段階的に速く…</source>
+        <translation>Tempo ladder…</translation>
+    </message>
 </context>
 <context>
     <name>PracticeRun</name>
@@ -1819,6 +1901,14 @@
     <message>
         <source>%1〜%2小節には音符がありません。</source>
         <translation>Bars %1 to %2 have no notes.</translation>
+    </message>
+    <message>
+        <source>段階的に速く: 目標 %1 %</source>
+        <translation>Tempo ladder: goal %1 %</translation>
+    </message>
+    <message>
+        <source>目標 %1 % に到達</source>
+        <translation>Goal of %1 % reached</translation>
     </message>
 </context>
 <context>

@@ -204,10 +204,13 @@ void TThMidi::Execute()
             }
         }
     }
-    // A loop ends only when stopped: its last pass was cut short.
+    // Stopped before the last entry: always so for a loop, unless the stop
+    // came while its last entry sounded.
     const bool stopped = ftm < std::int32_t(onp.size());
     std::vector<JudgedPass> last;
     if (options.playAlong == PlayAlong::Tempo) {
+        if (!stopped)
+            passJudge_.passEnded(timeline.grid.timeOf(timeline.tick));
         passJudge_.keysStruck(keys_.takeAll());
         passPaces_.emplace_back(speed(), tmp());
         for (PassTiming &pass : passJudge_.judgeRest(timeline.grid.span(kTicksPerBeat)))

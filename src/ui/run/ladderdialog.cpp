@@ -42,7 +42,8 @@ LadderChoice LadderChoice::saved()
     LadderChoice choice;
     LadderRule &rule = choice.rule;
     choice.on = settings.value(kGroup + QStringLiteral("on"), false).toBool();
-    rule.start = snapped(settings.value(kGroup + QStringLiteral("start"), rule.start).toInt(), LadderRule::kSlowest, kFastest);
+    rule.start =
+        snapped(settings.value(kGroup + QStringLiteral("start"), rule.start).toInt(), LadderRule::kSlowest, kFastest);
     rule.step = snapped(settings.value(kGroup + QStringLiteral("step"), rule.step).toInt(), kSpeedStep, kWidestStep);
     rule.goal = snapped(settings.value(kGroup + QStringLiteral("goal"), rule.goal).toInt(), rule.start, kFastest);
     const int bar = settings.value(kGroup + QStringLiteral("bar"), int(rule.bar)).toInt();

@@ -2,6 +2,25 @@
 
 #include "core/practice/passtally.h"
 
+#include <algorithm>
+
+namespace {
+
+// The better of two passes: a whole pass over one cut short, then more of
+// its notes right, then fewer wrong keys.
+bool better(const PassResult &a, const PassResult &b)
+{
+    if (a.stopped != b.stopped)
+        return !a.stopped;
+    const qint64 left = qint64(a.right) * std::max(b.notes, 1);
+    const qint64 right = qint64(b.right) * std::max(a.notes, 1);
+    if (left != right)
+        return left > right;
+    return a.wrongKeys < b.wrongKeys;
+}
+
+} // namespace
+
 void PassSummary::begin(PlayAlong mode, std::vector<qsizetype> entryLines, std::vector<int> barOfEntry)
 {
     clear();
@@ -17,23 +36,10 @@ void PassSummary::clear()
     best_.reset();
 }
 
-namespace {
-
-// The better of two passes: more of its notes right, then fewer wrong keys.
-bool better(const PassResult &a, const PassResult &b)
-{
-    const qint64 left = qint64(a.right) * std::max(b.notes, 1);
-    const qint64 right = qint64(b.right) * std::max(a.notes, 1);
-    if (left != right)
-        return left > right;
-    return a.wrongKeys < b.wrongKeys;
-}
-
-} // namespace
-
 PassResult PassSummary::add(const TThMidi::JudgedPass &pass)
 {
-    PassResult result = pass.timing ? tallyTiming(*pass.timing, barOfEntry_) : tallyWaiting(pass.tally, pass.stopped, barOfEntry_);
+    PassResult result = pass.timing ? tallyTiming(*pass.timing, barOfEntry_)
+                                    : tallyWaiting(pass.tally, pass.stopped, barOfEntry_);
     result.stopped = pass.stopped;
     result.ended = QDateTime::currentDateTime();
     result.mode = mode_;
@@ -72,5 +78,6 @@ QString PassSummary::line() const
         if (pass.wrongKeys > 0)
             counts += tr("、間違い %1回").arg(pass.wrongKeys);
     }
-    return tr("%1回目: %2 ・ 最高 %3/%4").arg(count_).arg(counts).arg(best_->right).arg(best_->notes);
+    const QString form = pass.stopped ? tr("%1回目（途中で停止）: %2 ・ 最高 %3/%4") : tr("%1回目: %2 ・ 最高 %3/%4");
+    return form.arg(count_).arg(counts).arg(best_->right).arg(best_->notes);
 }

@@ -37,6 +37,7 @@ void PlayAlongView::follow(const TThMidi *player, PlayAlong mode, std::vector<qs
     looped_ = player->options.loop;
     passes_.begin(mode, entryLines_, std::move(barOfEntry));
     passesTaken_ = 0;
+    centsTaken_ = 0;
     remark_.clear();
     awaited_ = -1;
     roll_->setPlayMarks({});
@@ -80,8 +81,26 @@ void PlayAlongView::setRemark(const QString &remark)
 
 void PlayAlongView::takePasses(const TThMidi::PlayAlongReport &report)
 {
-    for (; passesTaken_ < report.passes.size(); ++passesTaken_)
-        emit passJudged(passes_.add(report.passes[passesTaken_]));
+    for (; passesTaken_ < report.passes.size(); ++passesTaken_) {
+        PassResult pass = passes_.add(report.passes[passesTaken_]);
+        if (microphone_)
+            addIntonation(pass);
+        emit passJudged(pass);
+    }
+}
+
+void PlayAlongView::addIntonation(PassResult &pass)
+{
+    // The notes heard since the last pass was judged: a pass at the tempo is
+    // judged a beat or two into the next, so its last notes' neighbours may
+    // fall on either side.
+    const std::vector<double> &heard = microphone_->centsHeard();
+    const std::vector<double> ofPass(heard.begin() + std::min(centsTaken_, heard.size()), heard.end());
+    centsTaken_ = heard.size();
+    if (const std::optional<Intonation> intonation = intonationOf(ofPass)) {
+        pass.meanCents = intonation->meanCents;
+        pass.withinTenCents = intonation->withinTenCents;
+    }
 }
 
 QString PlayAlongView::passLine() const

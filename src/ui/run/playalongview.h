@@ -56,6 +56,8 @@ private:
     void takePasses(const TThMidi::PlayAlongReport &report);
     /// The last pass and the best, with the remark; empty before a pass.
     QString passLine() const;
+    /// Adds how in tune the microphone's notes of `pass` were.
+    void addIntonation(PassResult &pass);
     std::vector<PianoRoll::PlayMark> marksOf(const TThMidi::PlayAlongReport &report) const;
 
     QPlainTextEdit *area_;
@@ -69,6 +71,7 @@ private:
     bool looped_ = false;
     PassSummary passes_;
     std::size_t passesTaken_ = 0;
+    std::size_t centsTaken_ = 0; // of the microphone's notes, those a pass has taken
     QString remark_;
     std::int32_t awaited_ = -1;
     Microphone *microphone_ = nullptr;
