@@ -64,8 +64,9 @@ void ScreenFit::fit()
     shrunk_ = window_->size() != designed_;
     QRect framed(QPoint(), window_->size().grownBy(frame));
     framed.moveCenter(available.center());
-    // A window's position is that of its frame.
-    window_->move(framed.topLeft());
+    // Placed by its client area: a move() of a framed window goes by the
+    // frame Qt last heard of, which may still be none.
+    window_->setGeometry(framed.marginsRemoved(frame));
 }
 
 void ScreenFit::screenChanged()
