@@ -72,14 +72,13 @@ void ScreenFit::fit()
 void ScreenFit::screenChanged()
 {
     const QSize room = window_->screen()->availableGeometry().size().shrunkBy(frame());
-    if (fits(designed_, room) && shrunk_) {
-        view_->useForRoom(false);
+    const bool designedFits = fits(designed_, room);
+    view_->useForRoom(!designedFits);
+    if (designedFits && shrunk_) {
         window_->resize(designed_);
         shrunk_ = false;
-        return;
-    }
-    // Moved by hand, the window stays where it was put unless it no longer fits.
-    view_->useForRoom(!fits(designed_, room));
-    if (!fits(window_->size(), room))
+    } else if (!fits(window_->size(), room)) {
+        // Moved by hand, the window stays where it was put unless it no longer fits.
         fit();
+    }
 }
