@@ -179,6 +179,9 @@ void TestWindowPracticeView::inTheViewAtTheDesignedSize()
     // The score's column takes the width the pendulum and the lists leave.
     QCOMPARE(inView.at("Memo1").rect.topLeft(), QPoint(0, 65 + 49));
     QCOMPARE(inView.at("Memo1").rect.width(), 998);
+    // F6 cannot take the roll away while the view needs it.
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    QVERIFY(roll()->isVisible());
     const QString wrong = practiceview::problems(*clientArea());
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window on screens of several sizes under Xvfb: at its designed
-# size where that fits; where it does not (200 % on 1600x1000), at the largest
-# size that fits, centred, with and without a window manager's frame.
+# size where that fits; where it does not (200 % on 1600x1000 or 1280x800), at
+# the largest size that fits, centred, with and without a window manager's frame.
 # Usage: window-screen.sh VELMORA
 set -euo pipefail
 velmora=$1
@@ -83,6 +83,9 @@ fits_height_only() {
 
 run "200 % on 1600x1000" 1600x1000 2 none fills_screen
 run "200 % on 1600x1000, framed" 1600x1000 2 openbox fills_screen
+# 640 x 400 logical: the practice view, which needs less room, fills it.
+run "200 % on 1280x800" 1280x800 2 none fills_screen
+run "200 % on 1280x800, framed" 1280x800 2 openbox fills_screen
 run "100 % on 1280x800, framed" 1280x800 1 openbox designed_size
 run "100 % on 1280x600, framed" 1280x600 1 openbox fits_height_only
 echo "window-screen: all cases passed"

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QSplitter>
 
 namespace {
@@ -86,12 +87,17 @@ void PianoRollPanel::holdInSight(bool held)
     if (held == held_)
         return;
     held_ = held;
+    {
+        // The item shows the roll in sight; the kept choice is written only by the user.
+        const QSignalBlocker blocker(toggle_);
+        toggle_->setChecked(held || settings_.value(kShownKey, false).toBool());
+    }
     toggle_->setEnabled(!held);
     if (held) {
         splitBeforeHold_ = splitter_->saveState();
         showRoll();
-        const int half = splitter_->height() / 2;
-        splitter_->setSizes({half, splitter_->height() - half});
+        // Weights, not pixels: even halves of whatever height the column gets.
+        splitter_->setSizes({1, 1});
     } else {
         showRoll();
         splitter_->restoreState(splitBeforeHold_);

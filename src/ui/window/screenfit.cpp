@@ -64,21 +64,21 @@ void ScreenFit::fit()
     shrunk_ = window_->size() != designed_;
     QRect framed(QPoint(), window_->size().grownBy(frame));
     framed.moveCenter(available.center());
-    // A window's position is that of its frame.
-    window_->move(framed.topLeft());
+    // Placed by its client area: a move() of a framed window goes by the
+    // frame Qt last heard of, which may still be none.
+    window_->setGeometry(framed.marginsRemoved(frame));
 }
 
 void ScreenFit::screenChanged()
 {
     const QSize room = window_->screen()->availableGeometry().size().shrunkBy(frame());
-    if (fits(designed_, room) && shrunk_) {
-        view_->useForRoom(false);
+    const bool designedFits = fits(designed_, room);
+    view_->useForRoom(!designedFits);
+    if (designedFits && shrunk_) {
         window_->resize(designed_);
         shrunk_ = false;
-        return;
-    }
-    // Moved by hand, the window stays where it was put unless it no longer fits.
-    view_->useForRoom(!fits(designed_, room));
-    if (!fits(window_->size(), room))
+    } else if (!fits(window_->size(), room)) {
+        // Moved by hand, the window stays where it was put unless it no longer fits.
         fit();
+    }
 }
