@@ -185,7 +185,7 @@ void TestPitchDetector::toleranceDecidesWhatCounts()
     }
     QCOMPARE(ons.size(), std::size_t(1));
     QCOMPARE(ons[0].note, expectedNote);
-    QVERIFY(std::abs(ons[0].cents - expectedCents) <= 3.0);
+    QVERIFY2(std::abs(ons[0].cents - expectedCents) <= 3.0, qPrintable(QString::number(ons[0].cents)));
 }
 
 void TestPitchDetector::referencePitchMovesTheNotes()
@@ -290,9 +290,6 @@ void TestPitchDetector::synthesizerInstruments()
         QSKIP("the built-in synthesizer's SoundFont is not installed");
     const auto ons = noteOns(detect(std::vector<float>(rendered->sound.begin(), rendered->sound.end())));
     QVERIFY2(!ons.empty(), "no note heard");
-    if (program == 65 && note == 80)
-        QEXPECT_FAIL("", "known: the alto saxophone's G#5 is read an octave low (its second partial outweighs the first)",
-                     Abort);
     QCOMPARE(ons[0].note, note);
     for (const PitchEvent &on : ons)
         QCOMPARE(on.note, note); // no octave error later in the note either

@@ -59,16 +59,20 @@ public:
     static int clampedTolerance(int cents);
 
 private:
-    struct Reading { int note; double cents; };
+    struct Reading { int note; double cents; double period; };
     std::optional<Reading> analyseHop();
-    double refinedHz(double roughHz) const;
+    static double refinedHz(double roughHz, const float *newestFirst);
+    static int soundExtent(const float *newestFirst);
+    static bool newestHopRepeats(const float *newestFirst, double period);
+    static std::int64_t soundBehind(double period);
     double heldMeanCents() const;
     void judge(const std::optional<Reading> &reading, std::vector<PitchEvent> &events);
 
     struct Aubio;
     std::unique_ptr<Aubio> aubio_;
     PitchDetectorSettings settings_;
-    int holdHops_;
+    int holdHops_;              // hops without the note that end it
+    std::int64_t holdSamples_;  // how long a pitch holds before it is a note
     std::vector<float> hop_;
     std::size_t hopFill_ = 0;
     std::vector<float> window_; // the latest samples, as aubio sees them
@@ -79,6 +83,7 @@ private:
     int candidateHops_ = 0;
     double candidateCentsSum_ = 0;
     std::int64_t candidateOnset_ = 0;
+    std::int64_t claimedUntil_ = 0; // end of the last reading of another note
     std::vector<PitchReading> candidateReadings_;
 
     std::optional<int> held_;
