@@ -101,10 +101,12 @@ private slots:
     void toleranceDecidesWhatCounts_data();
     void toleranceDecidesWhatCounts();
     void referencePitchMovesTheNotes();
-    void blipShorterThanTheHoldIsNoNote();
+    void toneIsANoteOnlyOnceItHolds_data();
+    void toneIsANoteOnlyOnceItHolds();
     void dropoutDoesNotSplitANote();
     void legatoChangeEndsOneNoteAndStartsTheNext();
-    void onsetIsDatedNearTheToneStart();
+    void holdCountsFromTheToneStart_data();
+    void holdCountsFromTheToneStart();
     void synthesizerInstruments_data();
     void synthesizerInstruments();
     void readingsTraceTheHeldNoteOnly();
@@ -207,11 +209,36 @@ void TestPitchDetector::referencePitchMovesTheNotes()
     QCOMPARE(PitchDetector::clampedReference(450), 446.0);
 }
 
-void TestPitchDetector::blipShorterThanTheHoldIsNoNote()
+void TestPitchDetector::toneIsANoteOnlyOnceItHolds_data()
 {
-    Tone blip{hzOf(72)};
-    blip.seconds = 0.02;
-    QVERIFY(detect(render(blip)).empty());
+    QTest::addColumn<int>("note");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<bool>("heard");
+
+    // A window still holds a tone for up to 40 ms after it stops, and a low
+    // note's first reading already spans most of the hold.
+    for (int note : {36, 60, 96}) {
+        for (int ms : {20, 35})
+            QTest::addRow("%d for %d ms", note, ms) << note << ms << false;
+        QTest::addRow("%d for 70 ms", note) << note << 70 << true;
+    }
+}
+
+void TestPitchDetector::toneIsANoteOnlyOnceItHolds()
+{
+    QFETCH(int, note);
+    QFETCH(int, ms);
+    QFETCH(bool, heard);
+
+    Tone tone{hzOf(note)};
+    tone.seconds = ms / 1000.0;
+    const std::vector<PitchEvent> events = detect(render(tone));
+    if (!heard) {
+        QVERIFY(events.empty());
+        return;
+    }
+    QCOMPARE(events.size(), std::size_t(2));
+    QCOMPARE(events[0].note, note);
 }
 
 void TestPitchDetector::dropoutDoesNotSplitANote()
@@ -241,16 +268,49 @@ void TestPitchDetector::legatoChangeEndsOneNoteAndStartsTheNext()
     QCOMPARE(events[1].heard, events[2].heard);
 }
 
-void TestPitchDetector::onsetIsDatedNearTheToneStart()
+void TestPitchDetector::holdCountsFromTheToneStart_data()
 {
-    for (int note : {36, 60, 96}) {
-        const auto ons = noteOns(detect(render({hzOf(note)})));
-        QCOMPARE(ons.size(), std::size_t(1));
-        const std::int64_t toneStart = rate / 10;
-        QVERIFY2(std::abs(ons[0].onset - toneStart) <= rate * 40 / 1000,
-                 qPrintable(QStringLiteral("note %1 onset %2").arg(note).arg(ons[0].onset - toneStart)));
-        QVERIFY(ons[0].heard > ons[0].onset);
+    QTest::addColumn<int>("note");
+    QTest::addColumn<int>("wave");
+    QTest::addColumn<double>("noise");
+    QTest::addColumn<double>("breath");
+
+    for (int note : {33, 36, 45, 52, 60, 72, 96, 108})
+        QTest::addRow("sine %d", note) << note << int(Wave::Sine) << 0.0 << 0.0;
+    for (int note : {34, 57, 81}) {
+        QTest::addRow("sawtooth with vibrato %d", note) << note << int(Wave::SawVibrato) << 0.0 << 0.0;
+        QTest::addRow("noise underneath %d", note) << note << int(Wave::Sine) << 0.03 << 0.0;
+        QTest::addRow("breathy onset %d", note) << note << int(Wave::SawVibrato) << 0.01 << 0.08;
     }
+}
+
+// The note is dated where its tone began, and judged no sooner than the hold
+// after it: the detector may look back over what its window heard, never
+// further than the tone.
+void TestPitchDetector::holdCountsFromTheToneStart()
+{
+    QFETCH(int, note);
+    QFETCH(int, wave);
+    QFETCH(double, noise);
+    QFETCH(double, breath);
+
+    Tone tone{hzOf(note)};
+    tone.wave = Wave(wave);
+    tone.noise = noise;
+    tone.breathSeconds = breath;
+    const std::vector<PitchEvent> events = detect(render(tone));
+    QCOMPARE(events.size(), std::size_t(2));
+    const std::int64_t toneStart = rate / 10 + static_cast<std::int64_t>(breath * rate);
+    const std::int64_t toneEnd = toneStart + static_cast<std::int64_t>(tone.seconds * rate);
+    const PitchDetectorSettings settings;
+    const auto ms = [](std::int64_t samples) { return QString::number(1000.0 * double(samples) / rate); };
+
+    const PitchEvent &on = events[0];
+    QVERIFY2(on.onset >= toneStart && on.onset - toneStart <= rate * 10 / 1000,
+             qPrintable("onset " + ms(on.onset - toneStart)));
+    QVERIFY2(on.heard - toneStart >= settings.holdMs * rate / 1000, qPrintable("heard " + ms(on.heard - toneStart)));
+    const PitchEvent &off = events[1];
+    QVERIFY2(std::abs(off.onset - toneEnd) <= rate * 10 / 1000, qPrintable("silence from " + ms(off.onset - toneEnd)));
 }
 
 void TestPitchDetector::synthesizerInstruments_data()

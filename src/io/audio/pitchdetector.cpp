@@ -112,7 +112,8 @@ std::optional<PitchDetector::Reading> PitchDetector::analyseHop()
     const double roughHz = aubio_->out->data[0];
     if (roughHz <= 0 || aubio_pitch_get_confidence(aubio_->pitch) < minConfidence)
         return std::nullopt;
-    const double hz = refinedHz(roughHz, newestFirst);
+    const int extent = soundExtent(newestFirst, PitchDetectorSettings::sampleRate / roughHz);
+    const double hz = refinedHz(roughHz, newestFirst, extent);
     const double period = PitchDetectorSettings::sampleRate / hz;
     if (!newestHopRepeats(newestFirst, period))
         return std::nullopt;
@@ -121,19 +122,20 @@ std::optional<PitchDetector::Reading> PitchDetector::analyseHop()
     const double cents = (midi - note) * 100.0;
     if (note < 0 || note > 127 || std::abs(cents) > settings_.toleranceCents)
         return std::nullopt;
-    return Reading{note, cents, period};
+    return Reading{note, cents, period, extent};
 }
 
 // How far back from the newest sample the sound reaches: up to the first
-// stretch of 2 ms quieter than a fiftieth of the newest hop's peak. A note's
-// waveform is never that quiet for that long, even at its zero crossings.
-int PitchDetector::soundExtent(const float *newestFirst)
+// stretch, a period and at least 2 ms long, quieter than a thirty-second of
+// the newest hop's peak. A note's waveform may be that quiet for part of its
+// period (a low sawtooth's ramp crosses zero slowly), never for a whole one.
+int PitchDetector::soundExtent(const float *newestFirst, double period)
 {
     float peak = 0;
     for (unsigned j = 0; j < hopSize; ++j)
         peak = std::max(peak, std::abs(newestFirst[j]));
-    const float quiet = peak / 8;
-    const unsigned gap = PitchDetectorSettings::sampleRate / 500;
+    const float quiet = peak / 32;
+    const unsigned gap = std::max(PitchDetectorSettings::sampleRate / 500, static_cast<int>(period));
     unsigned quietRun = 0;
     for (unsigned j = 0; j < windowSize; ++j) {
         quietRun = std::abs(newestFirst[j]) < quiet ? quietRun + 1 : 0;
@@ -166,11 +168,11 @@ bool PitchDetector::newestHopRepeats(const float *newestFirst, double period)
 // A note that has only begun fills part of the window: silence compared
 // with the note grows with the lag and pulls the dip sharp, so only the
 // sound is compared.
-double PitchDetector::refinedHz(double roughHz, const float *newestFirst)
+double PitchDetector::refinedHz(double roughHz, const float *newestFirst, int extent)
 {
     const double period = PitchDetectorSettings::sampleRate / roughHz;
     const int halfWindow = static_cast<int>(windowSize / 2);
-    const int span = std::clamp(soundExtent(newestFirst) / 2, std::min(halfWindow, static_cast<int>(1.5 * period)),
+    const int span = std::clamp(extent / 2, std::min(halfWindow, static_cast<int>(1.5 * period)),
                                 halfWindow);
     const int periods = std::max(1, static_cast<int>((span - period / 4) / period));
     const float *x = newestFirst;
@@ -211,13 +213,15 @@ double PitchDetector::refinedHz(double roughHz, const float *newestFirst)
     return PitchDetectorSettings::sampleRate * periods / (lag + shift);
 }
 
-// How much of a tone a confident reading of this period has seen at least:
-// starting from silence, YIN's dip reaches the confidence only once the
-// tone spans three periods, or, for a period longer than a quarter window,
-// once the silence has left the half window it compares.
-std::int64_t PitchDetector::soundBehind(double period)
+// How long the pitch of a first reading has sounded, at least: YIN's dip
+// reaches the confidence only once a tone spans some periods, or, for a
+// period longer than a fifth of the window, once most of the half window it
+// compares holds the tone; and never longer than the sound itself reaches
+// back, when silence came before it.
+std::int64_t PitchDetector::soundBehind(const Reading &reading)
 {
-    return static_cast<std::int64_t>(std::min(3 * period, windowSize / 2 + period));
+    const double needed = std::min(2.5 * reading.period, windowSize / 2 + reading.period / 2);
+    return std::min(static_cast<std::int64_t>(needed), std::int64_t(reading.extent));
 }
 
 void PitchDetector::judge(const std::optional<Reading> &reading, std::vector<PitchEvent> &events)
@@ -248,7 +252,7 @@ void PitchDetector::judge(const std::optional<Reading> &reading, std::vector<Pit
             candidateCentsSum_ = 0;
             // The first reading vouches for the sound it needed to be
             // confident, but not for sound another note's reading claimed.
-            candidateOnset_ = std::max(position_ - soundBehind(reading->period), claimedUntil_);
+            candidateOnset_ = std::max(position_ - soundBehind(*reading), claimedUntil_);
             candidateReadings_.clear();
         }
         candidateReadings_.push_back(

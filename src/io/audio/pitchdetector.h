@@ -59,12 +59,18 @@ public:
     static int clampedTolerance(int cents);
 
 private:
-    struct Reading { int note; double cents; double period; };
+    struct Reading
+    {
+        int note;
+        double cents;
+        double period; ///< in samples
+        int extent;    ///< how many samples back the sound reaches
+    };
     std::optional<Reading> analyseHop();
-    static double refinedHz(double roughHz, const float *newestFirst);
-    static int soundExtent(const float *newestFirst);
+    static double refinedHz(double roughHz, const float *newestFirst, int extent);
+    static int soundExtent(const float *newestFirst, double period);
     static bool newestHopRepeats(const float *newestFirst, double period);
-    static std::int64_t soundBehind(double period);
+    static std::int64_t soundBehind(const Reading &reading);
     double heldMeanCents() const;
     void judge(const std::optional<Reading> &reading, std::vector<PitchEvent> &events);
 
