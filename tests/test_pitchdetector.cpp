@@ -351,6 +351,9 @@ void TestPitchDetector::synthesizerInstruments()
     const auto ons = noteOns(detect(std::vector<float>(rendered->sound.begin(), rendered->sound.end())));
     QVERIFY2(!ons.empty(), "no note heard");
     QCOMPARE(ons[0].note, note);
+    const PitchDetectorSettings settings;
+    QVERIFY2(ons[0].onset >= rate / 10, qPrintable(QString::number(ons[0].onset - rate / 10)));
+    QVERIFY(ons[0].heard - rate / 10 >= settings.holdMs * rate / 1000);
     for (const PitchEvent &on : ons)
         QCOMPARE(on.note, note); // no octave error later in the note either
 }

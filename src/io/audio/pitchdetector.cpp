@@ -22,8 +22,10 @@ constexpr int minReadings = 3;
 constexpr double maxNewestDifference = 0.3;
 // YIN's confidence below this is breath, noise or a note's transient.
 constexpr float minConfidence = 0.8f;
-// A note's release tail, below this, leaves its upper partials alone and is
-// read as one of them.
+// A note's release tail, below this in the newest hop, leaves its upper
+// partials alone and is read as one of them. The window as a whole must be
+// above it too (aubio's own gate): a soft attack's first 40 ms may still
+// be unsteady (an alto saxophone's G#5 begins an octave low).
 constexpr float silenceDb = -40.0f;
 
 } // namespace
@@ -102,6 +104,11 @@ std::optional<PitchDetector::Reading> PitchDetector::analyseHop()
 {
     std::copy(window_.begin() + hopSize, window_.end(), window_.begin());
     std::copy(hop_.begin(), hop_.end(), window_.end() - hopSize);
+    double energy = 0;
+    for (const float sample : hop_)
+        energy += double(sample) * sample;
+    if (energy <= 0 || 10 * std::log10(energy / hopSize) < silenceDb)
+        return std::nullopt;
     // YIN compares the first half of its window with what follows it, and
     // never looks at the rest. Given oldest first, it reads the sound of half
     // a window ago; given newest first (a period reads the same both ways),
