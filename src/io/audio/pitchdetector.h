@@ -30,7 +30,11 @@ struct PitchDetectorSettings
     static constexpr int sampleRate = 48000;
     double referenceA4 = 440.0;   ///< 438–446 Hz
     int toleranceCents = 50;      ///< 10–50: how far from a note still counts as it
-    int holdMs = 40;              ///< how long a pitch must hold to be a note
+    /// How long a pitch must hold to be a note, counted from where its tone
+    /// began (as far back as its first reading has heard it, never past a
+    /// silence) to its latest reading, which must be of the newest sound;
+    /// at least three readings in a row, each within the tolerance of it.
+    int holdMs = 40;
 };
 
 /// A monophonic pitch detector for wind, string and voice players: turns mono
