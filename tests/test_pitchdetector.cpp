@@ -104,6 +104,7 @@ private slots:
     void toneIsANoteOnlyOnceItHolds_data();
     void toneIsANoteOnlyOnceItHolds();
     void dropoutDoesNotSplitANote();
+    void quietPartialInTheReleaseIsNoNote();
     void legatoChangeEndsOneNoteAndStartsTheNext();
     void holdCountsFromTheToneStart_data();
     void holdCountsFromTheToneStart();
@@ -239,6 +240,22 @@ void TestPitchDetector::toneIsANoteOnlyOnceItHolds()
     }
     QCOMPARE(events.size(), std::size_t(2));
     QCOMPARE(events[0].note, note);
+}
+
+// A note that stops with one upper partial ringing on, too quiet to be a
+// note (-45 dB): while the window still holds the loud note, the partial's
+// readings would pass a gate that measured the window alone.
+void TestPitchDetector::quietPartialInTheReleaseIsNoNote()
+{
+    std::vector<float> samples = render({hzOf(57)});
+    const std::size_t toneEnd = rate / 10 + rate / 2;
+    const double partialHz = 3 * hzOf(57);
+    for (std::size_t i = toneEnd - rate / 200; i < samples.size(); ++i)
+        samples[i] += static_cast<float>(0.008 * std::sin(2 * pi * partialHz * double(i) / rate));
+    const std::vector<PitchEvent> events = detect(samples);
+    QCOMPARE(events.size(), std::size_t(2));
+    QCOMPARE(events[0].note, 57);
+    QCOMPARE(events[1].kind, PitchEvent::Kind::NoteOff);
 }
 
 void TestPitchDetector::dropoutDoesNotSplitANote()
