@@ -22,10 +22,11 @@ constexpr int minReadings = 3;
 constexpr double maxNewestDifference = 0.3;
 // YIN's confidence below this is breath, noise or a note's transient.
 constexpr float minConfidence = 0.8f;
-// A note's release tail, below this in the newest hop, leaves its upper
-// partials alone and is read as one of them. The window as a whole must be
-// above it too (aubio's own gate): a soft attack's first 40 ms may still
-// be unsteady (an alto saxophone's G#5 begins an octave low).
+// Nothing quieter than this is read. The newest hop is gated: a note's
+// release tail leaves its upper partials alone and is read as one of them.
+// So is the whole window (aubio's own gate measures all it is given): a soft
+// attack's first 40 ms may still be unsteady (the built-in alto saxophone's
+// G#5 begins an octave low).
 constexpr float silenceDb = -40.0f;
 
 } // namespace
@@ -169,8 +170,8 @@ bool PitchDetector::newestHopRepeats(const float *newestFirst, double period)
 // aubio places YIN's dip by a parabola through three lags of its normalised
 // difference: a few cents off on high notes, where a period spans a dozen
 // samples, and pulled by noise on low ones. Measuring the raw difference at
-// the longest whole number of periods the window allows divides that error by
-// the number of periods.
+// the longest whole number of periods the sound in the window allows divides
+// that error by the number of periods.
 //
 // A note that has only begun fills part of the window: silence compared
 // with the note grows with the lag and pulls the dip sharp, so only the
