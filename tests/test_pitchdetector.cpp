@@ -283,6 +283,12 @@ void TestPitchDetector::legatoChangeEndsOneNoteAndStartsTheNext()
     QCOMPARE(events[2].kind, PitchEvent::Kind::NoteOn);
     QCOMPARE(events[2].note, 67);
     QCOMPARE(events[1].heard, events[2].heard);
+    // The second note's hold counts from the change, not from where the
+    // first note's sound began.
+    const std::int64_t change = rate / 10 + rate / 2 - rate / 100;
+    const PitchDetectorSettings settings;
+    QVERIFY2(events[2].onset >= change, qPrintable(QString::number(events[2].onset - change)));
+    QVERIFY(events[2].heard - change >= settings.holdMs * rate / 1000);
 }
 
 void TestPitchDetector::holdCountsFromTheToneStart_data()
