@@ -13,8 +13,10 @@ namespace {
 // judgement close behind the sound.
 constexpr unsigned windowSize = 2048;
 constexpr unsigned hopSize = 256;
-// A note is judged on at least this many agreeing readings: one reading is
-// one look, and an attack's first look may still be its transient.
+// A note is judged on at least this many readings in a row, whatever the
+// hold: one reading is one look, an attack's first look may still be its
+// transient, and the first is left out of the cents. (At 40 ms the hold
+// itself asks for as many.)
 constexpr int minReadings = 3;
 // The newest hop must repeat a period back at least this closely (a
 // normalised difference, 0 for a perfect repeat, 1 for no likeness): a window
