@@ -103,6 +103,8 @@ private slots:
     void referencePitchMovesTheNotes();
     void toneIsANoteOnlyOnceItHolds_data();
     void toneIsANoteOnlyOnceItHolds();
+    void holdIsSettable_data();
+    void holdIsSettable();
     void dropoutDoesNotSplitANote();
     void quietPartialInTheReleaseIsNoNote();
     void legatoChangeEndsOneNoteAndStartsTheNext();
@@ -240,6 +242,36 @@ void TestPitchDetector::toneIsANoteOnlyOnceItHolds()
     }
     QCOMPARE(events.size(), std::size_t(2));
     QCOMPARE(events[0].note, note);
+}
+
+void TestPitchDetector::holdIsSettable_data()
+{
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("note");
+    QTest::addColumn<int>("toneMs");
+    QTest::addColumn<bool>("heard");
+
+    QTest::newRow("20 ms hold, 35 ms tone") << 20 << 69 << 35 << true;
+    QTest::newRow("80 ms hold, 60 ms tone") << 80 << 69 << 60 << false;
+    QTest::newRow("80 ms hold, 60 ms low tone") << 80 << 36 << 60 << false;
+    QTest::newRow("80 ms hold, 120 ms tone") << 80 << 69 << 120 << true;
+}
+
+void TestPitchDetector::holdIsSettable()
+{
+    QFETCH(int, holdMs);
+    QFETCH(int, note);
+    QFETCH(int, toneMs);
+    QFETCH(bool, heard);
+
+    PitchDetectorSettings settings;
+    settings.holdMs = holdMs;
+    Tone tone{hzOf(note)};
+    tone.seconds = toneMs / 1000.0;
+    const std::vector<PitchEvent> ons = noteOns(detect(render(tone), settings));
+    QCOMPARE(ons.size(), std::size_t(heard ? 1 : 0));
+    if (heard)
+        QVERIFY(ons[0].heard - rate / 10 >= holdMs * rate / 1000);
 }
 
 // A note that stops with one upper partial ringing on, too quiet to be a
