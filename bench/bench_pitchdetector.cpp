@@ -52,6 +52,7 @@ int main()
 
     PitchDetector detector;
     std::vector<double> latencies;
+    std::vector<double> onsetErrors; // the note's dated onset after its tone's start
     std::size_t missed = 0, next = 0;
     const double cpuBefore = cpuSeconds();
     for (std::size_t at = 0; at < stream.size(); at += 480) {
@@ -64,6 +65,7 @@ int main()
                 ++missed;
             }
             latencies.push_back(1000.0 * double(event.heard - starts[next]) / rate);
+            onsetErrors.push_back(1000.0 * double(event.onset - starts[next]) / rate);
             ++next;
         }
     }
@@ -71,12 +73,16 @@ int main()
     missed += starts.size() - std::min(starts.size(), next);
 
     std::sort(latencies.begin(), latencies.end());
+    std::sort(onsetErrors.begin(), onsetErrors.end());
     const auto at = [&](double q) { return latencies[std::size_t(q * double(latencies.size() - 1))]; };
     const double audioSeconds = double(stream.size()) / rate;
     std::printf("pitch detector: %zu notes, %zu missed\n", latencies.size(), missed);
     std::printf("  tone start to note judged: p50 %.1f ms, p95 %.1f ms, max %.1f ms\n",
                 at(0.5), at(0.95), latencies.back());
-    std::printf("  CPU: %.2f %% of one core (%.2f s for %.1f s of audio)\n",
-                100.0 * cpu / audioSeconds, cpu, audioSeconds);
+    std::printf("  onset dated after the tone start: %.1f to %.1f ms\n", onsetErrors.front(), onsetErrors.back());
+    const double cpuPercent = 100.0 * cpu / audioSeconds;
+    std::printf("  CPU: %.2f %% of one core (%.2f s for %.1f s of audio)\n", cpuPercent, cpu, audioSeconds);
+    std::printf("  goal: p95 <= 60 ms (%s), CPU <= 5 %% (%s)\n", at(0.95) <= 60 ? "met" : "NOT met",
+                cpuPercent <= 5 ? "met" : "NOT met");
     return 0;
 }

@@ -101,10 +101,15 @@ private slots:
     void toleranceDecidesWhatCounts_data();
     void toleranceDecidesWhatCounts();
     void referencePitchMovesTheNotes();
-    void blipShorterThanTheHoldIsNoNote();
+    void toneIsANoteOnlyOnceItHolds_data();
+    void toneIsANoteOnlyOnceItHolds();
+    void holdIsSettable_data();
+    void holdIsSettable();
     void dropoutDoesNotSplitANote();
+    void quietPartialInTheReleaseIsNoNote();
     void legatoChangeEndsOneNoteAndStartsTheNext();
-    void onsetIsDatedNearTheToneStart();
+    void holdCountsFromTheToneStart_data();
+    void holdCountsFromTheToneStart();
     void synthesizerInstruments_data();
     void synthesizerInstruments();
     void readingsTraceTheHeldNoteOnly();
@@ -185,7 +190,7 @@ void TestPitchDetector::toleranceDecidesWhatCounts()
     }
     QCOMPARE(ons.size(), std::size_t(1));
     QCOMPARE(ons[0].note, expectedNote);
-    QVERIFY(std::abs(ons[0].cents - expectedCents) <= 3.0);
+    QVERIFY2(std::abs(ons[0].cents - expectedCents) <= 3.0, qPrintable(QString::number(ons[0].cents)));
 }
 
 void TestPitchDetector::referencePitchMovesTheNotes()
@@ -207,11 +212,82 @@ void TestPitchDetector::referencePitchMovesTheNotes()
     QCOMPARE(PitchDetector::clampedReference(450), 446.0);
 }
 
-void TestPitchDetector::blipShorterThanTheHoldIsNoNote()
+void TestPitchDetector::toneIsANoteOnlyOnceItHolds_data()
 {
-    Tone blip{hzOf(72)};
-    blip.seconds = 0.02;
-    QVERIFY(detect(render(blip)).empty());
+    QTest::addColumn<int>("note");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<bool>("heard");
+
+    // A window still holds a tone for up to 40 ms after it stops, and a low
+    // note's first reading already spans most of the hold.
+    for (int note : {36, 60, 96}) {
+        for (int ms : {20, 35})
+            QTest::addRow("%d for %d ms", note, ms) << note << ms << false;
+        QTest::addRow("%d for 70 ms", note) << note << 70 << true;
+    }
+}
+
+void TestPitchDetector::toneIsANoteOnlyOnceItHolds()
+{
+    QFETCH(int, note);
+    QFETCH(int, ms);
+    QFETCH(bool, heard);
+
+    Tone tone{hzOf(note)};
+    tone.seconds = ms / 1000.0;
+    const std::vector<PitchEvent> events = detect(render(tone));
+    if (!heard) {
+        QVERIFY(events.empty());
+        return;
+    }
+    QCOMPARE(events.size(), std::size_t(2));
+    QCOMPARE(events[0].note, note);
+}
+
+void TestPitchDetector::holdIsSettable_data()
+{
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("note");
+    QTest::addColumn<int>("toneMs");
+    QTest::addColumn<bool>("heard");
+
+    QTest::newRow("20 ms hold, 35 ms tone") << 20 << 69 << 35 << true;
+    QTest::newRow("80 ms hold, 60 ms tone") << 80 << 69 << 60 << false;
+    QTest::newRow("80 ms hold, 60 ms low tone") << 80 << 36 << 60 << false;
+    QTest::newRow("80 ms hold, 120 ms tone") << 80 << 69 << 120 << true;
+}
+
+void TestPitchDetector::holdIsSettable()
+{
+    QFETCH(int, holdMs);
+    QFETCH(int, note);
+    QFETCH(int, toneMs);
+    QFETCH(bool, heard);
+
+    PitchDetectorSettings settings;
+    settings.holdMs = holdMs;
+    Tone tone{hzOf(note)};
+    tone.seconds = toneMs / 1000.0;
+    const std::vector<PitchEvent> ons = noteOns(detect(render(tone), settings));
+    QCOMPARE(ons.size(), std::size_t(heard ? 1 : 0));
+    if (heard)
+        QVERIFY(ons[0].heard - rate / 10 >= holdMs * rate / 1000);
+}
+
+// A note that stops with one upper partial ringing on, too quiet to be a
+// note (-45 dB): while the window still holds the loud note, the partial's
+// readings would pass a gate that measured the window alone.
+void TestPitchDetector::quietPartialInTheReleaseIsNoNote()
+{
+    std::vector<float> samples = render({hzOf(57)});
+    const std::size_t toneEnd = rate / 10 + rate / 2;
+    const double partialHz = 3 * hzOf(57);
+    for (std::size_t i = toneEnd - rate / 200; i < samples.size(); ++i)
+        samples[i] += static_cast<float>(0.008 * std::sin(2 * pi * partialHz * double(i) / rate));
+    const std::vector<PitchEvent> events = detect(samples);
+    QCOMPARE(events.size(), std::size_t(2));
+    QCOMPARE(events[0].note, 57);
+    QCOMPARE(events[1].kind, PitchEvent::Kind::NoteOff);
 }
 
 void TestPitchDetector::dropoutDoesNotSplitANote()
@@ -239,18 +315,57 @@ void TestPitchDetector::legatoChangeEndsOneNoteAndStartsTheNext()
     QCOMPARE(events[2].kind, PitchEvent::Kind::NoteOn);
     QCOMPARE(events[2].note, 67);
     QCOMPARE(events[1].heard, events[2].heard);
+    // The second note's hold counts from the change, not from where the
+    // first note's sound began.
+    const std::int64_t change = rate / 10 + rate / 2 - rate / 100;
+    const PitchDetectorSettings settings;
+    QVERIFY2(events[2].onset >= change, qPrintable(QString::number(events[2].onset - change)));
+    QVERIFY(events[2].heard - change >= settings.holdMs * rate / 1000);
 }
 
-void TestPitchDetector::onsetIsDatedNearTheToneStart()
+void TestPitchDetector::holdCountsFromTheToneStart_data()
 {
-    for (int note : {36, 60, 96}) {
-        const auto ons = noteOns(detect(render({hzOf(note)})));
-        QCOMPARE(ons.size(), std::size_t(1));
-        const std::int64_t toneStart = rate / 10;
-        QVERIFY2(std::abs(ons[0].onset - toneStart) <= rate * 40 / 1000,
-                 qPrintable(QStringLiteral("note %1 onset %2").arg(note).arg(ons[0].onset - toneStart)));
-        QVERIFY(ons[0].heard > ons[0].onset);
+    QTest::addColumn<int>("note");
+    QTest::addColumn<int>("wave");
+    QTest::addColumn<double>("noise");
+    QTest::addColumn<double>("breath");
+
+    for (int note : {33, 36, 45, 52, 60, 72, 96, 108})
+        QTest::addRow("sine %d", note) << note << int(Wave::Sine) << 0.0 << 0.0;
+    for (int note : {34, 57, 81}) {
+        QTest::addRow("sawtooth with vibrato %d", note) << note << int(Wave::SawVibrato) << 0.0 << 0.0;
+        QTest::addRow("noise underneath %d", note) << note << int(Wave::Sine) << 0.03 << 0.0;
+        QTest::addRow("breathy onset %d", note) << note << int(Wave::SawVibrato) << 0.01 << 0.08;
     }
+}
+
+// The note is dated where its tone began, and judged no sooner than the hold
+// after it: the detector may look back over what its window heard, never
+// further than the tone.
+void TestPitchDetector::holdCountsFromTheToneStart()
+{
+    QFETCH(int, note);
+    QFETCH(int, wave);
+    QFETCH(double, noise);
+    QFETCH(double, breath);
+
+    Tone tone{hzOf(note)};
+    tone.wave = Wave(wave);
+    tone.noise = noise;
+    tone.breathSeconds = breath;
+    const std::vector<PitchEvent> events = detect(render(tone));
+    QCOMPARE(events.size(), std::size_t(2));
+    const std::int64_t toneStart = rate / 10 + static_cast<std::int64_t>(breath * rate);
+    const std::int64_t toneEnd = toneStart + static_cast<std::int64_t>(tone.seconds * rate);
+    const PitchDetectorSettings settings;
+    const auto ms = [](std::int64_t samples) { return QString::number(1000.0 * double(samples) / rate); };
+
+    const PitchEvent &on = events[0];
+    QVERIFY2(on.onset >= toneStart && on.onset - toneStart <= rate * 10 / 1000,
+             qPrintable("onset " + ms(on.onset - toneStart)));
+    QVERIFY2(on.heard - toneStart >= settings.holdMs * rate / 1000, qPrintable("heard " + ms(on.heard - toneStart)));
+    const PitchEvent &off = events[1];
+    QVERIFY2(std::abs(off.onset - toneEnd) <= rate * 10 / 1000, qPrintable("silence from " + ms(off.onset - toneEnd)));
 }
 
 void TestPitchDetector::synthesizerInstruments_data()
@@ -290,10 +405,10 @@ void TestPitchDetector::synthesizerInstruments()
         QSKIP("the built-in synthesizer's SoundFont is not installed");
     const auto ons = noteOns(detect(std::vector<float>(rendered->sound.begin(), rendered->sound.end())));
     QVERIFY2(!ons.empty(), "no note heard");
-    if (program == 65 && note == 80)
-        QEXPECT_FAIL("", "known: the alto saxophone's G#5 is read an octave low (its second partial outweighs the first)",
-                     Abort);
     QCOMPARE(ons[0].note, note);
+    const PitchDetectorSettings settings;
+    QVERIFY2(ons[0].onset >= rate / 10, qPrintable(QString::number(ons[0].onset - rate / 10)));
+    QVERIFY(ons[0].heard - rate / 10 >= settings.holdMs * rate / 1000);
     for (const PitchEvent &on : ons)
         QCOMPARE(on.note, note); // no octave error later in the note either
 }

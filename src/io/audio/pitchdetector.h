@@ -30,7 +30,11 @@ struct PitchDetectorSettings
     static constexpr int sampleRate = 48000;
     double referenceA4 = 440.0;   ///< 438–446 Hz
     int toleranceCents = 50;      ///< 10–50: how far from a note still counts as it
-    int holdMs = 40;              ///< how long a pitch must hold to be a note
+    /// How long a pitch must hold to be a note, counted from where its tone
+    /// began (as far back as its first reading has heard it, never past a
+    /// silence) to its latest reading, which must be of the newest sound;
+    /// at least three readings in a row, each within the tolerance of it.
+    int holdMs = 40;
 };
 
 /// A monophonic pitch detector for wind, string and voice players: turns mono
@@ -59,16 +63,26 @@ public:
     static int clampedTolerance(int cents);
 
 private:
-    struct Reading { int note; double cents; };
+    struct Reading
+    {
+        int note;
+        double cents;
+        double period; ///< in samples
+        int extent;    ///< how many samples back the sound reaches
+    };
     std::optional<Reading> analyseHop();
-    double refinedHz(double roughHz) const;
+    static double refinedHz(double roughHz, const float *newestFirst, int extent);
+    static int soundExtent(const float *newestFirst, double period);
+    static bool newestHopRepeats(const float *newestFirst, double period);
+    static std::int64_t soundBehind(const Reading &reading);
     double heldMeanCents() const;
     void judge(const std::optional<Reading> &reading, std::vector<PitchEvent> &events);
 
     struct Aubio;
     std::unique_ptr<Aubio> aubio_;
     PitchDetectorSettings settings_;
-    int holdHops_;
+    int holdHops_;              // hops without the note that end it
+    std::int64_t holdSamples_;  // how long a pitch holds before it is a note
     std::vector<float> hop_;
     std::size_t hopFill_ = 0;
     std::vector<float> window_; // the latest samples, as aubio sees them
@@ -79,6 +93,7 @@ private:
     int candidateHops_ = 0;
     double candidateCentsSum_ = 0;
     std::int64_t candidateOnset_ = 0;
+    std::int64_t claimedUntil_ = 0; // end of the last reading of another note
     std::vector<PitchReading> candidateReadings_;
 
     std::optional<int> held_;
