@@ -199,6 +199,11 @@ void TThMidi::Execute()
             }
         }
     }
+    if (options.playAlong == PlayAlong::Tempo) {
+        const auto until = std::chrono::steady_clock::now() + options.listenAfter;
+        while (!Terminated() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(kKeyPoll, until - std::chrono::steady_clock::now()));
+    }
     const std::lock_guard lock(shared_);
     report_.taken = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     if (options.playAlong == PlayAlong::Tempo)

@@ -19,6 +19,9 @@ const QString kReferenceKey = QStringLiteral("audio/referenceA4");
 const QString kLatencyKey = QStringLiteral("audio/latencyMs");
 // More than this is no microphone's delay but a setting gone wrong.
 constexpr int kMaxLatencyMs = 1000;
+// From a note's hold to its judgement in the player: the capture's block,
+// the detector's window and the hand-over between threads, with room to spare.
+constexpr std::chrono::milliseconds kJudgingTime{100};
 
 } // namespace
 
@@ -47,12 +50,13 @@ void Microphone::setPlayAlong(std::function<TThMidi *()> player)
     playAlong_ = std::move(player);
 }
 
-void Microphone::listenForRun()
+std::chrono::milliseconds Microphone::listenForRun()
 {
     latency_ = std::chrono::milliseconds(std::clamp(appSettings().value(kLatencyKey, 0).toInt(), 0, kMaxLatencyMs));
     centsHeard_.clear();
     lastHeard_ = -1;
     takeReadings();
+    return latency_ + std::chrono::milliseconds(PitchDetectorSettings{}.holdMs) + kJudgingTime;
 }
 
 std::vector<HeardPitch> Microphone::takeReadings()
