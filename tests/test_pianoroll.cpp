@@ -99,6 +99,7 @@ private slots:
     void pitchLinePoints();
     void pitchLineDrawnOverItsBars();
     void waitingRunPlacesReadingsOnTheirNotes();
+    void tempoRunPlacesReadingsWhenTheySounded();
 
     void init();
     void cleanup();
@@ -401,8 +402,7 @@ void TestPianoRoll::pitchLinePoints()
     QFETCH(std::optional<QPointF>, point);
     const ScoreTimeline timeline = timelineOf({QStringLiteral("60,12"), QStringLiteral("0,12"), QStringLiteral("64,12")});
     // The reading at the start of its line's note.
-    const double tick = line < timeline.lineCount() ? double(timeline.startTick(line)) : 0;
-    const std::optional<QPointF> drawn = pitchLinePoint(timeline, smallView(), {line, tick, pitch});
+    const std::optional<QPointF> drawn = pitchLinePoint(timeline, smallView(), {line, 0, pitch});
     QCOMPARE(drawn.has_value(), point.has_value());
     if (point) {
         QCOMPARE(drawn->x(), point->x());
@@ -414,13 +414,13 @@ void TestPianoRoll::pitchLineDrawnOverItsBars()
 {
     const ScoreTimeline timeline = timelineOf({QStringLiteral("60,12"), QStringLiteral("62,12")});
     const RollView view = smallView();
-    // Ten ticks 25 cents sharp on the first note, a pause, then two ticks on
-    // the second; a reading of another note between them draws nothing.
+    // Ten ticks 25 cents sharp on the first note, a pause, then two ticks
+    // into the second; a reading of another note between them draws nothing.
     std::vector<PitchTracePoint> trace;
     for (double tick = 0; tick <= 10; tick += 0.125)
         trace.push_back({0, tick, 60.25});
-    trace.push_back({1, 12.0, 65.0});
-    for (double tick = 16; tick <= 18; tick += 0.125)
+    trace.push_back({1, 0, 65.0});
+    for (double tick = 4; tick <= 6; tick += 0.125)
         trace.push_back({1, tick, 61.9});
     QImage image(400, 400, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -444,9 +444,9 @@ void TestPianoRoll::pitchLineDrawnOverItsBars()
         return *pitchLinePoint(timeline, view, {line, tick, pitch});
     };
     QVERIFY(drawnNear(pointOf(0, 5, 60.25)));
-    QVERIFY(drawnNear(pointOf(1, 17, 61.9)));
+    QVERIFY(drawnNear(pointOf(1, 5, 61.9)));
     // Nothing between the notes, nor on the first bar's centre.
-    QVERIFY(!drawnNear(pointOf(1, 14, 61.9)));
+    QVERIFY(!drawnNear(pointOf(1, 2, 61.9)));
     QVERIFY(!drawnNear(pointOf(0, 5, 60.0) + QPointF(0, 1)));
 }
 
@@ -475,6 +475,35 @@ void TestPianoRoll::waitingRunPlacesReadingsOnTheirNotes()
     QCOMPARE(place(1560ms, 62.0, 3), QStringLiteral("3@0"));
     QCOMPARE(place(1600ms, 62.0, 3), QStringLiteral("3@4"));
     QCOMPARE(place(2000ms, 62.0, 3), QStringLiteral("3@0"));
+}
+
+void TestPianoRoll::tempoRunPlacesReadingsWhenTheySounded()
+{
+    using Clock = TempoPitchPlacement::Clock;
+    TempoPitchPlacement placement;
+    placement.start({12, 6, 12});
+    const Clock::time_point t0{};
+    const auto tick = std::chrono::duration_cast<Clock::duration>(10ms);
+    // Entries published at 1000, 1120 and 1180 ms; the last seen again later
+    // while the run listens on after its end.
+    placement.observe(-1, t0 + 900ms);
+    placement.observe(0, t0 + 1000ms);
+    placement.observe(0, t0 + 1050ms);
+    placement.observe(1, t0 + 1120ms);
+    placement.observe(2, t0 + 1180ms);
+    placement.observe(2, t0 + 2000ms);
+    const auto place = [&](std::chrono::milliseconds at) {
+        const auto position = placement.place(t0 + at, tick);
+        return position ? QStringLiteral("%1@%2").arg(position->entry).arg(position->ticksIn) : QStringLiteral("none");
+    };
+    // Readings handed over late still go where they sounded.
+    QCOMPARE(place(1150ms), QStringLiteral("1@3"));
+    QCOMPARE(place(990ms), QStringLiteral("none"));
+    QCOMPARE(place(1000ms), QStringLiteral("0@0"));
+    QCOMPARE(place(1110ms), QStringLiteral("0@11"));
+    QCOMPARE(place(1290ms), QStringLiteral("2@11"));
+    // Past the last note's end: nothing.
+    QCOMPARE(place(1300ms), QStringLiteral("none"));
 }
 
 void TestPianoRoll::init()

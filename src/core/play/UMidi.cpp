@@ -204,6 +204,11 @@ void TThMidi::Execute()
             }
         }
     }
+    if (options.playAlong == PlayAlong::Tempo) {
+        const auto until = std::chrono::steady_clock::now() + options.listenAfter;
+        while (!Terminated() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(kKeyPoll, until - std::chrono::steady_clock::now()));
+    }
     // Stopped before the last entry: always so for a loop, unless the stop
     // came while its last entry sounded.
     const bool stopped = ftm < std::int32_t(onp.size());

@@ -12,4 +12,7 @@ struct RunOptions {
     PlayAlong playAlong = PlayAlong::Off;
     bool quietMelody = false; ///< at the tempo, the melody sounds softly rather than not at all
     std::chrono::milliseconds onTimeWindow = kOnTimeWindow;
+    /// At the tempo, how long after its last tick the run still takes keys:
+    /// a microphone hears the last note a little after it sounds.
+    std::chrono::milliseconds listenAfter{0};
 };

@@ -9,6 +9,14 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// From a note's hold to its judgement in the player: the capture's block,
+// the detector's window and the hand-over between threads, with room to spare.
+constexpr std::chrono::milliseconds kJudgingTime{100};
+
+} // namespace
+
 Microphone::Microphone(NoticeLine *notice, QObject *parent)
     : QObject(parent)
     , notice_(notice)
@@ -68,12 +76,13 @@ void Microphone::setPlayAlong(std::function<TThMidi *()> player)
     playAlong_ = std::move(player);
 }
 
-void Microphone::listenForRun()
+std::chrono::milliseconds Microphone::listenForRun()
 {
     latency_ = std::chrono::milliseconds(AudioSettings::read().latencyMs);
     centsHeard_.clear();
     lastHeard_ = -1;
     takeReadings();
+    return latency_ + std::chrono::milliseconds(PitchDetectorSettings{}.holdMs) + kJudgingTime;
 }
 
 std::vector<HeardPitch> Microphone::takeReadings()

@@ -58,8 +58,9 @@ public:
     /// While `player` gives a play-along's player, the notes heard go to it.
     void setPlayAlong(std::function<TThMidi *()> player);
     /// A play-along starts: the sound is taken to arrive as late as the
-    /// settings say, and what was heard before is forgotten.
-    void listenForRun();
+    /// settings say, and what was heard before is forgotten. Returns how long
+    /// after a note sounds it is heard at the latest.
+    std::chrono::milliseconds listenForRun();
     /// The pitches held since the last call, dated when they sounded.
     std::vector<HeardPitch> takeReadings();
     /// Each note heard in the play-along so far, by its deviation in cents.

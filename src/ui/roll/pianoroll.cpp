@@ -90,6 +90,7 @@ void PianoRoll::follow(const TThMidi *player, const std::vector<qsizetype> &entr
         pitches.push_back(entry.g);
     }
     waitingPitches_.start(std::move(pitches), lengths);
+    tempoPitches_.start(lengths);
     clock_.start(std::move(lengths), loop);
     latencyAge_.invalidate();
     following_ = true;
@@ -112,26 +113,19 @@ void PianoRoll::setPlayMarks(std::vector<PlayMark> marks)
 
 void PianoRoll::hearPitches(const std::vector<HeardPitch> &readings)
 {
-    if (!player_ || !synced_ || readings.empty())
+    if (!player_ || readings.empty())
         return;
-    // The clock up to date with the player, for readings newer than its last look.
-    poll();
+    // Readings newer than the clock's last look at the player.
+    observePlayer();
     const bool waiting = player_->options.playAlong == PlayAlong::Wait;
     const auto tick = std::chrono::duration_cast<PlayClock::Clock::duration>(
         TickGrid::durationOf(1, player_->tmp(), player_->speed()));
     for (const HeardPitch &reading : readings) {
         const std::optional<PlayPosition> at =
             waiting ? waitingPitches_.place(reading.time, reading.pitch, player_->playing(), tick)
-                    : clock_.heard(reading.time, PlayClock::Clock::duration::zero());
-        if (!at || at->entry >= entryLines_.size())
-            continue;
-        const qsizetype line = entryLines_[at->entry];
-        if (line >= timeline_.lineCount())
-            continue;
-        const ScoreTimeline::Line &read = timeline_.line(line);
-        if (!read.sounds() || at->ticksIn >= read.entry.n)
-            continue;
-        pitchLine_.push_back({line, double(timeline_.startTick(line)) + at->ticksIn, reading.pitch});
+                    : tempoPitches_.place(reading.time, tick);
+        if (at && at->entry < entryLines_.size())
+            pitchLine_.push_back({entryLines_[at->entry], at->ticksIn, reading.pitch});
     }
     viewport()->update();
 }
@@ -358,15 +352,14 @@ void PianoRoll::keepInSight(double tick, std::optional<int> pitch)
         verticalScrollBar()->setValue(rangeTop_ - *pitch - view_.visibleRows() / 2);
 }
 
-void PianoRoll::poll()
+void PianoRoll::observePlayer()
 {
-    if (!player_ || !synced_)
-        return;
     if (!latencyAge_.isValid() || latencyAge_.elapsed() >= kLatencyRefreshMs) {
         latency_ = defaultMidiLatency();
         latencyAge_.start();
     }
-    if (const std::int32_t taken = player_->passesTaken(); taken != passesTaken_) {
+    // A pass's lengths are read from the text, which a hidden roll does not follow.
+    if (const std::int32_t taken = player_->passesTaken(); synced_ && taken != passesTaken_) {
         passesTaken_ = taken;
         entryLines_ = nextLines_;
         std::vector<int> lengths;
@@ -376,6 +369,17 @@ void PianoRoll::poll()
     }
     const auto now = PlayClock::Clock::now();
     clock_.observe(player_->playing(), now, player_->tmp(), player_->speed());
+    tempoPitches_.observe(player_->playing(), now);
+}
+
+void PianoRoll::poll()
+{
+    if (!player_)
+        return;
+    observePlayer();
+    if (!synced_)
+        return;
+    const auto now = PlayClock::Clock::now();
     const auto heard = clock_.heard(now, std::chrono::duration_cast<PlayClock::Clock::duration>(latency_));
     if (!heard || heard->entry >= entryLines_.size())
         return;

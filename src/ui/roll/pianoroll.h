@@ -145,6 +145,8 @@ private:
     void updateView();
     void caretMoved();
     void poll();
+    /// Brings the run's clock up to date with the player.
+    void observePlayer();
     /// Turns to the page that shows `tick` and, if given, the row of `pitch`.
     void keepInSight(double tick, std::optional<int> pitch);
     void userScrolled();
@@ -176,6 +178,7 @@ private:
     std::vector<PlayMark> marks_;
     PlayClock clock_;
     WaitingPitchPlacement waitingPitches_;
+    TempoPitchPlacement tempoPitches_;
     std::vector<PitchTracePoint> pitchLine_;
     QTimer pollTimer_;
     QElapsedTimer latencyAge_;

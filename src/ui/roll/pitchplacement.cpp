@@ -1,6 +1,8 @@
 #include "ui/roll/pitchplacement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -9,6 +11,31 @@ namespace {
 constexpr auto kSameNoteGap = std::chrono::milliseconds(100);
 
 } // namespace
+
+void TempoPitchPlacement::start(std::vector<int> lengths)
+{
+    lengths_ = std::move(lengths);
+    began_.clear();
+}
+
+void TempoPitchPlacement::observe(std::int32_t entry, Clock::time_point now)
+{
+    if (entry >= 0 && (began_.empty() || began_.back().first != std::size_t(entry)))
+        began_.emplace_back(std::size_t(entry), now);
+}
+
+std::optional<PlayPosition> TempoPitchPlacement::place(Clock::time_point time, Clock::duration tick) const
+{
+    const auto after = std::upper_bound(began_.begin(), began_.end(), time,
+                                        [](Clock::time_point t, const auto &began) { return t < began.second; });
+    if (after == began_.begin() || tick <= Clock::duration::zero())
+        return std::nullopt;
+    const auto &[entry, start] = *std::prev(after);
+    const double ticksIn = std::chrono::duration<double>(time - start) / tick;
+    if (entry >= lengths_.size() || ticksIn >= lengths_[entry])
+        return std::nullopt;
+    return PlayPosition{entry, ticksIn};
+}
 
 void WaitingPitchPlacement::start(std::vector<int> pitches, std::vector<int> lengths)
 {

@@ -7,6 +7,28 @@
 #include <optional>
 #include <vector>
 
+/// Where a play-along at the tempo puts the pitch readings of the notes
+/// heard: by the moments its entries began, as the player published them.
+/// Readings come a microphone's delay late, after the run has moved on, so
+/// each is placed by the entry that sounded at its own moment.
+class TempoPitchPlacement
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// A run of entries of these lengths in ticks.
+    void start(std::vector<int> lengths);
+    /// The run is at `entry` at `now`; only a change is kept.
+    void observe(std::int32_t entry, Clock::time_point now);
+    /// The place of a reading heard at `time`, `tick` long a tick; nothing
+    /// before the run or past its entry's end.
+    std::optional<PlayPosition> place(Clock::time_point time, Clock::duration tick) const;
+
+private:
+    std::vector<int> lengths_;
+    std::vector<std::pair<std::size_t, Clock::time_point>> began_;
+};
+
 /// Where a play-along that waits puts the pitch readings of the notes heard.
 /// Its run keeps no time while it waits, so a reading goes on the bar of the
 /// note it plays (the note awaited, or the one just played right, whose

@@ -42,8 +42,6 @@ void PlayAlongView::follow(const TThMidi *player, PlayAlong mode, std::vector<qs
     awaited_ = -1;
     roll_->setPlayMarks({});
     roll_->clearPitchLine();
-    if (microphone_)
-        microphone_->listenForRun();
     poll();
     timer_.start();
 }

@@ -82,8 +82,11 @@ void PracticeRun::prepare(TThMidi &player, PlayAlong mode, bool loop)
     player.setSpeed(menu_->speed());
     // The melody, however soft, would come back into the microphone as the
     // player's own notes: while it listens, only the click sounds.
-    if (microphone_ && microphone_->isOpen())
+    if (microphone_ && microphone_->isOpen()) {
         player.options.quietMelody = false;
+        if (mode != PlayAlong::Off)
+            player.options.listenAfter = microphone_->listenForRun();
+    }
 }
 
 void PracticeRun::started(TThMidi *player, const RunScope &scope)

@@ -26,7 +26,7 @@ std::optional<QPointF> pitchLinePoint(const ScoreTimeline &timeline, const RollV
     const double half = view.rowHeight / 2;
     const double centre = view.yOfPitch(read.entry.g) + half;
     const double offset = std::clamp(cents / kCentsPerHalfBar, -1.0, 1.0) * (half - 1);
-    return QPointF(view.xOfTick(point.tick), centre - offset);
+    return QPointF(view.xOfTick(double(timeline.startTick(point.line)) + point.ticksIn), centre - offset);
 }
 
 void paintPitchLine(const RollPaintContext &context, const std::vector<PitchTracePoint> &trace)
@@ -39,7 +39,7 @@ void paintPitchLine(const RollPaintContext &context, const std::vector<PitchTrac
             previous = nullptr;
             continue;
         }
-        const bool joined = previous && previous->line == point.line && point.tick - previous->tick <= kMaxGapTicks;
+        const bool joined = previous && previous->line == point.line && point.ticksIn - previous->ticksIn <= kMaxGapTicks;
         if (joined)
             path.lineTo(*at);
         else

@@ -8,15 +8,16 @@
 #include <vector>
 
 /// A reading of the pitch a player held, placed on the roll: over the note
-/// of `line`, at `tick` of the text's timeline.
+/// of `line`, `ticksIn` ticks after its start (the note keeps its readings
+/// when lines above it change).
 struct PitchTracePoint {
     qsizetype line;
-    double tick;
+    double ticksIn;
     double pitch; ///< a note number with cents as a fraction
 
     bool operator==(const PitchTracePoint &other) const
     {
-        return line == other.line && tick == other.tick && pitch == other.pitch;
+        return line == other.line && ticksIn == other.ticksIn && pitch == other.pitch;
     }
 };
 
