@@ -1559,6 +1559,37 @@
     </message>
 </context>
 <context>
+    <name>PassSummary</name>
+    <message>
+        <source>%1音中 %2音 時間どおり</source>
+        <translation>%2 of %1 notes on time</translation>
+    </message>
+    <message>
+        <source>（平均 %1 ms）</source>
+        <translation> (mean %1 ms)</translation>
+    </message>
+    <message>
+        <source>、余分な鍵 %1</source>
+        <translation>, %1 extra keys</translation>
+    </message>
+    <message>
+        <source>%1音中 %2音が一度で正解</source>
+        <translation>%2 of %1 notes right first time</translation>
+    </message>
+    <message>
+        <source>、間違い %1回</source>
+        <translation>, %1 wrong keys</translation>
+    </message>
+    <message>
+        <source>%1回目: %2 ・ 最高 %3/%4</source>
+        <translation>Pass %1: %2 · best %3/%4</translation>
+    </message>
+    <message>
+        <source>%1回目（途中で停止）: %2 ・ 最高 %3/%4</source>
+        <translation>Pass %1 (stopped): %2 · best %3/%4</translation>
+    </message>
+</context>
+<context>
     <name>PassTableModel</name>
     <message>
         <source>テンポどおり</source>
@@ -1639,37 +1670,6 @@
     <message>
         <source>平均のセント</source>
         <translation>Mean cents</translation>
-    </message>
-</context>
-<context>
-    <name>PassSummary</name>
-    <message>
-        <source>%1音中 %2音 時間どおり</source>
-        <translation>%2 of %1 notes on time</translation>
-    </message>
-    <message>
-        <source>（平均 %1 ms）</source>
-        <translation> (mean %1 ms)</translation>
-    </message>
-    <message>
-        <source>、余分な鍵 %1</source>
-        <translation>, %1 extra keys</translation>
-    </message>
-    <message>
-        <source>%1音中 %2音が一度で正解</source>
-        <translation>%2 of %1 notes right first time</translation>
-    </message>
-    <message>
-        <source>、間違い %1回</source>
-        <translation>, %1 wrong keys</translation>
-    </message>
-    <message>
-        <source>%1回目: %2 ・ 最高 %3/%4</source>
-        <translation>Pass %1: %2 · best %3/%4</translation>
-    </message>
-    <message>
-        <source>%1回目（途中で停止）: %2 ・ 最高 %3/%4</source>
-        <translation>Pass %1 (stopped): %2 · best %3/%4</translation>
     </message>
 </context>
 <context>

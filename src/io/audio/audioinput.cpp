@@ -131,7 +131,12 @@ void AudioInput::capture()
                 failed_(pa_strerror(error));
                 break;
             }
+            // Dated by when its last sample reached the source, not by when
+            // the read returned: a thread that fell behind reads a backlog,
+            // and PulseAudio knows how long it has waited.
             block.captured = Clock::now();
+            if (const pa_usec_t waited = pa_simple_get_latency(stream, &error); waited != pa_usec_t(-1))
+                block.captured -= std::chrono::microseconds(waited);
             float peak = 0;
             for (const float sample : block.samples)
                 peak = std::max(peak, std::abs(sample));
