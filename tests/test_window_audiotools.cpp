@@ -10,6 +10,7 @@
 #include "ui/audio/tunerwindow.h"
 #include "ui/settings/appsettings.h"
 #include "ui/window/UMain.h"
+#include "micplayer.h"
 #include "windowcontrols.h"
 
 #include <QtTest>
@@ -92,14 +93,13 @@ private:
     template <typename Window>
     Window *openTool(const QString &actionText);
     AudioInputDialog *openInputDialog();
-    void play(const QByteArray &samples);
 
     QTemporaryDir dataHome;
     QTemporaryDir configHome;
     QTemporaryDir stateHome;
     QByteArray named; // VELMORA_AUDIO_IN as the harness set it
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<QProcess> player;
+    MicPlayer mic;
 };
 
 void TestWindowAudioTools::initTestCase()
@@ -121,10 +121,7 @@ void TestWindowAudioTools::init()
 
 void TestWindowAudioTools::cleanup()
 {
-    if (player) {
-        player->waitForFinished(5000);
-        player.reset();
-    }
+    mic.finish();
     form.reset();
 }
 
@@ -163,21 +160,6 @@ AudioInputDialog *TestWindowAudioTools::openInputDialog()
     return dialog;
 }
 
-// Plays `samples` into the sink "mic", as a player into a microphone.
-void TestWindowAudioTools::play(const QByteArray &samples)
-{
-    if (player)
-        QVERIFY(player->waitForFinished(10000));
-    player = std::make_unique<QProcess>();
-    player->start(QStringLiteral("pacat"), {QStringLiteral("-p"), QStringLiteral("-d"), QStringLiteral("mic"),
-                                            QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
-                                            QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
-                                            QStringLiteral("--latency-msec=20")});
-    QVERIFY(player->waitForStarted());
-    player->write(samples);
-    player->closeWriteChannel();
-}
-
 void TestWindowAudioTools::listsInputsThenMonitors()
 {
     // A source that is not a monitor, as a microphone is.
@@ -204,9 +186,9 @@ void TestWindowAudioTools::listsInputsThenMonitors()
     auto *sourcesList = control<QListWidget>(*openInputDialog(), "audioSources");
     QCOMPARE(sourcesList->item(0)->text(), QStringLiteral("なし"));
     QCOMPARE(sourcesList->item(1)->data(Qt::UserRole).toString(), QStringLiteral("default"));
-    const int mic = rowOf(sourcesList, QStringLiteral("pulse:mic.monitor"));
-    QVERIFY(mic > 1);
-    QVERIFY(sourcesList->item(mic)->text().endsWith(QStringLiteral("（モニター）")));
+    const int monitor = rowOf(sourcesList, QStringLiteral("pulse:mic.monitor"));
+    QVERIFY(monitor > 1);
+    QVERIFY(sourcesList->item(monitor)->text().endsWith(QStringLiteral("（モニター）")));
     // Nothing was chosen, so nothing listens.
     QCOMPARE(sourcesList->currentRow(), 0);
 }
@@ -356,7 +338,7 @@ void TestWindowAudioTools::meterFollowsTheSound()
     openWindow();
     auto *meter = control<LevelMeter>(*openInputDialog(), "levelMeter");
     QCOMPARE(meter->level(), 0.0f);
-    play(sine(69, 0, 1.5));
+    QVERIFY(mic.play(sine(69, 0, 1.5)));
     QTRY_VERIFY_WITH_TIMEOUT(meter->level() > 0.3f, kHeard);
     QTRY_VERIFY_WITH_TIMEOUT(meter->level() < 0.01f, kHeard);
 }
@@ -372,20 +354,20 @@ void TestWindowAudioTools::tunerShowsTheHeldNoteAndCents()
 
     // The sample score asks for no transposition: the note as it sounds.
     const auto centsShown = [cents] { return cents->text().chopped(QStringLiteral("セント").size()).toInt(); };
-    play(sine(69, 17, 3));
+    QVERIFY(mic.play(sine(69, 17, 3)));
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("ラ4"), kHeard);
     QVERIFY2(cents->text().endsWith(QStringLiteral("セント")), qPrintable(cents->text()));
     QTRY_VERIFY2_WITH_TIMEOUT(std::abs(centsShown() - 17) <= 3, qPrintable(cents->text()), 2000);
     qInfo("A4 +17 cents shown as %s", qPrintable(cents->text()));
 
-    play(sine(62, -22, 2));
+    QVERIFY(mic.play(sine(62, -22, 2)));
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("レ4"), kHeard);
     QTRY_VERIFY2_WITH_TIMEOUT(std::abs(centsShown() + 22) <= 3, qPrintable(cents->text()), 2000);
     qInfo("D4 -22 cents shown as %s", qPrintable(cents->text()));
 
     // A score for a tenor saxophone: the note as written, a major ninth higher.
     control<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("移調 +14\n60,12"));
-    play(sine(69, 0, 2));
+    QVERIFY(mic.play(sine(69, 0, 2)));
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("シ5"), kHeard);
     QTRY_COMPARE_WITH_TIMEOUT(note->text(), QStringLiteral("–"), kHeard);
 }
@@ -401,7 +383,7 @@ void TestWindowAudioTools::referencePitchReachesTheDetector()
     dialog->close();
     auto *tuner = openTool<TunerWindow>(QStringLiteral("チューナー"));
     auto *cents = control<QLabel>(*tuner, "tunerCents");
-    play(sine(69, 0, 2));
+    QVERIFY(mic.play(sine(69, 0, 2)));
     QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(*tuner, "tunerNote")->text(), QStringLiteral("ラ4"), kHeard);
     QTRY_VERIFY2_WITH_TIMEOUT(std::abs(cents->text().chopped(3).toInt() + 8) <= 2, qPrintable(cents->text()), 2000);
 }

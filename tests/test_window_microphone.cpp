@@ -9,6 +9,7 @@
 #include "ui/roll/pianoroll.h"
 #include "ui/settings/appsettings.h"
 #include "ui/window/UMain.h"
+#include "micplayer.h"
 #include "windowcontrols.h"
 
 #include <QtTest>
@@ -166,14 +167,13 @@ private:
     /// Measures the latency with `note`, then plays `melody` on the grid of a run; its result.
     QString playOnTheGrid(SteadyStream &stream, const QByteArray &note, const QByteArray &melody);
     void startPlayAlong(const QString &score);
-    void play(const QByteArray &samples);
 
     QTemporaryDir dataHome;
     QTemporaryDir configHome;
     QTemporaryDir stateHome;
     std::shared_ptr<MidiRecord> record;
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<QProcess> player;
+    MicPlayer mic;
 };
 
 void TestWindowMicrophone::initTestCase()
@@ -197,26 +197,8 @@ void TestWindowMicrophone::init()
 
 void TestWindowMicrophone::cleanup()
 {
-    if (player) {
-        player->waitForFinished(5000);
-        player.reset();
-    }
+    mic.finish();
     form.reset();
-}
-
-// Plays `samples` into the sink "mic", as a player into a microphone.
-void TestWindowMicrophone::play(const QByteArray &samples)
-{
-    if (player)
-        QVERIFY(player->waitForFinished(10000));
-    player = std::make_unique<QProcess>();
-    player->start(QStringLiteral("pacat"), {QStringLiteral("-p"), QStringLiteral("-d"), QStringLiteral("mic"),
-                                            QStringLiteral("--raw"), QStringLiteral("--format=float32le"),
-                                            QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
-                                            QStringLiteral("--latency-msec=20")});
-    QVERIFY(player->waitForStarted());
-    player->write(samples);
-    player->closeWriteChannel();
 }
 
 // The choice is kept in the settings: each test makes its own.
@@ -246,19 +228,19 @@ void TestWindowMicrophone::waitingPlayAlongMovesOnTheRightPitch()
     QTRY_COMPARE(form->player()->playing(), 0);
 
     // ソ4 held 12 cents sharp: shown while it sounds, and the run moves on.
-    play(tone(67, 12, 1.5));
+    QVERIFY(mic.play(tone(67, 12, 1.5)));
     QTRY_VERIFY_WITH_TIMEOUT(QRegularExpression(QStringLiteral("ソ4 \\+1[0-4]セント")).match(status()->text()).hasMatch(),
                              kHeard);
     QTRY_COMPARE_WITH_TIMEOUT(form->player()->playing(), 2, kHeard);
 
     // A wrong pitch is marked and the run waits on.
-    play(tone(71, 0, 0.4));
+    QVERIFY(mic.play(tone(71, 0, 0.4)));
     QTRY_COMPARE_WITH_TIMEOUT(roll()->playMarks().size(), std::size_t(1), kHeard);
     QCOMPARE(roll()->playMarks()[0].kind, PianoRoll::PlayMark::Kind::WrongKey);
     QCOMPARE(roll()->playMarks()[0].value, 71);
     QVERIFY(form->player());
 
-    play(tone(69, -5, 0.4));
+    QVERIFY(mic.play(tone(69, -5, 0.4)));
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kHeard);
     QVERIFY(status()->text().startsWith(QStringLiteral("合わせて弾く: 2音中 1音が一度で正解、間違い 1回")));
     // What the microphone hears is not sounded again: it would come back in.
@@ -280,7 +262,7 @@ void TestWindowMicrophone::tempoPlayAlongTakesTheHeardNote()
     QTest::keyClick(memo(), Qt::Key_F5, Qt::ControlModifier);
     QVERIFY(form->player());
     QTRY_COMPARE(form->player()->playing(), 0);
-    play(tone(67, 0, 0.5));
+    QVERIFY(mic.play(tone(67, 0, 0.5)));
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), kHeard);
     QVERIFY2(status()->text().contains(QStringLiteral("弾かなかった 0、余分な鍵 0、平均 ")), qPrintable(status()->text()));
 }
@@ -313,7 +295,7 @@ void TestWindowMicrophone::renderedFluteAllRightFirstTimeWhileWaiting()
     chooseAtTempo(false);
     startPlayAlong(QStringLiteral("72,12\n74,12\n76,12\n77,12\n79,24"));
     QTRY_COMPARE(form->player()->playing(), 0);
-    play(sound);
+    QVERIFY(mic.play(sound));
     QTRY_VERIFY_WITH_TIMEOUT(!form->player(), 3 * kHeard);
     const QString result = status()->text();
     QVERIFY2(result.startsWith(QStringLiteral("合わせて弾く: 5音中 5音が一度で正解、間違い 0回")), qPrintable(result));
