@@ -220,6 +220,7 @@ private slots:
     void atTheTempo();
     void loopedPlayAlongPasses_data();
     void loopedPlayAlongPasses();
+    void lastNoteHeardLateStillCounts();
 };
 
 void TestPlayer::shortMessages_data()
@@ -1071,6 +1072,34 @@ void TestPlayer::loopedPlayAlongPasses()
         for (const TThMidi::JudgedPass &pass : report.passes)
             QCOMPARE(pass.stopped, pass.timing->notes.size() < 2);
     }
+}
+
+// A microphone hears a note a little after it sounds: the run listens on
+// after its last tick, and the note, dated when it sounded, is on time.
+void TestPlayer::lastNoteHeardLateStillCounts()
+{
+    recordDefaultOutput();
+    auto *player = new TThMidi(kProgram, 120);
+    QPointer<TThMidi> alive(player);
+    player->onp = {{60, 3}};
+    player->options.playAlong = PlayAlong::Tempo;
+    player->options.listenAfter = std::chrono::milliseconds(1000);
+    TThMidi::PlayAlongReport report;
+    player->OnTerminate = [&report](TThMidi *who) { report = who->report(); };
+    player->Start();
+    QElapsedTimer clock;
+    clock.start();
+    while (player->playing() < 0 && clock.elapsed() < kTimeoutMs)
+        QTest::qWait(1);
+    const auto sounded = std::chrono::steady_clock::now();
+    // The note's 125 ms are over before it is heard.
+    QTest::qWait(300);
+    QVERIFY(!alive.isNull());
+    player->noteHeard(60, sounded);
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
+    QVERIFY(report.timing.has_value());
+    QCOMPARE(report.timing->notes.size(), std::size_t(1));
+    QCOMPARE(report.timing->notes[0].timing, Timing::OnTime);
 }
 
 QTEST_GUILESS_MAIN(TestPlayer)

@@ -51,9 +51,9 @@ public:
     /// Shows `marks` until the next ones; none takes them away.
     void setPlayMarks(std::vector<PlayMark> marks);
     const std::vector<PlayMark> &playMarks() const { return marks_; }
-    /// Draws the pitches a microphone heard during the run followed over its
-    /// notes' bars, until the pitch line is cleared. Readings of notes the
-    /// run did not await or sound then are left out.
+    /// Draws the pitches a microphone heard during the run followed over the
+    /// bars of the notes they played, until the pitch line is cleared: at
+    /// the tempo where each sounded, while waiting on the note it played.
     void hearPitches(const std::vector<HeardPitch> &readings);
     void clearPitchLine();
     const std::vector<PitchTracePoint> &pitchLine() const { return pitchLine_; }
@@ -145,7 +145,7 @@ private:
     void updateView();
     void caretMoved();
     void poll();
-    /// Brings the run's clock up to date with the player.
+    /// Brings the run's clock, and when its entries began, up to date with the player.
     void observePlayer();
     /// Turns to the page that shows `tick` and, if given, the row of `pitch`.
     void keepInSight(double tick, std::optional<int> pitch);

@@ -14,11 +14,6 @@ struct PitchTracePoint {
     qsizetype line;
     double ticksIn;
     double pitch; ///< a note number with cents as a fraction
-
-    bool operator==(const PitchTracePoint &other) const
-    {
-        return line == other.line && ticksIn == other.ticksIn && pitch == other.pitch;
-    }
 };
 
 /// Where `point` is drawn: over its note's bar, sharp above the bar's
