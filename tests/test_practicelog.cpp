@@ -1,6 +1,7 @@
 #include "core/practice/practicelog.h"
 #include "core/practice/practicelogcsv.h"
 #include "core/practice/practicelogsummary.h"
+#include "passresults.h"
 
 #include <QtTest>
 
@@ -9,26 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-PassResult pass(const QDateTime &ended, int firstBar, int lastBar, int notes, int right,
-                std::vector<int> missedBars = {})
-{
-    PassResult result;
-    result.ended = ended;
-    result.firstLine = 4 * (firstBar - 1);
-    result.lastLine = 4 * lastBar - 1;
-    result.firstBar = firstBar;
-    result.lastBar = lastBar;
-    result.mode = PlayAlong::Tempo;
-    result.speedPercent = 80;
-    result.tempo = 96;
-    result.inputs = unsigned(PlayInput::Keys);
-    result.notes = notes;
-    result.right = right;
-    result.missed = notes - right;
-    result.missedBars = std::move(missedBars);
-    return result;
-}
 
 const QDateTime kMonday(QDate(2026, 12, 14), QTime(19, 30, 15, 250));
 
@@ -63,7 +44,7 @@ pid_t startWriter(const QString &score, const QString &folder, int copy, int cou
     if (child == 0) {
         const PracticeLog log(score, folder);
         for (int i = 0; count < 0 || i < count; ++i) {
-            PassResult result = pass(kMonday, 1, 2, i + 1, i);
+            PassResult result = passOf(kMonday, 1, 2, i + 1, i);
             result.speedPercent = copy;
             if (!log.append(result))
                 _exit(1);
@@ -95,8 +76,8 @@ private slots:
     void passesComeBackAsWritten_data()
     {
         QTest::addColumn<PassResult>("result");
-        QTest::newRow("plain") << pass(kMonday, 1, 4, 16, 16);
-        PassResult full = pass(kMonday.addDays(1), 3, 5, 12, 7, {3, 3, 5, -1});
+        QTest::newRow("plain") << passOf(kMonday, 1, 4, 16, 16);
+        PassResult full = passOf(kMonday.addDays(1), 3, 5, 12, 7, {3, 3, 5, -1});
         full.mode = PlayAlong::Wait;
         full.speedPercent = 65;
         full.tempo = 78.5;
@@ -110,7 +91,7 @@ private slots:
         full.withinTenCents = 6;
         full.stopped = true;
         QTest::newRow("every field") << full;
-        PassResult unreached = pass(kMonday.toUTC(), 0, 0, 0, 0);
+        PassResult unreached = passOf(kMonday.toUTC(), 0, 0, 0, 0);
         unreached.inputs = 0;
         unreached.meanOffsetMs = 0.0;
         QTest::newRow("pickup, nothing reached, a zero offset") << unreached;
@@ -121,7 +102,7 @@ private slots:
         const PracticeLog log(score_, folder_);
         QString error;
         QVERIFY2(log.append(result, &error), qPrintable(error));
-        QVERIFY(log.append(pass(kMonday, 9, 9, 1, 1), &error));
+        QVERIFY(log.append(passOf(kMonday, 9, 9, 1, 1), &error));
         const std::vector<PassResult> read = log.read();
         QCOMPARE(read.size(), 2u);
         QVERIFY(same(read[0], result));
@@ -136,7 +117,7 @@ private slots:
         QCOMPARE(PracticeLog(dir_->path() + QStringLiteral("/./practice/../étude.txt"), folder_).filePath(),
                  log.filePath());
         QVERIFY(PracticeLog(dir_->path() + QStringLiteral("/other.txt"), folder_).filePath() != log.filePath());
-        QVERIFY(log.append(pass(kMonday, 1, 1, 1, 1)));
+        QVERIFY(log.append(passOf(kMonday, 1, 1, 1, 1)));
         const QByteArray firstLine = fileBytes(log.filePath()).split('\n').first();
         QCOMPARE(firstLine, "velmora-practice-log\t1\t" + QFileInfo(score_).canonicalFilePath().toUtf8());
     }
@@ -149,13 +130,13 @@ private slots:
     void aTornLastLineIsSkippedAndNothingElseLost()
     {
         const PracticeLog log(score_, folder_);
-        QVERIFY(log.append(pass(kMonday, 1, 2, 8, 8)));
-        QVERIFY(log.append(pass(kMonday, 3, 4, 8, 6)));
-        const QByteArray whole = PracticeLog::recordLine(pass(kMonday, 5, 6, 8, 7));
+        QVERIFY(log.append(passOf(kMonday, 1, 2, 8, 8)));
+        QVERIFY(log.append(passOf(kMonday, 3, 4, 8, 6)));
+        const QByteArray whole = PracticeLog::recordLine(passOf(kMonday, 5, 6, 8, 7));
         appendBytes(log.filePath(), whole.left(whole.size() / 2));
         QCOMPARE(log.read().size(), 2u);
         // The next pass starts a line of its own rather than mending the torn one.
-        QVERIFY(log.append(pass(kMonday, 7, 8, 8, 5)));
+        QVERIFY(log.append(passOf(kMonday, 7, 8, 8, 5)));
         const std::vector<PassResult> read = log.read();
         QCOMPARE(read.size(), 3u);
         QCOMPARE(read[0].firstBar, 1);
@@ -207,7 +188,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         const PracticeLog log(score_, blocker.fileName() + QStringLiteral("/practice"));
         QString error;
-        QVERIFY(!log.append(pass(kMonday, 1, 1, 1, 1), &error));
+        QVERIFY(!log.append(passOf(kMonday, 1, 1, 1, 1), &error));
         QVERIFY2(error.contains(blocker.fileName()), qPrintable(error));
     }
 
@@ -217,7 +198,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder_));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), log.filePath()));
         QString error;
-        QVERIFY(!log.append(pass(kMonday, 1, 1, 1, 1), &error));
+        QVERIFY(!log.append(passOf(kMonday, 1, 1, 1, 1), &error));
         QVERIFY2(error.contains(log.filePath()), qPrintable(error));
         QVERIFY(!error.endsWith(QStringLiteral(": ")));
     }
@@ -225,10 +206,10 @@ private slots:
     void aLogEmptiedByHandIsHeadedAgain()
     {
         const PracticeLog log(score_, folder_);
-        QVERIFY(log.append(pass(kMonday, 1, 1, 1, 1)));
+        QVERIFY(log.append(passOf(kMonday, 1, 1, 1, 1)));
         QFile file(log.filePath());
         QVERIFY(file.resize(0));
-        QVERIFY(log.append(pass(kMonday, 2, 2, 1, 1)));
+        QVERIFY(log.append(passOf(kMonday, 2, 2, 1, 1)));
         const std::vector<PassResult> read = log.read();
         QCOMPARE(read.size(), 1u);
         QCOMPARE(read[0].firstBar, 2);
@@ -237,7 +218,7 @@ private slots:
     void linesThatAreNoRecordAreSkipped_data()
     {
         QTest::addColumn<QByteArray>("line");
-        const QByteArray good = PracticeLog::recordLine(pass(kMonday, 1, 2, 8, 8, {2})).chopped(1);
+        const QByteArray good = PracticeLog::recordLine(passOf(kMonday, 1, 2, 8, 8, {2})).chopped(1);
         QVERIFY(PracticeLog::parseRecord(good));
         const auto with = [&good](int field, const QByteArray &value) {
             QByteArrayList fields = good.split('\t');
@@ -268,7 +249,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder_));
         appendBytes(log.filePath(),
                     "velmora-practice-log\t2\t" + score_.toUtf8() + '\n'
-                        + PracticeLog::recordLine(pass(kMonday, 1, 1, 1, 1)));
+                        + PracticeLog::recordLine(passOf(kMonday, 1, 1, 1, 1)));
         QVERIFY(log.read().empty());
     }
 
@@ -276,11 +257,11 @@ private slots:
     {
         const QDateTime tuesday = kMonday.addDays(1);
         const std::vector<PassResult> passes{
-            pass(kMonday, 1, 4, 10, 5),
-            pass(kMonday.addSecs(60), 1, 4, 10, 10),
-            pass(kMonday, 5, 8, 4, 4),
-            pass(tuesday, 1, 4, 20, 19),
-            pass(tuesday, 1, 4, 0, 0), // stopped before its first note
+            passOf(kMonday, 1, 4, 10, 5),
+            passOf(kMonday.addSecs(60), 1, 4, 10, 10),
+            passOf(kMonday, 5, 8, 4, 4),
+            passOf(tuesday, 1, 4, 20, 19),
+            passOf(tuesday, 1, 4, 0, 0), // stopped before its first note
         };
         std::vector<PassResult> faster = passes;
         faster[1].speedPercent = 100;
@@ -296,7 +277,7 @@ private slots:
 
     void barsMissedMost()
     {
-        const std::vector<PassResult> passes{pass(kMonday, 1, 4, 8, 4, {2, 3, 3, 4}), pass(kMonday, 1, 4, 8, 5, {3, 4, 4})};
+        const std::vector<PassResult> passes{passOf(kMonday, 1, 4, 8, 4, {2, 3, 3, 4}), passOf(kMonday, 1, 4, 8, 5, {3, 4, 4})};
         const std::map<int, int> counts = missedBarCounts(passes);
         QCOMPARE(counts, (std::map<int, int>{{2, 1}, {3, 3}, {4, 3}}));
         const std::vector<std::pair<int, int>> expected{{3, 3}, {4, 3}};
@@ -325,7 +306,7 @@ private slots:
 
     void csvRows()
     {
-        PassResult result = pass(kMonday, 2, 3, 8, 6, {2, 3});
+        PassResult result = passOf(kMonday, 2, 3, 8, 6, {2, 3});
         result.meanOffsetMs = 12.34;
         const QByteArrayList rows = passesCsv({result}).split('\n');
         QCOMPARE(rows.size(), 3); // two rows, each ended by CR LF
@@ -339,8 +320,8 @@ private slots:
     {
         const QString path = dir_->path() + QStringLiteral("/passes.csv");
         QString error;
-        QVERIFY2(saveCsv(path, {pass(kMonday, 1, 1, 1, 1)}, &error), qPrintable(error));
-        QCOMPARE(fileBytes(path), passesCsv({pass(kMonday, 1, 1, 1, 1)}));
+        QVERIFY2(saveCsv(path, {passOf(kMonday, 1, 1, 1, 1)}, &error), qPrintable(error));
+        QCOMPARE(fileBytes(path), passesCsv({passOf(kMonday, 1, 1, 1, 1)}));
         QVERIFY(!saveCsv(dir_->path() + QStringLiteral("/missing/passes.csv"), {}, &error));
         QVERIFY(!error.isEmpty());
     }

@@ -10,6 +10,7 @@
 #include "ui/roll/rollruler.h"
 #include "ui/settings/languageswitch.h"
 #include "ui/window/UMain.h"
+#include "passresults.h"
 
 #include <QtTest>
 
@@ -22,24 +23,6 @@
 namespace {
 
 const QDateTime kMonday(QDate(2026, 12, 14), QTime(19, 30));
-
-PassResult pass(const QDateTime &ended, int firstBar, int lastBar, int notes, int right,
-                std::vector<int> missedBars = {})
-{
-    PassResult result;
-    result.ended = ended;
-    result.firstBar = firstBar;
-    result.lastBar = lastBar;
-    result.mode = PlayAlong::Tempo;
-    result.speedPercent = 70;
-    result.tempo = 84;
-    result.inputs = unsigned(PlayInput::Keys);
-    result.notes = notes;
-    result.right = right;
-    result.missed = notes - right;
-    result.missedBars = std::move(missedBars);
-    return result;
-}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -75,9 +58,9 @@ private slots:
     void aScoresLogInTheWindow()
     {
         const std::vector<PassResult> written{
-            pass(kMonday, 1, 4, 10, 6, {2, 3, 3, 4}),
-            pass(kMonday.addSecs(600), 5, 8, 8, 8),
-            pass(kMonday.addDays(1), 1, 4, 10, 9, {3}),
+            passOf(kMonday, 1, 4, 10, 6, {2, 3, 3, 4}),
+            passOf(kMonday.addSecs(600), 5, 8, 8, 8),
+            passOf(kMonday.addDays(1), 1, 4, 10, 9, {3}),
         };
         const PracticeLog log(score_, folder_);
         for (const PassResult &result : written)
@@ -138,7 +121,7 @@ private slots:
         PracticeLogWindow *window = keeper_->window();
         QVERIFY(window->isEmptyShown());
         QVERIFY(roll_->ruler()->missedBars().empty());
-        keeper_->record(pass(kMonday, 2, 3, 6, 5, {3}));
+        keeper_->record(passOf(kMonday, 2, 3, 6, 5, {3}));
         QVERIFY(!window->isEmptyShown());
         QCOMPARE(window->table()->rowCount(), 1);
         QCOMPARE(window->chart()->pointCount(), 2);
@@ -146,7 +129,7 @@ private slots:
         QCOMPARE(PracticeLog(score_, folder_).read().size(), 1u);
         QVERIFY(window->findChild<QPushButton *>()->isEnabled());
         // Another copy of the program logs a pass: seen when the window is asked for again.
-        QVERIFY(PracticeLog(score_, folder_).append(pass(kMonday.addSecs(60), 2, 3, 6, 6)));
+        QVERIFY(PracticeLog(score_, folder_).append(passOf(kMonday.addSecs(60), 2, 3, 6, 6)));
         keeper_->showWindow();
         QCOMPARE(window->table()->rowCount(), 2);
     }
@@ -155,14 +138,14 @@ private slots:
     void eachScoreItsOwnLog()
     {
         keeper_->setScore(score_);
-        keeper_->record(pass(kMonday, 1, 1, 4, 3, {1}));
+        keeper_->record(passOf(kMonday, 1, 1, 4, 3, {1}));
         keeper_->showWindow();
         keeper_->setScore(dir_->filePath(QStringLiteral("other.txt")));
         QVERIFY(keeper_->window()->isEmptyShown());
         QVERIFY(!keeper_->window()->findChild<QPushButton *>()->isEnabled());
         QVERIFY(roll_->ruler()->missedBars().empty());
         keeper_->setScore(QString());
-        keeper_->record(pass(kMonday, 1, 1, 4, 3, {1}));
+        keeper_->record(passOf(kMonday, 1, 1, 4, 3, {1}));
         QVERIFY(keeper_->passes().empty());
         QCOMPARE(QDir(folder_).entryList(QDir::Files).size(), 1);
         keeper_->setScore(score_);
@@ -176,7 +159,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         PracticeLogKeeper keeper(roll_->ruler(), notice_, nullptr, blocker.fileName() + QStringLiteral("/practice"));
         keeper.setScore(score_);
-        keeper.record(pass(kMonday, 1, 1, 4, 4));
+        keeper.record(passOf(kMonday, 1, 1, 4, 4));
         QVERIFY2(notice_->text().startsWith(QStringLiteral("練習の記録を書けませんでした: ")),
                  qPrintable(notice_->text()));
         QVERIFY(keeper.passes().empty());
@@ -195,7 +178,7 @@ private slots:
         keeper->windowAction()->trigger();
         QVERIFY(keeper->window()->isVisible());
         QVERIFY(keeper->window()->isEmptyShown());
-        keeper->record(pass(kMonday, 1, 2, 4, 2, {2, 2}));
+        keeper->record(passOf(kMonday, 1, 2, 4, 2, {2, 2}));
         QCOMPARE(keeper->window()->table()->rowCount(), 1);
         QCOMPARE(form.findChild<RollRuler *>()->missedBars(), (std::map<int, int>{{2, 2}}));
         QCOMPARE(QDir(PracticeLog::defaultFolder()).entryList(QDir::Files).size(), 1);
